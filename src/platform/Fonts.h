@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFont>
+
+// The program's fonts, declared in one place. Where a named font is not installed, the nearest
+// equivalent from the packages the install script brings stands in for it.
+namespace Fonts {
+
+// Registers the fonts that ship outside fontconfig's paths (Wine's Tahoma and Marlett) and the
+// substitutions for the others. Safe to call more than once.
+void registerFonts();
+
+QFont arialBlack(int pixelHeight, bool underline = false);
+QFont tahoma(int pixelHeight, bool bold, bool italic = false);
+QFont courierNew(int pixelHeight, bool bold = false, bool underline = false);
+QFont arial(int pointSize, bool bold);
+// The symbol font whose "5" and "6" are up and down triangles; hasMarlett() tells if it is present.
+QFont marlett(int pointSize);
+bool hasMarlett();
+
+} // namespace Fonts
