@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The data files are bytes. A file that is valid UTF-8 is read as UTF-8; anything else is read as
+// Windows-1252, the code page such files come from, in a form where every byte round-trips.
+enum class Encoding { Utf8, Windows1252 };
+
+namespace TextEncoding {
+
+struct Decoded
+{
+    QString text;
+    Encoding encoding;
+};
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no cut-off sequences.
+bool isValidUtf8(const QByteArray &bytes);
+
+// Every byte keeps its own character, so a byte-order mark stays part of the text.
+Decoded decode(const QByteArray &bytes);
+QString decodeWindows1252(const QByteArray &bytes);
+
+// Whether every character has a Windows-1252 byte.
+bool fitsWindows1252(const QString &text);
+// The encoding to write a text in: the wanted one, unless Windows-1252 cannot hold the text,
+// in which case UTF-8, so that no character the user typed is lost.
+Encoding encodingFor(const QString &text, Encoding wanted);
+// Text that Windows-1252 cannot hold must not reach the Windows-1252 branch; see encodingFor.
+QByteArray encode(const QString &text, Encoding encoding);
+
+} // namespace TextEncoding

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Lines of the data files: how a file's text is split into lines and how lines become a file.
+namespace TextLines {
+
+// The text up to, not including, its first NUL: a NUL ends the text of a file.
+QStringView beforeNul(const QString &text);
+
+} // namespace TextLines
+
+// CR LF, a lone CR and a lone LF each end a line (LF CR is two ends); a line end at the very end
+// starts no further line; a NUL ends the text. Nothing else is special, a byte-order mark included.
+QStringList splitLines(const QString &text);
+
+// A list file: every line followed by CR LF, the last one too.
+QString listFileText(const QStringList &lines);
+
+// The text an editor holds after reading a file: cut at a NUL, every lone CR and lone LF made CR LF.
+QString editorText(const QString &fileText);
+
+// The text with everything before its first line break (or all of it, when it has none) replaced.
+QString replaceFirstLine(const QString &text, const QString &line);
