@@ -1,0 +1,38 @@
+#include "WeekScore.h"
+
+#include "SheetData.h"
+
+namespace {
+
+const QString markText = QStringLiteral("Y");
+
+} // namespace
+
+int markCount(const SheetData &sheet)
+{
+    int count = 0;
+    for (int c = 0; c < sheet.colCount(); ++c) {
+        for (int r = 0; r < sheet.rowCount(); ++r) {
+            if (sheet.cell(c, r) == markText)
+                ++count;
+        }
+    }
+    return count;
+}
+
+qint32 weekScore(const SheetData &health, const SheetData &indulge, const SheetData &exer)
+{
+    // A sheet holds at most MaxCols x MaxRows cells, so the sum stays far inside 32 bits.
+    return HealthPointsPerMark * markCount(health) + IndulgePointsPerMark * markCount(indulge)
+        + ExerPointsPerMark * markCount(exer);
+}
+
+void clearMarks(SheetData &sheet)
+{
+    for (int c = 0; c < sheet.colCount(); ++c) {
+        for (int r = 0; r < sheet.rowCount(); ++r) {
+            if (sheet.cell(c, r) == markText)
+                sheet.setCell(c, r, QString());
+        }
+    }
+}
