@@ -1,0 +1,33 @@
+#include "ItemList.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+QCollator itemCollator()
+{
+    QCollator collator(QLocale::system());
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+QStringList sortItemLines(const QStringList &lines, const QCollator &collator)
+{
+    QStringList sorted = lines;
+    // Stable, so names that differ only in case keep the order the user gave them.
+    std::stable_sort(sorted.begin(), sorted.end(), [&collator](const QString &a, const QString &b) {
+        // Empty lines lead whatever the collation makes of them: they keep the corner cell empty.
+        if (a.isEmpty() || b.isEmpty())
+            return a.isEmpty() && !b.isEmpty();
+        return collator.compare(a, b) < 0;
+    });
+    return sorted;
+}
+
+QString sortedEditorText(const QStringList &sortedLines)
+{
+    QString text;
+    for (const QString &line : sortedLines)
+        text += line + QLatin1String("\r\n");
+    return text;
+}

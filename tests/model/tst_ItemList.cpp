@@ -1,0 +1,89 @@
+#include "model/ItemList.h"
+
+#include <QLocale>
+#include <QTest>
+
+class tst_ItemList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sortsLines_data();
+    void sortsLines();
+    void editorTextEndsEveryLine_data();
+    void editorTextEndsEveryLine();
+    void collatorFollowsSystemLocaleIgnoringCase();
+};
+
+void tst_ItemList::sortsLines_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("sorted");
+
+    QTest::newRow("case ignored") << QStringList{"Salmon", "apples", "Beans"}
+                                  << QStringList{"apples", "Beans", "Salmon"};
+    QTest::newRow("empty line first") << QStringList{"Salmon", "apples", "", "Beans"}
+                                      << QStringList{"", "apples", "Beans", "Salmon"};
+    // Three line breaks after the last name leave two empty lines.
+    QTest::newRow("two empty lines") << QStringList{"Salmon", "apples", "Beans", "", ""}
+                                     << QStringList{"", "", "apples", "Beans", "Salmon"};
+    QTest::newRow("empty list") << QStringList() << QStringList();
+    QTest::newRow("only an empty line") << QStringList{""} << QStringList{""};
+    QTest::newRow("duplicates kept") << QStringList{"Tea", "Bread", "Tea"}
+                                     << QStringList{"Bread", "Tea", "Tea"};
+    // Names equal but for case keep the order they came in.
+    QTest::newRow("equal lines stable") << QStringList{"pear", "Apple", "apple", "APPLE"}
+                                        << QStringList{"Apple", "apple", "APPLE", "pear"};
+    QTest::newRow("equal lines stable, reversed") << QStringList{"APPLE", "apple", "Apple", "pear"}
+                                                  << QStringList{"APPLE", "apple", "Apple", "pear"};
+    QTest::newRow("already sorted") << QStringList{"", "apples", "Beans", "Y", "yoghurt"}
+                                    << QStringList{"", "apples", "Beans", "Y", "yoghurt"};
+    // Spaces are part of a name; a lone space is not an empty line.
+    QTest::newRow("space is not empty") << QStringList{"b", " ", ""} << QStringList{"", " ", "b"};
+}
+
+void tst_ItemList::sortsLines()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, sorted);
+
+    QCollator collator{QLocale(QLocale::English, QLocale::UnitedStates)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QCOMPARE(sortItemLines(lines, collator), sorted);
+    // The C locale compares code points without a collation table; the order must hold there too.
+    QCOMPARE(sortItemLines(lines, [] {
+                 QCollator c{QLocale::c()};
+                 c.setCaseSensitivity(Qt::CaseInsensitive);
+                 return c;
+             }()),
+             sorted);
+}
+
+void tst_ItemList::editorTextEndsEveryLine_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("empty list") << QStringList() << QString();
+    QTest::newRow("one empty line") << QStringList{""} << "\r\n";
+    QTest::newRow("names") << QStringList{"apples", "Beans", "Salmon"} << "apples\r\nBeans\r\nSalmon\r\n";
+    QTest::newRow("leading empty lines") << QStringList{"", "", "apples"} << "\r\n\r\napples\r\n";
+}
+
+void tst_ItemList::editorTextEndsEveryLine()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, text);
+    QCOMPARE(sortedEditorText(lines), text);
+}
+
+void tst_ItemList::collatorFollowsSystemLocaleIgnoringCase()
+{
+    const QCollator collator = itemCollator();
+    QCOMPARE(collator.locale(), QLocale::system());
+    QCOMPARE(collator.caseSensitivity(), Qt::CaseInsensitive);
+    QCOMPARE(sortItemLines({"Salmon", "apples", "Beans"}, collator), (QStringList{"apples", "Beans", "Salmon"}));
+}
+
+QTEST_GUILESS_MAIN(tst_ItemList)
+#include "tst_ItemList.moc"
