@@ -1,0 +1,96 @@
+#pragma once
+
+#include "Colors.h"
+
+#include <QBasicTimer>
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QStringList>
+#include <QWidget>
+
+class QPainter;
+
+// A panel that scrolls lines of text upwards one pixel per timer period, each line styled by a
+// small mark-up of its own ("&b", "&i", "&u", "&cR,G,B;", "&sN;", "&&").
+class TScrollingCredits : public QWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(QStringList Credits READ credits WRITE setCredits)
+    Q_PROPERTY(QFont CreditsFont READ creditsFont WRITE setCreditsFont)
+    Q_PROPERTY(TColor CreditsFontColor READ creditsFontColor WRITE setCreditsFontColor)
+    Q_PROPERTY(TColor BackgroundColor READ backgroundColor WRITE setBackgroundColor)
+    Q_PROPERTY(TColor BorderColor READ borderColor WRITE setBorderColor)
+    Q_PROPERTY(bool ShowBorder READ showBorder WRITE setShowBorder)
+    Q_PROPERTY(bool Animate READ animate WRITE setAnimate)
+    Q_PROPERTY(uint Interval READ interval WRITE setInterval)
+
+public:
+    // One line with its mark-up resolved: the text to draw, its font and its colour.
+    struct Line
+    {
+        QString text;
+        QFont font;
+        QColor color;
+    };
+
+    explicit TScrollingCredits(QWidget *parent = nullptr);
+
+    QStringList credits() const { return m_credits; }
+    void setCredits(const QStringList &credits);
+    QFont creditsFont() const { return m_creditsFont; }
+    void setCreditsFont(const QFont &font);
+    TColor creditsFontColor() const { return m_creditsFontColor; }
+    void setCreditsFontColor(TColor color);
+    TColor backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(TColor color);
+    TColor borderColor() const { return m_borderColor; }
+    void setBorderColor(TColor color);
+    bool showBorder() const { return m_showBorder; }
+    void setShowBorder(bool show);
+    bool animate() const { return m_animate; }
+    void setAnimate(bool animate);
+    uint interval() const { return m_interval; }
+    void setInterval(uint msec);
+
+    // Where the top of line 0 is drawn while animating.
+    int scrollOffset() const { return m_offset; }
+    bool timerActive() const { return m_timer.isActive(); }
+
+    // Resolves one line's mark-up against the base font and colour.
+    static Line parseLine(const QString &line, const QFont &base, const QColor &baseColor);
+    // The height of "A" in a font: the font's character height, ascent plus descent.
+    static int lineHeight(const QFont &font);
+
+public slots:
+    // One timer period: the text moves up a pixel, or starts again below the bottom edge.
+    void step();
+
+signals:
+    // The text has started again from below the bottom edge.
+    void restarted();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    void updateTimer();
+    void drawAnimated(QPainter &p) const;
+    void drawStill(QPainter &p) const;
+    // Draws one line centred, its top edge at y.
+    void drawLine(QPainter &p, const Line &line, int y) const;
+    Line resolve(const QString &line) const;
+
+    QStringList m_credits;
+    QFont m_creditsFont;
+    TColor m_creditsFontColor = Colors::clBlack;
+    TColor m_backgroundColor = Colors::clWhite;
+    TColor m_borderColor = Colors::clBlack;
+    bool m_showBorder = true;
+    bool m_animate = false;
+    uint m_interval = 10;
+    int m_offset = 0;
+    QBasicTimer m_timer;
+    QImage m_canvas;
+};
