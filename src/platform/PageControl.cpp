@@ -1,0 +1,98 @@
+#include "PageControl.h"
+
+#include <QPainter>
+#include <QShortcut>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
+
+TPageControl::TPageControl(QWidget *parent)
+    : QWidget(parent)
+    , m_tabs(new QTabBar(this))
+{
+    m_tabs->setDrawBase(false);
+    m_tabs->setExpanding(false);
+    m_tabs->setUsesScrollButtons(true);
+    m_tabs->move(2, 0);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        showOnly(index);
+        if (!m_programChange)
+            emit changed();
+    });
+    auto *next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
+    connect(next, &QShortcut::activated, this, [this] { stepPage(1); });
+    auto *previous = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this);
+    connect(previous, &QShortcut::activated, this, [this] { stepPage(-1); });
+}
+
+QWidget *TPageControl::addPage(const QString &caption)
+{
+    auto *page = new QWidget(this);
+    page->setGeometry(pageRect());
+    m_pages.append(page);
+    m_programChange = true;
+    m_tabs->addTab(caption);
+    m_programChange = false;
+    m_tabs->resize(m_tabs->sizeHint());
+    showOnly(m_tabs->currentIndex());
+    return page;
+}
+
+int TPageControl::count() const { return int(m_pages.size()); }
+
+QWidget *TPageControl::page(int index) const { return m_pages.value(index); }
+
+QWidget *TPageControl::activePage() const { return page(activeIndex()); }
+
+int TPageControl::activeIndex() const { return m_tabs->currentIndex(); }
+
+void TPageControl::setActivePage(QWidget *page)
+{
+    setActiveIndex(int(m_pages.indexOf(page)));
+}
+
+void TPageControl::setActiveIndex(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    m_programChange = true;
+    m_tabs->setCurrentIndex(index);
+    m_programChange = false;
+}
+
+QRect TPageControl::pageRect() const
+{
+    return QRect(Inset, TabsHeight, width() - 2 * Inset, height() - TabsHeight - Inset);
+}
+
+void TPageControl::resizeEvent(QResizeEvent *)
+{
+    const QRect r = pageRect();
+    for (QWidget *page : std::as_const(m_pages))
+        page->setGeometry(r);
+}
+
+void TPageControl::paintEvent(QPaintEvent *)
+{
+    // The frame around the pages, drawn in the style's tab-widget look.
+    QPainter p(this);
+    QStyleOptionTabWidgetFrame frame;
+    frame.initFrom(this);
+    frame.rect = QRect(0, TabsHeight - 2, width(), height() - TabsHeight + 2);
+    frame.shape = QTabBar::RoundedNorth;
+    frame.tabBarSize = m_tabs->size();
+    frame.tabBarRect = m_tabs->geometry();
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &p, this);
+}
+
+void TPageControl::showOnly(int index)
+{
+    for (int i = 0; i < count(); ++i)
+        m_pages.at(i)->setVisible(i == index);
+}
+
+void TPageControl::stepPage(int delta)
+{
+    if (count() == 0)
+        return;
+    m_tabs->setCurrentIndex((activeIndex() + delta + count()) % count());
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+
+class QTabBar;
+
+// A page control: a row of tabs over a stack of pages. Each page's client area is inset 4 pixels
+// from the control's sides and bottom, under the tabs. changed() reports only the user's own
+// page changes (a tab clicked, Ctrl+Tab, the arrow keys on the tabs), never the program's.
+class TPageControl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int TabsHeight = 34;
+    static constexpr int Inset = 4;
+
+    explicit TPageControl(QWidget *parent = nullptr);
+
+    // Creates a page and its tab; the page is the parent of the controls placed on it.
+    QWidget *addPage(const QString &caption);
+    int count() const;
+    QWidget *page(int index) const;
+
+    QWidget *activePage() const;
+    int activeIndex() const;
+    // Brings a page to the front without raising changed().
+    void setActivePage(QWidget *page);
+    void setActiveIndex(int index);
+
+    QTabBar *tabBar() const { return m_tabs; }
+    QRect pageRect() const;
+
+signals:
+    void changed();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void showOnly(int index);
+    void stepPage(int delta);
+
+    QTabBar *m_tabs;
+    QList<QWidget *> m_pages;
+    bool m_programChange = false;
+};

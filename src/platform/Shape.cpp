@@ -1,0 +1,47 @@
+#include "Shape.h"
+
+#include <QEvent>
+#include <QPainter>
+
+TShape::TShape(QWidget *parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TShape::setBrushColor(TColor color)
+{
+    if (color == m_brushColor)
+        return;
+    m_brushColor = color;
+    update();
+}
+
+void TShape::setFillsParent(bool fills)
+{
+    if (fills == m_fillsParent || !parentWidget())
+        return;
+    m_fillsParent = fills;
+    if (fills) {
+        parentWidget()->installEventFilter(this);
+        setGeometry(parentWidget()->rect());
+    } else {
+        parentWidget()->removeEventFilter(this);
+    }
+}
+
+bool TShape::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_fillsParent && watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
+}
+
+void TShape::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    p.fillRect(r, Qt::black);
+    if (r.width() > 2 && r.height() > 2)
+        p.fillRect(r.adjusted(1, 1, -1, -1), Colors::toQColor(m_brushColor));
+}
