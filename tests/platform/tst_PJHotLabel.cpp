@@ -1,0 +1,198 @@
+#include "platform/Fonts.h"
+#include "platform/PJHotLabel.h"
+#include "storage/AppError.h"
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QTest>
+#include <QUrl>
+
+// Catches an error raised by a handler the way the program's own application object does, so a
+// click that fails can be observed through the real event path.
+class CatchingApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const AppError &error) {
+            lastError = error.message();
+            return true;
+        }
+    }
+
+    QString lastError;
+};
+
+class TestPJHotLabel : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void prepare(TPJHotLabel &label)
+    {
+        label.setFont(Fonts::arialBlack(32, true));
+        label.setFontColor(Colors::clBlack);
+        label.setHighlightFont(Fonts::arialBlack(32, true));
+        label.setHighlightFontColor(Colors::clMaroon);
+        label.setURL(QStringLiteral("https://vivelta.example.org/"));
+        label.setGeometry(0, 0, 526, 45);
+    }
+
+    static void hover(TPJHotLabel &label)
+    {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(&label, &enter);
+    }
+
+    static void unhover(TPJHotLabel &label)
+    {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&label, &leave);
+    }
+
+    static int pixelsOf(const QImage &img, const QColor &color)
+    {
+        int count = 0;
+        for (int y = 0; y < img.height(); ++y) {
+            for (int x = 0; x < img.width(); ++x)
+                count += img.pixelColor(x, y) == color ? 1 : 0;
+        }
+        return count;
+    }
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void showsAddressAsCaption();
+    void pointsWithHand();
+    void hoverSwitchesToHighlight_data();
+    void hoverSwitchesToHighlight();
+    void hoverPaintsInHighlightColour();
+    void clickOpensAddress();
+    void failureRaisesError();
+    void failedClickReachesErrorHandler();
+};
+
+void TestPJHotLabel::initTestCase()
+{
+    Fonts::registerFonts();
+}
+
+void TestPJHotLabel::cleanup()
+{
+    TPJHotLabel::setOpener({});
+}
+
+void TestPJHotLabel::showsAddressAsCaption()
+{
+    TPJHotLabel label;
+    label.setURL(QStringLiteral("https://example.net/a"));
+    QCOMPARE(label.url(), QStringLiteral("https://example.net/a"));
+    QCOMPARE(label.text(), QStringLiteral("https://example.net/a"));
+}
+
+void TestPJHotLabel::pointsWithHand()
+{
+    TPJHotLabel label;
+    QCOMPARE(label.cursor().shape(), Qt::PointingHandCursor);
+}
+
+void TestPJHotLabel::hoverSwitchesToHighlight_data()
+{
+    QTest::addColumn<bool>("highlighting");
+    QTest::addColumn<QColor>("hovered");
+    QTest::newRow("highlightingOn") << true << QColor(128, 0, 0);
+    QTest::newRow("highlightingOff") << false << QColor(0, 0, 0);
+}
+
+void TestPJHotLabel::hoverSwitchesToHighlight()
+{
+    QFETCH(bool, highlighting);
+    QFETCH(QColor, hovered);
+    TPJHotLabel label;
+    prepare(label);
+    QFont highlight = Fonts::arialBlack(30, true);
+    label.setHighlightFont(highlight);
+    label.setHighlightURL(highlighting);
+    QCOMPARE(label.shownColor(), QColor(0, 0, 0));
+    hover(label);
+    QCOMPARE(label.shownColor(), hovered);
+    QCOMPARE(label.shownFont() == highlight, highlighting);
+    unhover(label);
+    QCOMPARE(label.shownColor(), QColor(0, 0, 0));
+    QCOMPARE(label.shownFont(), label.font());
+}
+
+// The underlined caption holds solid runs of its colour, so counting exact pixels tells them apart.
+void TestPJHotLabel::hoverPaintsInHighlightColour()
+{
+    TPJHotLabel label;
+    prepare(label);
+    const QColor black(0, 0, 0);
+    const QColor maroon(128, 0, 0);
+    QImage img = label.grab().toImage();
+    QVERIFY(pixelsOf(img, black) > 0);
+    QCOMPARE(pixelsOf(img, maroon), 0);
+    hover(label);
+    img = label.grab().toImage();
+    QVERIFY(pixelsOf(img, maroon) > 0);
+    QCOMPARE(pixelsOf(img, black), 0);
+    unhover(label);
+    QCOMPARE(pixelsOf(label.grab().toImage(), maroon), 0);
+}
+
+void TestPJHotLabel::clickOpensAddress()
+{
+    QList<QUrl> opened;
+    TPJHotLabel::setOpener([&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    TPJHotLabel label;
+    prepare(label);
+    label.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&label));
+    QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://vivelta.example.org/"))});
+    QTest::mouseClick(&label, Qt::RightButton, {}, QPoint(20, 20));
+    QCOMPARE(opened.size(), 1);
+}
+
+void TestPJHotLabel::failureRaisesError()
+{
+    TPJHotLabel::setOpener([](const QUrl &) { return false; });
+    TPJHotLabel label;
+    prepare(label);
+    try {
+        label.openURL();
+        QFAIL("no error raised");
+    } catch (const AppError &error) {
+        QCOMPARE(error.message(), QStringLiteral("Can't access URL \"https://vivelta.example.org/\""));
+    }
+}
+
+void TestPJHotLabel::failedClickReachesErrorHandler()
+{
+    TPJHotLabel::setOpener([](const QUrl &) { return false; });
+    auto *app = static_cast<CatchingApplication *>(QCoreApplication::instance());
+    app->lastError.clear();
+    TPJHotLabel label;
+    prepare(label);
+    label.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&label));
+    QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(app->lastError, QStringLiteral("Can't access URL \"https://vivelta.example.org/\""));
+}
+
+int main(int argc, char **argv)
+{
+    CatchingApplication app(argc, argv);
+    TestPJHotLabel test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_PJHotLabel.moc"
