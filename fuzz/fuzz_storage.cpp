@@ -1,0 +1,77 @@
+// Arbitrary file bytes through everything that reads a data file: the decoder, the line
+// splitter, the number reader, the row-line reader and the whole sheet loader.
+
+#include "model/SheetData.h"
+#include "storage/AppError.h"
+#include "storage/NumberText.h"
+#include "storage/SheetFile.h"
+#include "storage/TextEncoding.h"
+#include "storage/TextLines.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+void fuzzNumber(const QString &text)
+{
+    const auto value = NumberText::tryRead(text);
+    try {
+        const qint32 number = textToNumber(text);
+        check(value == number);
+    } catch (const AppError &) {
+        check(!value.has_value());
+    }
+    if (value)
+        check(NumberText::tryRead(numberToText(*value)) == value);
+}
+
+void fuzzRowLine(const QString &line)
+{
+    // Whatever the line, writing its fields and reading them back gives the same fields, but
+    // for an empty last field: a comma at the end of a line starts no field.
+    QStringList fields = parseRowLine(line);
+    QStringList written;
+    for (const QString &field : fields)
+        written.append(fieldText(field));
+    if (!fields.isEmpty() && fields.back().isEmpty())
+        fields.removeLast();
+    check(parseRowLine(written.join(u',')) == fields);
+}
+
+void fuzzSheet(const QStringList &lines)
+{
+    SheetData sheet(8, 101);
+    try {
+        loadSheetLines(sheet, lines, QStringLiteral("fuzz.txt"));
+    } catch (const AppError &) {
+    }
+    check(sheet.rowCount() <= SheetData::MaxRows && sheet.colCount() <= SheetData::MaxCols);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const TextEncoding::Decoded decoded = TextEncoding::decode(bytes);
+    // Every file is written back byte for byte when nobody changed it.
+    check(TextEncoding::encode(decoded.text, decoded.encoding) == bytes);
+
+    const QStringList lines = splitLines(decoded.text);
+    check(splitLines(listFileText(lines)) == lines);
+    for (const QString &line : lines) {
+        fuzzNumber(line);
+        fuzzRowLine(line);
+    }
+    fuzzSheet(lines);
+    return 0;
+}
