@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -28,6 +29,22 @@ AppError cannotCreate(const QString &name)
 AppError streamWriteError()
 {
     return AppError(QStringLiteral("Stream write error"));
+}
+
+// QSaveFile::commit syncs too but ignores a failure, and would then rename a file whose data
+// may never reach the disk; a failure here cancels the replacement instead.
+bool syncToDisk(QSaveFile &file)
+{
+#ifdef Q_OS_UNIX
+    int result;
+    do {
+        result = ::fsync(file.handle());
+    } while (result != 0 && errno == EINTR);
+    // EINVAL: the file system cannot sync at all, which is no sign of lost data.
+    return result == 0 || errno == EINVAL;
+#else
+    return file.flush();
+#endif
 }
 
 } // namespace
@@ -141,7 +158,7 @@ void DataFolder::writeBytes(const QString &name, const QByteArray &bytes)
     QSaveFile file(filePath(diskName.isEmpty() ? name : diskName));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw cannotCreate(name);
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes) != bytes.size() || !syncToDisk(file)) {
         file.cancelWriting();
         throw streamWriteError();
     }
