@@ -1,0 +1,164 @@
+#include "app/ShutdownSignals.h"
+#include "app/VivApplication.h"
+#include "storage/AppError.h"
+
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+
+class TestVivApplication : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaultTitle_data();
+    void defaultTitle();
+    void fullStopRule_data();
+    void fullStopRule();
+    void errorInAnEventHandlerIsReportedAndLoopGoesOn();
+    void guardStopsTheHandlerAtTheFailingStep();
+    void reportUsesTheTitleAtThatMoment();
+    void hintPause();
+    void terminationSignalsBecomeShutdownRequests_data();
+    void terminationSignalsBecomeShutdownRequests();
+};
+
+void TestVivApplication::defaultTitle_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("first letter kept as it is") << "/usr/bin/vivelta" << "vivelta";
+    QTest::newRow("cut at first dot") << "/opt/VIVELTA.bin.old" << "Vivelta";
+    QTest::newRow("mixed case") << "build/MyProg" << "Myprog";
+    QTest::newRow("no directory") << "Vivelta" << "Vivelta";
+}
+
+void TestVivApplication::defaultTitle()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(VivApplication::defaultTitle(path), title);
+}
+
+void TestVivApplication::fullStopRule_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Cannot open file indsave.txt" << "Cannot open file indsave.txt.";
+    QTest::newRow("digit") << "Stream write 1" << "Stream write 1.";
+    QTest::newRow("closing parenthesis") << "List index out of bounds (52)" << "List index out of bounds (52)";
+    QTest::newRow("quote") << "'' is not a valid integer value" << "'' is not a valid integer value.";
+    QTest::newRow("already a full stop") << "Done." << "Done.";
+    QTest::newRow("double quote sorts before the dot") << "Can't access URL \"x\"" << "Can't access URL \"x\"";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestVivApplication::fullStopRule()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(VivApplication::errorText(message), shown);
+}
+
+namespace {
+
+class ThrowingObject : public QObject
+{
+public:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::User)
+            throw AppError(QStringLiteral("Stream write error"));
+        return QObject::event(e);
+    }
+};
+
+struct Capture
+{
+    QStringList titles;
+    QStringList texts;
+    explicit Capture(VivApplication *app)
+    {
+        app->setErrorReporter([this](const QString &title, const QString &text) {
+            titles.append(title);
+            texts.append(text);
+        });
+    }
+};
+
+} // namespace
+
+void TestVivApplication::errorInAnEventHandlerIsReportedAndLoopGoesOn()
+{
+    auto *app = VivApplication::instance();
+    Capture capture(app);
+    ThrowingObject target;
+    QCoreApplication::postEvent(&target, new QEvent(QEvent::User));
+    bool loopWentOn = false;
+    QTimer::singleShot(0, [&] { loopWentOn = true; });
+    QTRY_VERIFY(loopWentOn);
+    QCOMPARE(capture.texts, QStringList{QStringLiteral("Stream write error.")});
+}
+
+void TestVivApplication::guardStopsTheHandlerAtTheFailingStep()
+{
+    auto *app = VivApplication::instance();
+    Capture capture(app);
+    QStringList done;
+    const bool completed = app->guard([&] {
+        done << "step 1";
+        throw AppError(QStringLiteral("Cannot open file indsave.txt"));
+        done << "step 2";
+    });
+    QVERIFY(!completed);
+    QCOMPARE(done, QStringList{"step 1"});
+    QCOMPARE(capture.texts.value(0), QStringLiteral("Cannot open file indsave.txt."));
+}
+
+void TestVivApplication::reportUsesTheTitleAtThatMoment()
+{
+    auto *app = VivApplication::instance();
+    Capture capture(app);
+    app->setTitle(QStringLiteral("Before"));
+    app->guard([] { throw AppError(QStringLiteral("a")); });
+    app->setTitle(QStringLiteral("Vivelta"));
+    app->guard([] { throw AppError(QStringLiteral("b")); });
+    QCOMPARE(capture.titles, (QStringList{"Before", "Vivelta"}));
+}
+
+void TestVivApplication::hintPause()
+{
+    auto *app = VivApplication::instance();
+    QCOMPARE(app->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 500);
+    app->setHintPause(10);
+    QCOMPARE(app->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 10);
+}
+
+void TestVivApplication::terminationSignalsBecomeShutdownRequests_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+void TestVivApplication::terminationSignalsBecomeShutdownRequests()
+{
+    QFETCH(int, signalNumber);
+    ShutdownSignals handler;
+    QSignalSpy requested(&handler, &ShutdownSignals::shutdownRequested);
+    ::raise(signalNumber);
+    QTRY_COMPARE(requested.size(), 1);
+}
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    VivApplication app(argc, argv);
+    TestVivApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_VivApplication.moc"
