@@ -1,0 +1,457 @@
+#include "controls/Gradlabl.h"
+#include "platform/Fonts.h"
+
+#include <QPainter>
+#include <QtTest>
+
+namespace {
+
+const QColor Page(219, 226, 166);
+
+// Counts the paint events a widget receives, to tell whether a setter asked for a repaint.
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+QImage render(TGradLabel &label)
+{
+    QImage img(label.size(), QImage::Format_RGB32);
+    img.fill(Page);
+    label.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img;
+}
+
+// Where the label's caption puts glyph pixels: the same text, font and origin drawn in black.
+QImage glyphs(const TGradLabel &label)
+{
+    QImage img(label.size(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QFont f = label.font();
+    f.setStyleStrategy(QFont::NoAntialias);
+    QPainter p(&img);
+    p.setFont(f);
+    p.setPen(Qt::black);
+    p.drawText(1, 1 + p.fontMetrics().ascent(), label.caption());
+    return img;
+}
+
+bool isGlyph(const QImage &mask, int x, int y)
+{
+    return mask.rect().contains(x, y) && mask.pixelColor(x, y) == Qt::black;
+}
+
+bool nearGlyphDiagonally(const QImage &mask, int x, int y)
+{
+    return isGlyph(mask, x - 1, y - 1) || isGlyph(mask, x + 1, y - 1) || isGlyph(mask, x - 1, y + 1)
+           || isGlyph(mask, x + 1, y + 1);
+}
+
+int glyphCount(const QImage &mask)
+{
+    int n = 0;
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x)
+            n += isGlyph(mask, x, y);
+    return n;
+}
+
+void setUpOutline(TGradLabel &label, const QString &caption)
+{
+    label.resize(200, 70);
+    label.setCaption(caption);
+    label.setFont(Fonts::tahoma(40, true));
+    label.setFontColor(Colors::clYellow);
+    label.setBorderColor(Colors::clBlack);
+    label.setTxType(TGradLabel::TyOutline);
+}
+
+} // namespace
+
+class tst_GradLabel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void constructedValues();
+    void colorTable_data();
+    void colorTable();
+    void equalColoursGiveOneColour();
+    void shadowDeepRange_data();
+    void shadowDeepRange();
+    void outlineUsesFourDiagonalCopies();
+    void outlineDrawnWhateverBorderSays();
+    void shadowOffsetByShadowDeep_data();
+    void shadowOffsetByShadowDeep();
+    void shadowDeepZeroHidesShadow();
+    void gradientFillsGlyphsOnlyWithoutOutline();
+    void gradientRunsStartToEndAcrossText();
+    void bitmapFillStretchedToText();
+    void textureIsCopied();
+    void emptyCaptionDrawsNothing_data();
+    void emptyCaptionDrawsNothing();
+    void repaintRules_data();
+    void repaintRules();
+    void shadowColourUsedOnceShadowOn();
+    void switchingToGradientUsesCurrentColours();
+};
+
+void tst_GradLabel::initTestCase()
+{
+    Fonts::registerFonts();
+}
+
+void tst_GradLabel::constructedValues()
+{
+    TGradLabel label;
+    QCOMPARE(label.size(), QSize(120, 60));
+    QCOMPARE(label.caption(), QString());
+    QCOMPARE(label.border(), false);
+    QCOMPARE(label.borderColor(), Colors::clNavy);
+    QCOMPARE(label.shadow(), false);
+    QCOMPARE(label.shadowColor(), Colors::clBtnShadow);
+    QVERIFY(label.texture().isNull());
+    QCOMPARE(label.starTColor(), Colors::clMaroon);
+    QCOMPARE(label.endColor(), Colors::clGreen);
+    QCOMPARE(label.txType(), TGradLabel::TyGradient);
+    QCOMPARE(label.shadowDeep(), 3);
+    QCOMPARE(label.colorCount(), 255);
+    QCOMPARE(label.font().pointSize(), 26);
+    QVERIFY(label.font().bold());
+    QCOMPARE(label.focusPolicy(), Qt::NoFocus);
+    QVERIFY(label.testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(!label.autoFillBackground());
+    // The table is built from the constructed colours: maroon at 0, green at 254.
+    QCOMPARE(label.colorTableEntry(0), Colors::clMaroon);
+    QCOMPARE(label.colorTableEntry(254), Colors::clGreen);
+}
+
+void tst_GradLabel::colorTable_data()
+{
+    QTest::addColumn<TColor>("start");
+    QTest::addColumn<TColor>("end");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<TColor>("expected");
+    QTest::newRow("black-white 0") << Colors::clBlack << Colors::clWhite << 0 << Colors::rgb(0, 0, 0);
+    // 127 * 255 / 254 = 127.5, a half rounded away from zero.
+    QTest::newRow("black-white 127") << Colors::clBlack << Colors::clWhite << 127 << Colors::rgb(128, 128, 128);
+    QTest::newRow("black-white 254") << Colors::clBlack << Colors::clWhite << 254 << Colors::rgb(255, 255, 255);
+    // One step beyond the end: 256 wraps to 0; never visible.
+    QTest::newRow("black-white 255") << Colors::clBlack << Colors::clWhite << 255 << Colors::rgb(0, 0, 0);
+    // Falling channels: 255 - 127.5 rounds to 255 - 128.
+    QTest::newRow("white-black 127") << Colors::clWhite << Colors::clBlack << 127 << Colors::rgb(127, 127, 127);
+    QTest::newRow("maroon-green 127") << Colors::clMaroon << Colors::clGreen << 127 << Colors::rgb(64, 64, 0);
+}
+
+void tst_GradLabel::colorTable()
+{
+    QFETCH(TColor, start);
+    QFETCH(TColor, end);
+    QFETCH(int, index);
+    QFETCH(TColor, expected);
+    TGradLabel label;
+    label.setStarTColor(start);
+    label.setEndColor(end);
+    QCOMPARE(label.colorTableEntry(index), expected);
+}
+
+void tst_GradLabel::equalColoursGiveOneColour()
+{
+    TGradLabel label;
+    label.setStarTColor(Colors::clYellow);
+    label.setEndColor(Colors::clYellow);
+    for (int i = 0; i < 256; ++i)
+        QCOMPARE(label.colorTableEntry(i), Colors::clYellow);
+}
+
+void tst_GradLabel::shadowDeepRange_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("0 accepted") << 0 << 0;
+    QTest::newRow("9 accepted") << 9 << 9;
+    QTest::newRow("10 ignored") << 10 << 3;
+    QTest::newRow("-1 ignored") << -1 << 3;
+}
+
+void tst_GradLabel::shadowDeepRange()
+{
+    QFETCH(int, value);
+    QFETCH(int, expected);
+    TGradLabel label;
+    label.setShadowDeep(value);
+    QCOMPARE(label.shadowDeep(), expected);
+}
+
+void tst_GradLabel::outlineUsesFourDiagonalCopies()
+{
+    TGradLabel label;
+    setUpOutline(label, QStringLiteral("Vi"));
+    label.setBorder(true);
+    const QImage img = render(label);
+    const QImage mask = glyphs(label);
+    QVERIFY(glyphCount(mask) > 50);
+    int outlined = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor want = isGlyph(mask, x, y)             ? QColor(Qt::yellow)
+                                : nearGlyphDiagonally(mask, x, y) ? QColor(Qt::black)
+                                                                  : Page;
+            outlined += want == Qt::black;
+            if (img.pixelColor(x, y) != want)
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+        }
+    }
+    QVERIFY(outlined > 0);
+}
+
+void tst_GradLabel::outlineDrawnWhateverBorderSays()
+{
+    TGradLabel label;
+    setUpOutline(label, QStringLiteral("Vi"));
+    label.setBorder(false);
+    const QImage img = render(label);
+    const QImage mask = glyphs(label);
+    bool sawOutline = false;
+    for (int y = 0; y < img.height() && !sawOutline; ++y)
+        for (int x = 0; x < img.width() && !sawOutline; ++x)
+            sawOutline = !isGlyph(mask, x, y) && nearGlyphDiagonally(mask, x, y) && img.pixelColor(x, y) == Qt::black;
+    QVERIFY(sawOutline);
+}
+
+void tst_GradLabel::shadowOffsetByShadowDeep_data()
+{
+    QTest::addColumn<int>("deep");
+    QTest::newRow("2") << 2;
+    QTest::newRow("3") << 3;
+    QTest::newRow("9") << 9;
+}
+
+void tst_GradLabel::shadowOffsetByShadowDeep()
+{
+    QFETCH(int, deep);
+    TGradLabel label;
+    setUpOutline(label, QStringLiteral("Vi"));
+    label.setShadow(true);
+    label.setShadowColor(Colors::clNavy);
+    label.setShadowDeep(deep);
+    const QImage img = render(label);
+    const QImage mask = glyphs(label);
+    int shadowPixels = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            QColor want = Page;
+            if (isGlyph(mask, x, y))
+                want = Qt::yellow;
+            else if (nearGlyphDiagonally(mask, x, y))
+                want = Qt::black;
+            else if (isGlyph(mask, x - deep, y - deep))
+                want = Colors::toQColor(Colors::clNavy);
+            shadowPixels += want == Colors::toQColor(Colors::clNavy);
+            if (img.pixelColor(x, y) != want)
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+        }
+    }
+    QVERIFY(shadowPixels > 0);
+}
+
+void tst_GradLabel::shadowDeepZeroHidesShadow()
+{
+    TGradLabel plain;
+    setUpOutline(plain, QStringLiteral("Vi"));
+    TGradLabel shadowed;
+    setUpOutline(shadowed, QStringLiteral("Vi"));
+    shadowed.setShadow(true);
+    shadowed.setShadowColor(Colors::clNavy);
+    shadowed.setShadowDeep(0);
+    QCOMPARE(render(shadowed), render(plain));
+}
+
+void tst_GradLabel::gradientFillsGlyphsOnlyWithoutOutline()
+{
+    TGradLabel label;
+    label.setStarTColor(Colors::clMaroon);
+    label.setEndColor(Colors::clMaroon);
+    setUpOutline(label, QStringLiteral("Vi"));
+    label.setTxType(TGradLabel::TyGradient);
+    label.setBorder(true);
+    const QImage img = render(label);
+    const QImage mask = glyphs(label);
+    // Each pixel is fill or background, never a blend, and Border draws nothing in this look.
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            QCOMPARE(img.pixelColor(x, y), isGlyph(mask, x, y) ? QColor(128, 0, 0) : Page);
+}
+
+void tst_GradLabel::gradientRunsStartToEndAcrossText()
+{
+    TGradLabel label;
+    label.setStarTColor(Colors::clBlack);
+    label.setEndColor(Colors::clWhite);
+    setUpOutline(label, QStringLiteral("IIII"));
+    label.setTxType(TGradLabel::TyGradient);
+    // Much wider than the text: the gradient is still squeezed to the text's width.
+    label.resize(600, 70);
+    const QImage img = render(label);
+    const QImage mask = glyphs(label);
+    int first = -1, last = -1;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (isGlyph(mask, x, y)) {
+                if (first < 0)
+                    first = x;
+                last = x;
+            }
+    QVERIFY(first >= 0);
+    const int textWidth = QFontMetrics(label.font()).horizontalAdvance(label.caption());
+    QVERIFY(last < textWidth + 1);
+    auto greyAt = [&](int x) {
+        for (int y = 0; y < img.height(); ++y)
+            if (isGlyph(mask, x, y))
+                return img.pixelColor(x, y).red();
+        return -1;
+    };
+    QVERIFY(greyAt(first) < 64);
+    QVERIFY(greyAt(last) > 191);
+}
+
+void tst_GradLabel::bitmapFillStretchedToText()
+{
+    TGradLabel label;
+    setUpOutline(label, QStringLiteral("IIII"));
+    QImage texture(2, 1, QImage::Format_RGB32);
+    texture.setPixelColor(0, 0, Qt::red);
+    texture.setPixelColor(1, 0, Qt::blue);
+    label.setTexture(texture);
+    label.setTxType(TGradLabel::TyBitmap);
+    const QImage img = render(label);
+    const QImage mask = glyphs(label);
+    const int textWidth = QFontMetrics(label.font()).horizontalAdvance(label.caption());
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (!isGlyph(mask, x, y))
+                continue;
+            // Left half of the text's extent red, right half blue.
+            const QColor want = (x - 1) < textWidth / 2 ? QColor(Qt::red) : QColor(Qt::blue);
+            QCOMPARE(img.pixelColor(x, y), want);
+        }
+}
+
+void tst_GradLabel::textureIsCopied()
+{
+    TGradLabel label;
+    QImage texture(2, 2, QImage::Format_RGB32);
+    texture.fill(Qt::red);
+    label.setTexture(texture);
+    texture.fill(Qt::blue);
+    QCOMPARE(label.texture().pixelColor(0, 0), QColor(Qt::red));
+}
+
+void tst_GradLabel::emptyCaptionDrawsNothing_data()
+{
+    QTest::addColumn<TGradLabel::TTextureType>("type");
+    QTest::newRow("bitmap") << TGradLabel::TyBitmap;
+    QTest::newRow("gradient") << TGradLabel::TyGradient;
+    QTest::newRow("outline") << TGradLabel::TyOutline;
+}
+
+void tst_GradLabel::emptyCaptionDrawsNothing()
+{
+    QFETCH(TGradLabel::TTextureType, type);
+    TGradLabel label;
+    setUpOutline(label, QString());
+    label.setTxType(type);
+    label.setBorder(true);
+    label.setShadow(true);
+    QImage blank(label.size(), QImage::Format_RGB32);
+    blank.fill(Page);
+    QCOMPARE(render(label), blank);
+}
+
+void tst_GradLabel::repaintRules_data()
+{
+    QTest::addColumn<TGradLabel::TTextureType>("type");
+    QTest::addColumn<bool>("shadow");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("repaints");
+    using T = TGradLabel;
+    QTest::newRow("BorderColor, gradient") << T::TyGradient << false << "BorderColor" << QVariant::fromValue(Colors::clBlack) << false;
+    QTest::newRow("BorderColor, outline") << T::TyOutline << false << "BorderColor" << QVariant::fromValue(Colors::clBlack) << true;
+    QTest::newRow("BorderColor unchanged") << T::TyOutline << false << "BorderColor" << QVariant::fromValue(Colors::clNavy) << false;
+    QTest::newRow("ShadowColor, shadow off") << T::TyOutline << false << "ShadowColor" << QVariant::fromValue(Colors::clBlack) << false;
+    QTest::newRow("ShadowColor, shadow on") << T::TyOutline << true << "ShadowColor" << QVariant::fromValue(Colors::clBlack) << true;
+    QTest::newRow("ShadowDeep, shadow off") << T::TyOutline << false << "ShadowDeep" << QVariant(5) << false;
+    QTest::newRow("ShadowDeep, shadow on") << T::TyOutline << true << "ShadowDeep" << QVariant(5) << true;
+    QTest::newRow("ShadowDeep out of range") << T::TyOutline << true << "ShadowDeep" << QVariant(10) << false;
+    QTest::newRow("StarTColor, outline") << T::TyOutline << false << "StarTColor" << QVariant::fromValue(Colors::clBlack) << false;
+    QTest::newRow("StarTColor, gradient") << T::TyGradient << false << "StarTColor" << QVariant::fromValue(Colors::clBlack) << true;
+    QTest::newRow("EndColor, outline") << T::TyOutline << false << "EndColor" << QVariant::fromValue(Colors::clBlack) << false;
+    QTest::newRow("Border") << T::TyOutline << false << "Border" << QVariant(true) << true;
+    QTest::newRow("Caption") << T::TyOutline << false << "Caption" << QVariant(QStringLiteral("x")) << true;
+    QTest::newRow("Texture, same picture") << T::TyOutline << false << "Texture" << QVariant(QImage()) << true;
+}
+
+void tst_GradLabel::repaintRules()
+{
+    QFETCH(TGradLabel::TTextureType, type);
+    QFETCH(bool, shadow);
+    QFETCH(QString, property);
+    QFETCH(QVariant, value);
+    QFETCH(bool, repaints);
+    QWidget host;
+    host.resize(200, 100);
+    auto *label = new TGradLabel(&host);
+    label->setCaption(QStringLiteral("Vi"));
+    label->setTxType(type);
+    label->setShadow(shadow);
+    PaintCounter counter;
+    label->installEventFilter(&counter);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QCoreApplication::processEvents();
+    counter.count = 0;
+    QVERIFY(label->setProperty(property.toLatin1(), value));
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.count > 0, repaints);
+}
+
+void tst_GradLabel::shadowColourUsedOnceShadowOn()
+{
+    TGradLabel label;
+    setUpOutline(label, QStringLiteral("Vi"));
+    label.setShadowDeep(4);
+    label.setShadowColor(Colors::clNavy);
+    label.setShadow(true);
+    const QImage img = render(label);
+    const QImage mask = glyphs(label);
+    bool sawShadow = false;
+    for (int y = 0; y < img.height() && !sawShadow; ++y)
+        for (int x = 0; x < img.width() && !sawShadow; ++x)
+            sawShadow = isGlyph(mask, x - 4, y - 4) && img.pixelColor(x, y) == Colors::toQColor(Colors::clNavy);
+    QVERIFY(sawShadow);
+}
+
+void tst_GradLabel::switchingToGradientUsesCurrentColours()
+{
+    // Colours set while another look is in force are only stored; the gradient still shows them.
+    TGradLabel label;
+    label.setTxType(TGradLabel::TyOutline);
+    label.setStarTColor(Colors::clYellow);
+    label.setEndColor(Colors::clYellow);
+    QCOMPARE(label.colorTableEntry(0), Colors::clMaroon);
+    label.setTxType(TGradLabel::TyGradient);
+    QCOMPARE(label.colorTableEntry(0), Colors::clYellow);
+    QCOMPARE(label.colorTableEntry(254), Colors::clYellow);
+}
+
+QTEST_MAIN(tst_GradLabel)
+#include "tst_GradLabel.moc"
