@@ -1,0 +1,372 @@
+#include "controls/ktMBevel.h"
+
+#include <QtTest>
+
+namespace {
+
+const QColor Behind(255, 0, 255);
+const QColor Face(0, 0, 255);
+const QColor Light(255, 0, 0);
+const QColor Dark(0, 128, 0);
+
+class PaintCounter : public QObject
+{
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+QImage render(TktMultiBevel &bevel)
+{
+    QImage img(bevel.size(), QImage::Format_RGB32);
+    img.fill(Behind);
+    bevel.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
+    return img;
+}
+
+// A bar with its own colours, so each pixel tells which part drew it.
+void setUpBar(TktMultiBevel &bevel, TktMultiBevel::TBevelShape shape, int w, int d)
+{
+    bevel.resize(40, 30);
+    bevel.setShape(shape);
+    bevel.setBevelWidth(w);
+    bevel.setBorderWidth(d);
+    bevel.setBevelOuter(TktMultiBevel::bstRaised);
+    bevel.setColor(Colors::fromQColor(Face));
+    bevel.setColorFixed(false);
+    bevel.setColorHighlight(Colors::fromQColor(Light));
+    bevel.setColorShadow(Colors::fromQColor(Dark));
+}
+
+} // namespace
+
+class tst_MultiBevel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void constructedValues();
+    void surroundRings_data();
+    void surroundRings();
+    void colorFixedDerivesFromColor_data();
+    void colorFixedDerivesFromColor();
+    void btnFaceGivesSystemColours();
+    void directColoursIgnoredWhileFixed();
+    void switchingColorFixedOnRecomputes();
+    void colorAlwaysRepaints();
+    void lineShapeCorners_data();
+    void lineShapeCorners();
+    void middleLineFillsOddBand_data();
+    void middleLineFillsOddBand();
+    void zeroBorderLineIsOnePixel();
+    void transparentRectLeavesBand();
+    void nothingDrawnWithoutBevelsWhenTransparent_data();
+    void nothingDrawnWithoutBevelsWhenTransparent();
+    void outerNoneDrawsBandOnWholeRect();
+    void oversizedBevelDoesNotCrash();
+};
+
+void tst_MultiBevel::constructedValues()
+{
+    TktMultiBevel bevel;
+    QCOMPARE(bevel.size(), QSize(50, 50));
+    QCOMPARE(bevel.bevelInner(), TktMultiBevel::bstNone);
+    QCOMPARE(bevel.bevelOuter(), TktMultiBevel::bstLowered);
+    QCOMPARE(bevel.bevelWidth(), 1);
+    QCOMPARE(bevel.borderWidth(), 0);
+    QCOMPARE(bevel.color(), Colors::clBtnFace);
+    QVERIFY(bevel.colorFixed());
+    QCOMPARE(bevel.colorHighlight(), Colors::clBtnHighlight);
+    QCOMPARE(bevel.colorShadow(), Colors::clBtnShadow);
+    QCOMPARE(bevel.shape(), TktMultiBevel::bspRect);
+    QVERIFY(!bevel.transparent());
+}
+
+void tst_MultiBevel::surroundRings_data()
+{
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QColor>("expected");
+    const QColor shadow(155, 162, 102), highlight(255, 255, 230), page(219, 226, 166);
+    QTest::newRow("outer top-left") << QPoint(0, 0) << shadow;
+    QTest::newRow("outer top") << QPoint(200, 2) << shadow;
+    QTest::newRow("outer left") << QPoint(3, 200) << shadow;
+    QTest::newRow("outer top-right corner") << QPoint(528, 0) << highlight;
+    QTest::newRow("outer bottom-left corner") << QPoint(0, 384) << highlight;
+    QTest::newRow("outer bottom-right") << QPoint(528, 384) << highlight;
+    QTest::newRow("outer right") << QPoint(525, 200) << highlight;
+    QTest::newRow("outer bottom") << QPoint(200, 381) << highlight;
+    QTest::newRow("outer sixth ring") << QPoint(5, 5) << shadow;
+    QTest::newRow("band top-left") << QPoint(6, 6) << page;
+    QTest::newRow("band bottom-right") << QPoint(522, 378) << page;
+    QTest::newRow("band inner edge") << QPoint(11, 11) << page;
+    QTest::newRow("inner top-left") << QPoint(12, 12) << shadow;
+    QTest::newRow("inner top-right corner") << QPoint(516, 12) << highlight;
+    QTest::newRow("inner bottom-left corner") << QPoint(12, 372) << highlight;
+    QTest::newRow("inner bottom-right") << QPoint(516, 372) << highlight;
+    QTest::newRow("inner sixth ring") << QPoint(17, 17) << shadow;
+    QTest::newRow("inner sixth ring right") << QPoint(511, 200) << highlight;
+    QTest::newRow("inner sixth ring bottom") << QPoint(200, 367) << highlight;
+    QTest::newRow("interior top-left") << QPoint(18, 18) << Behind;
+    QTest::newRow("interior bottom-right") << QPoint(510, 366) << Behind;
+    QTest::newRow("interior middle") << QPoint(264, 192) << Behind;
+}
+
+void tst_MultiBevel::surroundRings()
+{
+    QFETCH(QPoint, at);
+    QFETCH(QColor, expected);
+    // Placed in yellow, then given the page colour at start-up.
+    TktMultiBevel surround;
+    surround.resize(529, 385);
+    surround.setBevelInner(TktMultiBevel::bstLowered);
+    surround.setBevelWidth(6);
+    surround.setBorderWidth(6);
+    surround.setColor(Colors::clYellow);
+    surround.setColorHighlight(4259839);
+    surround.setColorShadow(49087);
+    surround.setColor(Colors::PageColor);
+    QCOMPARE(render(surround).pixelColor(at), expected);
+}
+
+void tst_MultiBevel::colorFixedDerivesFromColor_data()
+{
+    QTest::addColumn<TColor>("color");
+    QTest::addColumn<TColor>("highlight");
+    QTest::addColumn<TColor>("shadow");
+    QTest::newRow("yellow") << Colors::clYellow << TColor(0x40FFFF) << TColor(0x00BFBF);
+    QTest::newRow("page") << Colors::PageColor << TColor(0xE6FFFF) << TColor(0x66A29B);
+    QTest::newRow("black") << Colors::clBlack << TColor(0x404040) << TColor(0x000000);
+}
+
+void tst_MultiBevel::colorFixedDerivesFromColor()
+{
+    QFETCH(TColor, color);
+    QFETCH(TColor, highlight);
+    QFETCH(TColor, shadow);
+    TktMultiBevel bevel;
+    bevel.setColor(color);
+    QCOMPARE(bevel.colorHighlight(), highlight);
+    QCOMPARE(bevel.colorShadow(), shadow);
+}
+
+void tst_MultiBevel::btnFaceGivesSystemColours()
+{
+    TktMultiBevel bevel;
+    bevel.setColor(Colors::clYellow);
+    bevel.setColor(Colors::clBtnFace);
+    QCOMPARE(bevel.colorHighlight(), Colors::clBtnHighlight);
+    QCOMPARE(bevel.colorShadow(), Colors::clBtnShadow);
+}
+
+void tst_MultiBevel::directColoursIgnoredWhileFixed()
+{
+    TktMultiBevel bevel;
+    bevel.setColor(Colors::clYellow);
+    bevel.setColorHighlight(Colors::clNavy);
+    bevel.setColorShadow(Colors::clNavy);
+    QCOMPARE(bevel.colorHighlight(), TColor(0x40FFFF));
+    QCOMPARE(bevel.colorShadow(), TColor(0x00BFBF));
+    bevel.setColorFixed(false);
+    // Switching off keeps the derived colours until they are set directly.
+    QCOMPARE(bevel.colorHighlight(), TColor(0x40FFFF));
+    bevel.setColorHighlight(Colors::clNavy);
+    bevel.setColorShadow(Colors::clMaroon);
+    QCOMPARE(bevel.colorHighlight(), Colors::clNavy);
+    QCOMPARE(bevel.colorShadow(), Colors::clMaroon);
+}
+
+void tst_MultiBevel::switchingColorFixedOnRecomputes()
+{
+    TktMultiBevel bevel;
+    bevel.setColorFixed(false);
+    bevel.setColor(Colors::clYellow);
+    QCOMPARE(bevel.colorHighlight(), Colors::clBtnHighlight);
+    bevel.setColorFixed(true);
+    QCOMPARE(bevel.colorHighlight(), TColor(0x40FFFF));
+    QCOMPARE(bevel.colorShadow(), TColor(0x00BFBF));
+}
+
+void tst_MultiBevel::colorAlwaysRepaints()
+{
+    QWidget host;
+    host.resize(100, 100);
+    auto *bevel = new TktMultiBevel(&host);
+    PaintCounter counter;
+    bevel->installEventFilter(&counter);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QCoreApplication::processEvents();
+    counter.count = 0;
+    bevel->setBevelWidth(1); // unchanged: no repaint
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.count, 0);
+    bevel->setColor(bevel->color()); // unchanged, yet repaints
+    QCoreApplication::processEvents();
+    QVERIFY(counter.count > 0);
+}
+
+void tst_MultiBevel::lineShapeCorners_data()
+{
+    QTest::addColumn<TktMultiBevel::TBevelShape>("shape");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<QColor>("expected");
+    using B = TktMultiBevel;
+    // w 2, d 3: a bar 7 pixels thick; raised, so the highlight is c1 and the shadow c2.
+    QTest::newRow("top: top-left") << B::bspTopLine << QPoint(0, 0) << Light;
+    QTest::newRow("top: top-right is c2") << B::bspTopLine << QPoint(39, 0) << Dark;
+    QTest::newRow("top: bottom-left is c2") << B::bspTopLine << QPoint(0, 6) << Dark;
+    QTest::newRow("top: ring 2 top-right") << B::bspTopLine << QPoint(38, 1) << Dark;
+    QTest::newRow("top: ring 2 top-left") << B::bspTopLine << QPoint(1, 1) << Light;
+    QTest::newRow("top: band") << B::bspTopLine << QPoint(2, 2) << Face;
+    QTest::newRow("top: band end") << B::bspTopLine << QPoint(37, 4) << Face;
+    QTest::newRow("top: below bar") << B::bspTopLine << QPoint(20, 7) << Behind;
+    QTest::newRow("left: top-right is c2") << B::bspLeftLine << QPoint(6, 0) << Dark;
+    QTest::newRow("left: bottom-left is c2") << B::bspLeftLine << QPoint(0, 29) << Dark;
+    QTest::newRow("left: band") << B::bspLeftLine << QPoint(4, 27) << Face;
+    QTest::newRow("left: beside bar") << B::bspLeftLine << QPoint(7, 10) << Behind;
+    QTest::newRow("bottom: top-left") << B::bspBottomLine << QPoint(0, 23) << Light;
+    QTest::newRow("bottom: top-right is c1") << B::bspBottomLine << QPoint(39, 23) << Light;
+    QTest::newRow("bottom: bottom-left is c1") << B::bspBottomLine << QPoint(0, 29) << Light;
+    QTest::newRow("bottom: bottom-right") << B::bspBottomLine << QPoint(39, 29) << Dark;
+    QTest::newRow("bottom: bottom row") << B::bspBottomLine << QPoint(1, 29) << Dark;
+    QTest::newRow("bottom: right column") << B::bspBottomLine << QPoint(39, 24) << Dark;
+    QTest::newRow("bottom: ring 2 top-right is c1") << B::bspBottomLine << QPoint(38, 24) << Light;
+    QTest::newRow("bottom: ring 2 bottom-left is c1") << B::bspBottomLine << QPoint(1, 28) << Light;
+    QTest::newRow("bottom: ring 2 bottom") << B::bspBottomLine << QPoint(2, 28) << Dark;
+    QTest::newRow("bottom: band") << B::bspBottomLine << QPoint(2, 25) << Face;
+    QTest::newRow("bottom: above bar") << B::bspBottomLine << QPoint(20, 22) << Behind;
+    QTest::newRow("right: top-left") << B::bspRightLine << QPoint(33, 0) << Light;
+    QTest::newRow("right: top-right is c1") << B::bspRightLine << QPoint(39, 0) << Light;
+    QTest::newRow("right: bottom-left is c1") << B::bspRightLine << QPoint(33, 29) << Light;
+    QTest::newRow("right: bottom-right") << B::bspRightLine << QPoint(39, 29) << Dark;
+    QTest::newRow("right: band") << B::bspRightLine << QPoint(35, 27) << Face;
+    QTest::newRow("right: beside bar") << B::bspRightLine << QPoint(32, 10) << Behind;
+}
+
+void tst_MultiBevel::lineShapeCorners()
+{
+    QFETCH(TktMultiBevel::TBevelShape, shape);
+    QFETCH(QPoint, at);
+    QFETCH(QColor, expected);
+    TktMultiBevel bevel;
+    setUpBar(bevel, shape, 2, 3);
+    QCOMPARE(render(bevel).pixelColor(at), expected);
+}
+
+void tst_MultiBevel::middleLineFillsOddBand_data()
+{
+    QTest::addColumn<TktMultiBevel::TBevelShape>("shape");
+    QTest::addColumn<int>("d");
+    QTest::newRow("top 1") << TktMultiBevel::bspTopLine << 1;
+    QTest::newRow("top 5") << TktMultiBevel::bspTopLine << 5;
+    QTest::newRow("bottom 5") << TktMultiBevel::bspBottomLine << 5;
+    QTest::newRow("left 1") << TktMultiBevel::bspLeftLine << 1;
+    QTest::newRow("right 5") << TktMultiBevel::bspRightLine << 5;
+}
+
+// The band between the rings is filled whole, also for odd widths, where a line centred on
+// w + ceil(d / 2) would leave the band's first row or column bare.
+void tst_MultiBevel::middleLineFillsOddBand()
+{
+    QFETCH(TktMultiBevel::TBevelShape, shape);
+    QFETCH(int, d);
+    TktMultiBevel bevel;
+    setUpBar(bevel, shape, 2, d);
+    const QImage img = render(bevel);
+    const bool horizontal = shape == TktMultiBevel::bspTopLine || shape == TktMultiBevel::bspBottomLine;
+    const int length = horizontal ? 40 : 30, across = horizontal ? 30 : 40;
+    const bool nearEdge = shape == TktMultiBevel::bspTopLine || shape == TktMultiBevel::bspLeftLine;
+    for (int i = 2; i < length - 2; ++i)
+        for (int k = 0; k < d; ++k) {
+            const int c = nearEdge ? 2 + k : across - 2 - d + k;
+            QCOMPARE(img.pixelColor(horizontal ? QPoint(i, c) : QPoint(c, i)), Face);
+        }
+}
+
+void tst_MultiBevel::zeroBorderLineIsOnePixel()
+{
+    TktMultiBevel bevel;
+    setUpBar(bevel, TktMultiBevel::bspTopLine, 1, 0);
+    bevel.setBevelOuter(TktMultiBevel::bstNone);
+    const QImage img = render(bevel);
+    QCOMPARE(img.pixelColor(1, 1), Face);
+    QCOMPARE(img.pixelColor(38, 1), Face);
+    QCOMPARE(img.pixelColor(0, 1), Behind);
+    QCOMPARE(img.pixelColor(39, 1), Behind);
+    QCOMPARE(img.pixelColor(20, 0), Behind);
+    QCOMPARE(img.pixelColor(20, 2), Behind);
+}
+
+void tst_MultiBevel::transparentRectLeavesBand()
+{
+    TktMultiBevel bevel;
+    setUpBar(bevel, TktMultiBevel::bspRect, 2, 3);
+    bevel.setBevelInner(TktMultiBevel::bstLowered);
+    bevel.setTransparent(true);
+    const QImage img = render(bevel);
+    QCOMPARE(img.pixelColor(0, 0), Light);
+    QCOMPARE(img.pixelColor(2, 2), Behind);
+    QCOMPARE(img.pixelColor(4, 4), Behind);
+    QCOMPARE(img.pixelColor(5, 5), Dark);
+    QCOMPARE(img.pixelColor(20, 15), Behind);
+}
+
+void tst_MultiBevel::nothingDrawnWithoutBevelsWhenTransparent_data()
+{
+    QTest::addColumn<TktMultiBevel::TBevelShape>("shape");
+    QTest::newRow("rect") << TktMultiBevel::bspRect;
+    QTest::newRow("bottom") << TktMultiBevel::bspBottomLine;
+    QTest::newRow("right") << TktMultiBevel::bspRightLine;
+    QTest::newRow("top") << TktMultiBevel::bspTopLine;
+}
+
+void tst_MultiBevel::nothingDrawnWithoutBevelsWhenTransparent()
+{
+    QFETCH(TktMultiBevel::TBevelShape, shape);
+    TktMultiBevel bevel;
+    setUpBar(bevel, shape, 2, 3);
+    bevel.setBevelOuter(TktMultiBevel::bstNone);
+    bevel.setBevelInner(TktMultiBevel::bstNone);
+    bevel.setTransparent(true);
+    QImage blank(bevel.size(), QImage::Format_RGB32);
+    blank.fill(Behind);
+    QCOMPARE(render(bevel), blank);
+}
+
+void tst_MultiBevel::outerNoneDrawsBandOnWholeRect()
+{
+    TktMultiBevel bevel;
+    setUpBar(bevel, TktMultiBevel::bspRect, 2, 3);
+    bevel.setBevelOuter(TktMultiBevel::bstNone);
+    bevel.setBevelInner(TktMultiBevel::bstRaised);
+    const QImage img = render(bevel);
+    QCOMPARE(img.pixelColor(0, 0), Face);
+    QCOMPARE(img.pixelColor(39, 29), Face);
+    QCOMPARE(img.pixelColor(2, 2), Face);
+    QCOMPARE(img.pixelColor(3, 3), Light);
+    QCOMPARE(img.pixelColor(36, 3), Dark);
+    QCOMPARE(img.pixelColor(4, 4), Light);
+    QCOMPARE(img.pixelColor(5, 5), Behind);
+}
+
+void tst_MultiBevel::oversizedBevelDoesNotCrash()
+{
+    TktMultiBevel bevel;
+    bevel.resize(10, 10);
+    bevel.setBevelWidth(30);
+    bevel.setBorderWidth(20);
+    bevel.setBevelInner(TktMultiBevel::bstRaised);
+    for (auto shape : {TktMultiBevel::bspRect, TktMultiBevel::bspTopLine, TktMultiBevel::bspBottomLine,
+                       TktMultiBevel::bspLeftLine, TktMultiBevel::bspRightLine}) {
+        bevel.setShape(shape);
+        QVERIFY(!render(bevel).isNull());
+    }
+}
+
+QTEST_MAIN(tst_MultiBevel)
+#include "tst_MultiBevel.moc"
