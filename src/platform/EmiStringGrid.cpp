@@ -1,0 +1,724 @@
+#include "platform/EmiStringGrid.h"
+
+#include "model/SheetData.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+const QColor LineColor(128, 128, 128);
+// One notch of a standard mouse wheel.
+constexpr int WheelNotch = 120;
+
+} // namespace
+
+TEmiStringGrid::TEmiStringGrid(QWidget *parent)
+    : QAbstractScrollArea(parent)
+    , m_sheet(new SheetData(5, 5, this))
+    , m_editor(new QLineEdit(viewport()))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    // QLineEdit already keeps its text 2 px from a frameless edge, which is the editor's inset.
+    m_editor->setFrame(false);
+    m_editor->setAlignment(Qt::AlignCenter);
+    m_editor->hide();
+    m_editor->installEventFilter(this);
+    updateEditorColors();
+
+    // Every change in the editor is stored at once, so the cell never lags behind what is typed.
+    connect(m_editor, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (m_editorOpen)
+            m_sheet->setCell(m_editCell.x(), m_editCell.y(), text);
+    });
+    connect(m_sheet, &SheetData::cellChanged, this, &TEmiStringGrid::onCellChanged);
+    connect(m_sheet, &SheetData::layoutChanged, this, &TEmiStringGrid::onLayoutChanged);
+    connect(m_sheet, &SheetData::selectionChanged, viewport(), qOverload<>(&QWidget::update));
+    // A change of count that pulls the current cell asks the same question as a press or a key.
+    connect(m_sheet, &SheetData::selectCell, this, &TEmiStringGrid::selectCell);
+    updateScrollBars();
+}
+
+// --- Forwarders to the sheet data ---
+
+QString TEmiStringGrid::cell(int col, int row) const { return m_sheet->cell(col, row); }
+void TEmiStringGrid::setCell(int col, int row, const QString &text) { m_sheet->setCell(col, row, text); }
+int TEmiStringGrid::colCount() const { return m_sheet->colCount(); }
+int TEmiStringGrid::rowCount() const { return m_sheet->rowCount(); }
+void TEmiStringGrid::setColCount(int count) { m_sheet->setColCount(count); }
+void TEmiStringGrid::setRowCount(int count) { m_sheet->setRowCount(count); }
+int TEmiStringGrid::fixedCols() const { return m_sheet->fixedCols(); }
+int TEmiStringGrid::fixedRows() const { return m_sheet->fixedRows(); }
+void TEmiStringGrid::setFixedCols(int count) { m_sheet->setFixedCols(count); }
+void TEmiStringGrid::setFixedRows(int count) { m_sheet->setFixedRows(count); }
+QStringList TEmiStringGrid::rowTitles() const { return m_sheet->rowTitles(); }
+void TEmiStringGrid::setRowTitles(const QStringList &titles) { m_sheet->setRowTitles(titles); }
+QStringList TEmiStringGrid::colTitles() const { return m_sheet->colTitles(); }
+void TEmiStringGrid::setColTitles(const QStringList &titles) { m_sheet->setColTitles(titles); }
+int TEmiStringGrid::col() const { return m_sheet->col(); }
+int TEmiStringGrid::row() const { return m_sheet->row(); }
+QRect TEmiStringGrid::selection() const { return m_sheet->selection(); }
+void TEmiStringGrid::setSelection(const QRect &rect) { m_sheet->setSelection(rect); }
+
+// --- Settings ---
+
+int TEmiStringGrid::colWidth(int col) const
+{
+    return m_colWidths.value(col, m_defaultColWidth);
+}
+
+void TEmiStringGrid::setColWidth(int col, int width)
+{
+    if (colWidth(col) == width && m_colWidths.contains(col))
+        return;
+    m_colWidths.insert(col, width);
+    onLayoutChanged();
+}
+
+void TEmiStringGrid::setDefaultColWidth(int width)
+{
+    if (width == m_defaultColWidth)
+        return;
+    m_defaultColWidth = width;
+    onLayoutChanged();
+}
+
+void TEmiStringGrid::setDefaultRowHeight(int height)
+{
+    if (height == m_defaultRowHeight)
+        return;
+    m_defaultRowHeight = height;
+    onLayoutChanged();
+}
+
+void TEmiStringGrid::setGridLineWidth(int width)
+{
+    if (width == m_gridLineWidth)
+        return;
+    m_gridLineWidth = width;
+    onLayoutChanged();
+}
+
+void TEmiStringGrid::setColor(TColor color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    updateEditorColors();
+    viewport()->update();
+}
+
+void TEmiStringGrid::setFixedColor(TColor color)
+{
+    if (color == m_fixedColor)
+        return;
+    m_fixedColor = color;
+    viewport()->update();
+}
+
+// --- Geometry ---
+
+int TEmiStringGrid::topRow() const
+{
+    return std::max(verticalScrollBar()->value(), fixedRows());
+}
+
+int TEmiStringGrid::leftCol() const
+{
+    return std::max(horizontalScrollBar()->value(), fixedCols());
+}
+
+QList<TEmiStringGrid::Span> TEmiStringGrid::visibleCols() const
+{
+    QList<Span> spans;
+    const int width = viewport()->width();
+    int x = 0;
+    for (int c = 0; c < fixedCols() && x < width; ++c) {
+        spans.append({c, x, colWidth(c)});
+        x += colWidth(c) + m_gridLineWidth;
+    }
+    for (int c = leftCol(); c < colCount() && x < width; ++c) {
+        spans.append({c, x, colWidth(c)});
+        x += colWidth(c) + m_gridLineWidth;
+    }
+    return spans;
+}
+
+QList<TEmiStringGrid::Span> TEmiStringGrid::visibleRows() const
+{
+    QList<Span> spans;
+    const int height = viewport()->height();
+    const int step = m_defaultRowHeight + m_gridLineWidth;
+    int y = 0;
+    for (int r = 0; r < fixedRows() && y < height; ++r, y += step)
+        spans.append({r, y, m_defaultRowHeight});
+    for (int r = topRow(); r < rowCount() && y < height; ++r, y += step)
+        spans.append({r, y, m_defaultRowHeight});
+    return spans;
+}
+
+int TEmiStringGrid::fixedWidth() const
+{
+    int width = 0;
+    for (int c = 0; c < fixedCols(); ++c)
+        width += colWidth(c) + m_gridLineWidth;
+    return width;
+}
+
+int TEmiStringGrid::fixedHeight() const
+{
+    return fixedRows() * (m_defaultRowHeight + m_gridLineWidth);
+}
+
+// Non-title rows fully on screen below the title row, counting from the top row.
+int TEmiStringGrid::fullyVisibleRows() const
+{
+    int count = 0;
+    for (const Span &s : visibleRows())
+        count += s.index >= fixedRows() && s.pos + s.size <= viewport()->height();
+    return count;
+}
+
+int TEmiStringGrid::fullyVisibleCols() const
+{
+    int count = 0;
+    for (const Span &s : visibleCols())
+        count += s.index >= fixedCols() && s.pos + s.size <= viewport()->width();
+    return count;
+}
+
+// The top row at which the last row just shows in full.
+int TEmiStringGrid::maxTopRow() const
+{
+    const int room = viewport()->height() - fixedHeight();
+    const int fit = room >= m_defaultRowHeight ? (room - m_defaultRowHeight) / (m_defaultRowHeight + m_gridLineWidth) + 1 : 1;
+    return std::max(fixedRows(), rowCount() - fit);
+}
+
+int TEmiStringGrid::maxLeftCol() const
+{
+    const int room = viewport()->width() - fixedWidth();
+    int c = colCount() - 1;
+    int used = colWidth(c);
+    while (c - 1 >= fixedCols() && used + m_gridLineWidth + colWidth(c - 1) <= room) {
+        --c;
+        used += m_gridLineWidth + colWidth(c);
+    }
+    return std::max(c, fixedCols());
+}
+
+QRect TEmiStringGrid::cellRect(int col, int row) const
+{
+    const QList<Span> cols = visibleCols();
+    const QList<Span> rows = visibleRows();
+    const auto c = std::find_if(cols.cbegin(), cols.cend(), [col](const Span &s) { return s.index == col; });
+    const auto r = std::find_if(rows.cbegin(), rows.cend(), [row](const Span &s) { return s.index == row; });
+    if (c == cols.cend() || r == rows.cend())
+        return {};
+    return QRect(c->pos, r->pos, c->size, r->size);
+}
+
+// A line belongs to the cell before it; (-1, -1) for the empty area beyond the last column or row.
+QPoint TEmiStringGrid::cellAt(const QPoint &pos) const
+{
+    int col = -1;
+    int row = -1;
+    for (const Span &s : visibleCols()) {
+        if (pos.x() >= s.pos && pos.x() < s.pos + s.size + m_gridLineWidth)
+            col = s.index;
+    }
+    for (const Span &s : visibleRows()) {
+        if (pos.y() >= s.pos && pos.y() < s.pos + s.size + m_gridLineWidth)
+            row = s.index;
+    }
+    if (col < 0 || row < 0)
+        return {-1, -1};
+    return {col, row};
+}
+
+bool TEmiStringGrid::isMarkingCell(const QPoint &cell) const
+{
+    return cell.x() >= fixedCols() && cell.x() < colCount() && cell.y() >= fixedRows() && cell.y() < rowCount();
+}
+
+QPoint TEmiStringGrid::clampedToMarkingArea(QPoint cell) const
+{
+    cell.setX(std::clamp(cell.x(), fixedCols(), colCount() - 1));
+    cell.setY(std::clamp(cell.y(), fixedRows(), rowCount() - 1));
+    return cell;
+}
+
+// --- Painting ---
+
+void TEmiStringGrid::paintEvent(QPaintEvent *)
+{
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), Colors::toQColor(m_color));
+    const QList<Span> cols = visibleCols();
+    for (const Span &r : visibleRows()) {
+        for (const Span &c : cols) {
+            const QRect rect(c.pos, r.pos, c.size, r.size);
+            drawCell(p, rect, c.index, r.index);
+            drawLines(p, rect);
+        }
+    }
+}
+
+void TEmiStringGrid::drawCell(QPainter &p, const QRect &r, int col, int row) const
+{
+    const bool title = col < fixedCols() || row < fixedRows();
+    const bool selected = !title && selection().contains(col, row);
+    if (title)
+        p.fillRect(r, Colors::toQColor(m_fixedColor));
+    else
+        p.fillRect(r, Colors::toQColor(selected ? Colors::clHighlight : m_color));
+    if (title)
+        drawTitleBevel(p, r);
+    const QString text = cell(col, row);
+    if (text.isEmpty())
+        return;
+    const QRect textRect = r.adjusted(2, 2, -2, -2);
+    p.save();
+    p.setClipRect(textRect);
+    p.setPen(Colors::toQColor(selected ? Colors::clHighlightText : Colors::clWindowText));
+    // No mnemonic flag: an ampersand is drawn as itself.
+    p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text);
+    p.restore();
+}
+
+void TEmiStringGrid::drawTitleBevel(QPainter &p, const QRect &r) const
+{
+    const QColor light = Colors::toQColor(Colors::lighten(m_fixedColor));
+    const QColor dark = Colors::toQColor(Colors::darken(m_fixedColor));
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), light);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), light);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), dark);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), dark);
+}
+
+void TEmiStringGrid::drawLines(QPainter &p, const QRect &r) const
+{
+    p.fillRect(QRect(r.right() + 1, r.top(), m_gridLineWidth, r.height() + m_gridLineWidth), LineColor);
+    p.fillRect(QRect(r.left(), r.bottom() + 1, r.width(), m_gridLineWidth), LineColor);
+}
+
+// --- Scrolling ---
+
+void TEmiStringGrid::updateScrollBars()
+{
+    verticalScrollBar()->setRange(fixedRows(), maxTopRow());
+    verticalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setPageStep(std::max(1, fullyVisibleRows()));
+    horizontalScrollBar()->setRange(fixedCols(), maxLeftCol());
+    horizontalScrollBar()->setSingleStep(1);
+    horizontalScrollBar()->setPageStep(std::max(1, fullyVisibleCols()));
+}
+
+void TEmiStringGrid::resizeEvent(QResizeEvent *e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    updateScrollBars();
+    placeEditor();
+}
+
+void TEmiStringGrid::scrollContentsBy(int, int)
+{
+    placeEditor();
+    viewport()->update();
+}
+
+void TEmiStringGrid::scrollRows(int delta)
+{
+    verticalScrollBar()->setValue(topRow() + delta);
+}
+
+void TEmiStringGrid::scrollCols(int delta)
+{
+    horizontalScrollBar()->setValue(leftCol() + delta);
+}
+
+// Scrolls by whole rows and columns until the cell shows in full; title cells never scroll.
+void TEmiStringGrid::scrollToCell(const QPoint &cell)
+{
+    if (cell.y() >= fixedRows()) {
+        const int room = viewport()->height() - fixedHeight();
+        const int fit = std::max(1, (room - m_defaultRowHeight) / (m_defaultRowHeight + m_gridLineWidth) + 1);
+        if (cell.y() < topRow())
+            verticalScrollBar()->setValue(cell.y());
+        else if (cell.y() > topRow() + fit - 1)
+            verticalScrollBar()->setValue(cell.y() - fit + 1);
+    }
+    if (cell.x() >= fixedCols()) {
+        const int width = viewport()->width();
+        auto fits = [&](int left) {
+            int x = fixedWidth();
+            for (int c = left; c < cell.x(); ++c)
+                x += colWidth(c) + m_gridLineWidth;
+            return x + colWidth(cell.x()) <= width;
+        };
+        int left = std::min(leftCol(), cell.x());
+        while (left < cell.x() && !fits(left))
+            ++left;
+        horizontalScrollBar()->setValue(left);
+    }
+}
+
+// --- Mouse ---
+
+void TEmiStringGrid::mousePressEvent(QMouseEvent *e)
+{
+    const QPoint pos = e->position().toPoint();
+    closeEditor();
+    setFocus(Qt::MouseFocusReason);
+    if (e->button() == Qt::LeftButton) {
+        const QPoint cell = cellAt(pos);
+        if (isMarkingCell(cell))
+            pressCell(cell);
+    }
+    emit mouseDown(e->button(), e->modifiers(), pos);
+}
+
+// Shift and Ctrl change nothing: the editing grid selects no ranges by mouse.
+void TEmiStringGrid::pressCell(const QPoint &cell)
+{
+    const bool isCurrent = cell == m_sheet->current();
+    if (isCurrent)
+        scrollToCell(cell);
+    if (isCurrent || moveCurrentTo(cell, true))
+        openEditor(cell);
+    emit clicked();
+}
+
+void TEmiStringGrid::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    if (e->button() != Qt::LeftButton) {
+        mousePressEvent(e);
+        return;
+    }
+    closeEditor();
+    setFocus(Qt::MouseFocusReason);
+    emit doubleClicked();
+    emit mouseDown(e->button(), e->modifiers(), e->position().toPoint());
+}
+
+// Dragging selects nothing and raises nothing.
+void TEmiStringGrid::mouseMoveEvent(QMouseEvent *e)
+{
+    e->accept();
+}
+
+void TEmiStringGrid::mouseReleaseEvent(QMouseEvent *e)
+{
+    const QPoint pos = e->position().toPoint();
+    closeEditor();
+    // The left button is held by the grid until released; the others count only over the grid.
+    if (e->button() == Qt::LeftButton || viewport()->rect().contains(pos))
+        emit mouseUp(e->button(), e->modifiers(), pos);
+}
+
+// --- Moves ---
+
+bool TEmiStringGrid::moveCurrentTo(const QPoint &cell, bool moveAnchor)
+{
+    bool canSelect = true;
+    emit selectCell(cell.x(), cell.y(), canSelect);
+    if (!canSelect)
+        return false;
+    m_sheet->setCurrent(cell.x(), cell.y(), moveAnchor);
+    scrollToCell(cell);
+    return true;
+}
+
+void TEmiStringGrid::keyMove(int key, Qt::KeyboardModifiers modifiers)
+{
+    const QPoint target = clampedToMarkingArea(keyTarget(key, modifiers));
+    if (target != m_sheet->current()) {
+        if (moveCurrentTo(target, !(modifiers & Qt::ShiftModifier))) {
+            openEditor(target);
+            emit clicked();
+        }
+    } else if (key == Qt::Key_F2 && isMarkingCell(target)) {
+        openEditor(target);
+    }
+}
+
+// Where a key would take the current cell before clamping; the page keys scroll the view as well.
+QPoint TEmiStringGrid::keyTarget(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const QPoint cur = m_sheet->current();
+    const int rowPage = std::max(1, fullyVisibleRows() - 1);
+    const int colPage = std::max(1, fullyVisibleCols() - 1);
+    switch (key) {
+    case Qt::Key_Up:
+        if (ctrl) {
+            scrollRows(-1);
+            return cur;
+        }
+        return cur + QPoint(0, -1);
+    case Qt::Key_Down:
+        if (ctrl) {
+            scrollRows(1);
+            return cur;
+        }
+        return cur + QPoint(0, 1);
+    case Qt::Key_Left:
+        if (ctrl) {
+            scrollCols(-colPage);
+            return cur - QPoint(colPage, 0);
+        }
+        return cur - QPoint(1, 0);
+    case Qt::Key_Right:
+        if (ctrl) {
+            scrollCols(colPage);
+            return cur + QPoint(colPage, 0);
+        }
+        return cur + QPoint(1, 0);
+    case Qt::Key_PageUp:
+        if (ctrl)
+            return {cur.x(), topRow()};
+        scrollRows(-rowPage);
+        return cur - QPoint(0, rowPage);
+    case Qt::Key_PageDown:
+        if (ctrl)
+            return {cur.x(), topRow() + std::max(1, fullyVisibleRows()) - 1};
+        scrollRows(rowPage);
+        return cur + QPoint(0, rowPage);
+    case Qt::Key_Home:
+        return ctrl ? QPoint(fixedCols(), fixedRows()) : QPoint(fixedCols(), cur.y());
+    case Qt::Key_End:
+        return ctrl ? QPoint(colCount() - 1, rowCount() - 1) : QPoint(colCount() - 1, cur.y());
+    case Qt::Key_Tab:
+        return ctrl || (modifiers & Qt::AltModifier) ? cur : tabTarget(!(modifiers & Qt::ShiftModifier));
+    case Qt::Key_Backtab:
+        return ctrl || (modifiers & Qt::AltModifier) ? cur : tabTarget(false);
+    default:
+        return cur;
+    }
+}
+
+// Tab runs along the rows and wraps at the last column and at the last row.
+QPoint TEmiStringGrid::tabTarget(bool forward) const
+{
+    QPoint cur = m_sheet->current();
+    if (forward) {
+        cur.rx() += 1;
+        if (cur.x() > colCount() - 1) {
+            cur = {fixedCols(), cur.y() + 1};
+            if (cur.y() > rowCount() - 1)
+                cur.setY(fixedRows());
+        }
+        return cur;
+    }
+    cur.rx() -= 1;
+    if (cur.x() < fixedCols()) {
+        cur = {colCount() - 1, cur.y() - 1};
+        if (cur.y() < fixedRows())
+            cur.setY(rowCount() - 1);
+    }
+    return cur;
+}
+
+bool TEmiStringGrid::event(QEvent *e)
+{
+    // The grid keeps Tab and Shift+Tab for itself instead of moving the focus on.
+    if (e->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(e);
+}
+
+void TEmiStringGrid::keyPressEvent(QKeyEvent *e)
+{
+    keyMove(e->key(), e->modifiers());
+    if (typesCharacter(e))
+        typeCharacter(e->key() == Qt::Key_Backspace ? QString() : e->text());
+    e->accept();
+}
+
+bool TEmiStringGrid::typesCharacter(const QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Backspace)
+        return true;
+    const Qt::KeyboardModifiers chord = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (chord == Qt::ControlModifier || chord == Qt::AltModifier)
+        return false;
+    const QString text = e->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+// A character typed on the grid itself goes to the current cell as the editor's new text. After a
+// move the current cell is parked, so the character lands where nothing shows, saves or counts it.
+void TEmiStringGrid::typeCharacter(const QString &text)
+{
+    closeEditor();
+    const QPoint cur = m_sheet->current();
+    m_sheet->setCell(cur.x(), cur.y(), text);
+    if (!isMarkingCell(cur))
+        return;
+    openEditor(cur);
+    m_editor->end(false);
+}
+
+bool TEmiStringGrid::hasFocusWithin() const
+{
+    return hasFocus() || m_editor->hasFocus();
+}
+
+void TEmiStringGrid::wheelEvent(QWheelEvent *e)
+{
+    if (!hasFocusWithin()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    m_wheelRemainder += e->angleDelta().y();
+    for (; m_wheelRemainder >= WheelNotch; m_wheelRemainder -= WheelNotch)
+        wheelStep(false);
+    for (; m_wheelRemainder <= -WheelNotch; m_wheelRemainder += WheelNotch)
+        wheelStep(true);
+}
+
+void TEmiStringGrid::wheelStep(bool down)
+{
+    if (m_sheet->isParked())
+        return;
+    const QPoint cur = m_sheet->current();
+    if (down ? cur.y() >= rowCount() - 1 : cur.y() <= fixedRows())
+        return;
+    const QPoint target = clampedToMarkingArea(cur + QPoint(0, down ? 1 : -1));
+    if (target != cur && moveCurrentTo(target, true)) {
+        openEditor(target);
+        emit clicked();
+    }
+}
+
+// --- In-place editor ---
+
+void TEmiStringGrid::openEditor(const QPoint &cell)
+{
+    m_editorOpen = true;
+    m_editCell = cell;
+    m_editor->setText(m_sheet->cell(cell.x(), cell.y()));
+    m_editor->selectAll();
+    placeEditor();
+    m_editor->show();
+    m_editor->setFocus(Qt::OtherFocusReason);
+}
+
+void TEmiStringGrid::closeEditor()
+{
+    if (!m_editorOpen)
+        return;
+    m_sheet->setCell(m_editCell.x(), m_editCell.y(), m_editor->text());
+    m_editorOpen = false;
+    m_editCell = {-1, -1};
+    // The grid keeps the focus rather than letting it wander to the next widget.
+    if (m_editor->hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    m_editor->hide();
+}
+
+// An editor cell scrolled out of view keeps the editor (and its focus) but off the viewport.
+void TEmiStringGrid::placeEditor()
+{
+    if (!m_editorOpen)
+        return;
+    const QRect rect = cellRect(m_editCell.x(), m_editCell.y());
+    if (rect.isEmpty())
+        m_editor->setGeometry(QRect(QPoint(-colWidth(m_editCell.x()) - 10, 0), QSize(colWidth(m_editCell.x()), m_defaultRowHeight)));
+    else
+        m_editor->setGeometry(rect);
+}
+
+void TEmiStringGrid::updateEditorColors()
+{
+    QPalette pal = m_editor->palette();
+    pal.setColor(QPalette::Base, Colors::toQColor(m_color));
+    pal.setColor(QPalette::Text, Colors::toQColor(Colors::clWindowText));
+    m_editor->setPalette(pal);
+}
+
+bool TEmiStringGrid::eventFilter(QObject *watched, QEvent *e)
+{
+    if (watched == m_editor && e->type() == QEvent::KeyPress)
+        return editorKey(static_cast<QKeyEvent *>(e));
+    return QAbstractScrollArea::eventFilter(watched, e);
+}
+
+bool TEmiStringGrid::editorKey(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        const bool allSelected = m_editor->hasSelectedText() && m_editor->selectedText() == m_editor->text();
+        if (allSelected)
+            m_editor->end(false);
+        else
+            m_editor->selectAll();
+        return true;
+    }
+    if (!editorPassesOn(e))
+        return false;
+    keyMove(e->key(), e->modifiers());
+    return true;
+}
+
+bool TEmiStringGrid::editorPassesOn(const QKeyEvent *e) const
+{
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = mods & Qt::ControlModifier;
+    const QString text = m_editor->text();
+    const bool allSelected = m_editor->hasSelectedText() && m_editor->selectedText() == text;
+    const bool caret = !m_editor->hasSelectedText();
+    const bool atStart = caret && m_editor->cursorPosition() == 0;
+    const bool atEnd = caret && m_editor->cursorPosition() == text.size();
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Escape:
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return !(mods & Qt::AltModifier);
+    case Qt::Key_Insert:
+        return mods == Qt::NoModifier;
+    case Qt::Key_Left:
+    case Qt::Key_Home:
+        return ctrl || atStart || allSelected;
+    case Qt::Key_Right:
+    case Qt::Key_End:
+        return ctrl || atEnd || allSelected;
+    default:
+        return false;
+    }
+}
+
+void TEmiStringGrid::onCellChanged(int col, int row)
+{
+    if (m_editorOpen && m_editCell == QPoint(col, row)) {
+        const QString text = m_sheet->cell(col, row);
+        if (m_editor->text() != text)
+            m_editor->setText(text);
+    }
+    viewport()->update();
+}
+
+void TEmiStringGrid::onLayoutChanged()
+{
+    updateScrollBars();
+    if (m_editorOpen && !isMarkingCell(m_editCell))
+        closeEditor();
+    placeEditor();
+    viewport()->update();
+}
