@@ -24,7 +24,6 @@ TPJHotLabel::TPJHotLabel(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     // The page behind shows through around the text.
     setAutoFillBackground(false);
-    setAttribute(Qt::WA_Hover);
 }
 
 // The address is also the caption.
@@ -86,9 +85,9 @@ void TPJHotLabel::openURL()
         throw AppError(QStringLiteral("Can't access URL \"%1\"").arg(m_url));
 }
 
-void TPJHotLabel::setOpener(Opener opener_)
+void TPJHotLabel::setOpener(Opener replacement)
 {
-    opener() = std::move(opener_);
+    opener() = std::move(replacement);
 }
 
 void TPJHotLabel::enterEvent(QEnterEvent *event)
