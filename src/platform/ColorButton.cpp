@@ -1,0 +1,142 @@
+#include "platform/ColorButton.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QShortcutEvent>
+
+namespace {
+
+bool isEnterKey(const QKeyEvent *e)
+{
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+}
+
+} // namespace
+
+TColorButton::TColorButton(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TColorButton::setColor(TColor color)
+{
+    if (color == FColor)
+        return;
+    FColor = color;
+    update();
+}
+
+void TColorButton::setBevelSize(int size)
+{
+    if (size == FBevelSize)
+        return;
+    FBevelSize = size;
+    update();
+}
+
+void TColorButton::setFontStyle(TFontStyle style)
+{
+    if (style == FFontStyle)
+        return;
+    FFontStyle = style;
+    update();
+}
+
+void TColorButton::setTextColor(TColor color)
+{
+    QPalette pal = palette();
+    const QColor c = Colors::toQColor(color);
+    if (pal.color(QPalette::ButtonText) == c)
+        return;
+    pal.setColor(QPalette::ButtonText, c);
+    setPalette(pal);
+    update();
+}
+
+QSize TColorButton::sizeHint() const
+{
+    const QSize caption = fontMetrics().size(Qt::TextShowMnemonic, text());
+    return caption + QSize(2 * FBevelSize + 12, 2 * FBevelSize + 6);
+}
+
+bool TColorButton::event(QEvent *e)
+{
+    // The accelerator clicks at once rather than through the base class's timed press animation.
+    if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent *>(e)->isAmbiguous()) {
+        if (isEnabled())
+            click();
+        return true;
+    }
+    return QAbstractButton::event(e);
+}
+
+void TColorButton::keyPressEvent(QKeyEvent *e)
+{
+    if (!isEnterKey(e)) {
+        QAbstractButton::keyPressEvent(e);
+        return;
+    }
+    if (!e->isAutoRepeat())
+        setDown(true);
+    e->accept();
+}
+
+// Enter clicks on its release, as Space does.
+void TColorButton::keyReleaseEvent(QKeyEvent *e)
+{
+    if (!isEnterKey(e)) {
+        QAbstractButton::keyReleaseEvent(e);
+        return;
+    }
+    e->accept();
+    if (e->isAutoRepeat() || !isDown())
+        return;
+    setDown(false);
+    click();
+}
+
+void TColorButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Colors::toQColor(FColor));
+    const QColor light = Colors::toQColor(Colors::lighten(FColor));
+    const QColor dark = Colors::toQColor(Colors::darken(FColor));
+    if (isDown())
+        drawBevel(p, dark, light);
+    else
+        drawBevel(p, light, dark);
+    drawCaption(p);
+}
+
+// Nested one-pixel frames; the top and left edges stop short of the far corners.
+void TColorButton::drawBevel(QPainter &p, const QColor &topLeft, const QColor &bottomRight) const
+{
+    const int w = width();
+    const int h = height();
+    for (int i = 0; i < FBevelSize; ++i) {
+        p.fillRect(QRect(i, h - 1 - i, w - 2 * i, 1), bottomRight);
+        p.fillRect(QRect(w - 1 - i, i, 1, h - 2 * i), bottomRight);
+        p.fillRect(QRect(i, i, w - 2 * i - 1, 1), topLeft);
+        p.fillRect(QRect(i, i, 1, h - 2 * i - 1), topLeft);
+    }
+}
+
+void TColorButton::drawCaption(QPainter &p) const
+{
+    const int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
+    QRect r = rect().adjusted(FBevelSize, FBevelSize, -FBevelSize, -FBevelSize);
+    if (isDown())
+        r.translate(1, 1);
+    p.setFont(font());
+    if (!isEnabled()) {
+        // Engraved: a white highlight below and right of the text in the face's darker shade.
+        p.setPen(Qt::white);
+        p.drawText(r.translated(1, 1), flags, text());
+        p.setPen(Colors::toQColor(Colors::darken(FColor)));
+        p.drawText(r, flags, text());
+        return;
+    }
+    p.setPen(palette().color(QPalette::ButtonText));
+    p.drawText(r, flags, text());
+}
