@@ -1,0 +1,444 @@
+// Start-up and shutdown as the real sequences, on a temporary data folder.
+
+#include "app/VivApplication.h"
+#include "controls/Gradlabl.h"
+#include "controls/ktMBevel.h"
+#include "model/Clock.h"
+#include "platform/ColorButton.h"
+#include "platform/EmiStringGrid.h"
+#include "platform/Memo.h"
+#include "platform/PageControl.h"
+#include "ui/ALStatusBar.h"
+#include "ui/Mainform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QStringList AllFiles = {"indsave.txt", "hfood.txt", "EXEsave.txt", "mem1.txt",
+                              "mem2.txt",    "mem3.txt",  "cfig.vtz",    "tot.cfg"};
+
+// A sheet file of 101 rows and 8 columns with "Y" in the given cells.
+QByteArray sheetFile(const QList<QPoint> &marks = {})
+{
+    QByteArray text = "101\r\n8\r\n,MON,TUE,WED,THU,FRI,SAT,SUN\r\n";
+    for (int row = 1; row <= 100; ++row) {
+        QByteArrayList fields(8);
+        for (const QPoint &mark : marks)
+            if (mark.y() == row)
+                fields[mark.x()] = "Y";
+        text += fields.join(',') + "\r\n";
+    }
+    return text;
+}
+
+QDateTime on(int year, int month, int day)
+{
+    return QDateTime(QDate(year, month, day), QTime(10, 0));
+}
+
+} // namespace
+
+class TestLifecycle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fullFolderRunsToTheEnd();
+    void freshFolderStopsAtTheFirstFileAndCreatesAllEight();
+    void emptyRunningTotalStopsStartupAndIsKeptAsBackup();
+    void missingSheetLeavesUnreadFilesUntouched();
+    void runningTotalThatCannotBeReplacedLeavesTheSheets();
+    void runningTotalPlacesItsLabel_data();
+    void runningTotalPlacesItsLabel();
+    void sundayEnablesCalculate_data();
+    void sundayEnablesCalculate();
+    void weekScore_data();
+    void weekScore();
+    void calculateTwiceAppendsTwice();
+    void deleteClearsMarksOnly();
+    void deleteKeyTakesAnEntryOffTheRunningTotal();
+    void deleteKeyOnANonNumberEntryReportsAndKeepsIt();
+    void clockTickFillsThePanels();
+    void doubleClickOnTheDayEnablesBothButtons();
+    void shutdownWritesTheMarksAndTotals();
+
+private:
+    void writeFile(const QString &name, const QByteArray &bytes);
+    QByteArray readFile(const QString &name) const;
+    void writeFullFolder();
+    std::unique_ptr<TForm1> start();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QStringList m_errors;
+    QStringList m_titles;
+};
+
+void TestLifecycle::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_errors.clear();
+    m_titles.clear();
+    auto *app = VivApplication::instance();
+    app->setTitle(QStringLiteral("vivelta"));
+    app->setErrorReporter([this](const QString &title, const QString &text) {
+        m_titles.append(title);
+        m_errors.append(text);
+    });
+    Clock::setNowForTesting([] { return on(2026, 12, 14); }); // a Monday
+}
+
+void TestLifecycle::cleanup()
+{
+    Clock::setNowForTesting({});
+}
+
+void TestLifecycle::writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile f(m_dir->filePath(name));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray TestLifecycle::readFile(const QString &name) const
+{
+    QFile f(m_dir->filePath(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void TestLifecycle::writeFullFolder()
+{
+    writeFile("indsave.txt", sheetFile());
+    writeFile("Hfood.txt", sheetFile({{2, 1}}));
+    writeFile("EXEsave.txt", sheetFile());
+    writeFile("mem1.txt", "Salmon\r\napples\r\nBeans\r\n");
+    writeFile("mem2.txt", "Cake\r\n");
+    writeFile("mem3.txt", "Swim\r\nRun\r\n");
+    writeFile("cfig.vtz", "000450\r\n000030\r\n");
+    writeFile("tot.cfg", "480");
+}
+
+std::unique_ptr<TForm1> TestLifecycle::start()
+{
+    auto form = std::make_unique<TForm1>(m_dir->path());
+    VivApplication::instance()->guard([&] { form->FormCreate(); });
+    form->FormShow();
+    return form;
+}
+
+void TestLifecycle::fullFolderRunsToTheEnd()
+{
+    writeFullFolder();
+    auto form = start();
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('|')));
+    QCOMPARE(form->Tabber->activePage(), form->TabSheet1);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Vivelta <Main Screen>"));
+    QCOMPARE(VivApplication::instance()->title(), QStringLiteral("Vivelta"));
+    QCOMPARE(form->Gcap->caption(), QStringLiteral("000000"));
+    QCOMPARE(form->runcap->caption(), QStringLiteral("000480"));
+    QCOMPARE(form->Health->cell(0, 0), QStringLiteral("apples"));
+    QCOMPARE(form->Health->cell(0, 1), QStringLiteral("Beans"));
+    QCOMPARE(form->Health->cell(0, 2), QStringLiteral("Salmon"));
+    QCOMPARE(form->Health->cell(2, 1), QStringLiteral("Y"));
+    QCOMPARE(form->Memhealth->text(), QStringLiteral("apples\r\nBeans\r\nSalmon\r\n"));
+    QCOMPARE(form->keeper->count(), 2);
+    QCOMPARE(form->SHOWDAY->text(), QStringLiteral("Monday"));
+    QCOMPARE(form->statcap->text(), QStringLiteral("Calculate/Delete Buttons are Available at end of Week"));
+    QCOMPARE(form->Health->colWidth(0), 300);
+    QCOMPARE(form->Hbutton->width(), form->Health->width());
+    QCOMPARE(form->title->x(), 412);
+    QCOMPARE(form->Gcap->x(), 476);
+    QCOMPARE(form->totalise->x(), 448);
+    QCOMPARE(form->erase1->x(), 448);
+    QCOMPARE(form->surround->x(), 328);
+    QCOMPARE(form->Health->rowCount(), 101);
+    // A sheet file of 101 rows leaves the sheet parked when the window is shown.
+    QVERIFY(form->Health->col() >= 8 && form->Health->row() >= 101);
+}
+
+void TestLifecycle::freshFolderStopsAtTheFirstFileAndCreatesAllEight()
+{
+    auto form = start();
+    QCOMPARE(m_errors, QStringList{"Cannot open file indsave.txt."});
+    QCOMPARE(m_titles, QStringList{"vivelta"});
+    QCOMPARE(form->windowTitle(), QStringLiteral("Vivelta"));
+    QCOMPARE(form->Tabber->activePage(), form->TabSheet4);
+    QCOMPARE(form->SHOWDAY->text(), QStringLiteral("Monday"));
+    QCOMPARE(form->Health->cell(0, 1), QStringLiteral("Runner Beans"));
+    form->FormDestroy();
+    QCOMPARE(m_errors.size(), 1);
+
+    QCOMPARE(readFile("tot.cfg"), QByteArray("0"));
+    for (const char *name : {"mem1.txt", "mem2.txt", "mem3.txt", "cfig.vtz"})
+        QCOMPARE(readFile(name), QByteArray());
+    QFile fresh(QDir::cleanPath(QStringLiteral(VIV_TEST_DATA "/../../storage/data/fresh_sheet.txt")));
+    QVERIFY(fresh.open(QIODevice::ReadOnly));
+    const QByteArray freshSheet = fresh.readAll();
+    QCOMPARE(readFile("Hfood.txt"), freshSheet);
+    QCOMPARE(readFile("indsave.txt"), freshSheet);
+    QCOMPARE(readFile("EXEsave.txt"), freshSheet);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 8);
+
+    m_errors.clear();
+    auto second = start();
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('|')));
+    QCOMPARE(second->windowTitle(), QStringLiteral("Vivelta <Main Screen>"));
+    QCOMPARE(second->Health->cell(0, 1), QString());
+}
+
+void TestLifecycle::emptyRunningTotalStopsStartupAndIsKeptAsBackup()
+{
+    writeFullFolder();
+    writeFile("tot.cfg", "");
+    auto form = start();
+    QCOMPARE(m_errors, QStringList{"'' is not a valid integer value."});
+    QCOMPARE(form->Health->cell(2, 1), QStringLiteral("Y"));
+    QCOMPARE(form->Memexercise->text(), QStringLiteral("Swim\r\nRun\r\n"));
+    QCOMPARE(form->Memhealth->text(), QString());
+    QCOMPARE(form->keeper->count(), 0);
+    QCOMPARE(form->runcap->caption(), QStringLiteral("000000"));
+    form->FormDestroy();
+    QCOMPARE(readFile("tot.cfg"), QByteArray("0"));
+    QCOMPARE(readFile("tot.cfg.bak"), QByteArray());
+    // Files whose read step was never reached keep what they hold.
+    QCOMPARE(readFile("mem1.txt"), QByteArray("Salmon\r\napples\r\nBeans\r\n"));
+    QCOMPARE(readFile("mem2.txt"), QByteArray("Cake\r\n"));
+    QCOMPARE(readFile("cfig.vtz"), QByteArray("000450\r\n000030\r\n"));
+}
+
+void TestLifecycle::missingSheetLeavesUnreadFilesUntouched()
+{
+    writeFullFolder();
+    QFile::remove(m_dir->filePath("indsave.txt"));
+    QMap<QString, QByteArray> before;
+    for (const QString &name : QDir(m_dir->path()).entryList(QDir::Files))
+        before.insert(name, readFile(name));
+    auto form = start();
+    QCOMPARE(m_errors, QStringList{"Cannot open file indsave.txt."});
+    form->FormDestroy();
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        QCOMPARE(readFile(it.key()), it.value());
+    QVERIFY(readFile("indsave.txt").startsWith("101\r\n8\r\n"));
+}
+
+void TestLifecycle::runningTotalThatCannotBeReplacedLeavesTheSheets()
+{
+    writeFullFolder();
+    auto form = start();
+    QVERIFY(m_errors.isEmpty());
+    const QByteArray health = readFile("Hfood.txt");
+    // A non-empty folder where the file stood cannot be replaced, even by root.
+    QVERIFY(QFile::remove(m_dir->filePath("tot.cfg")));
+    QVERIFY(QDir(m_dir->path()).mkpath("tot.cfg/inside"));
+    form->Health->setCell(5, 5, QStringLiteral("Y"));
+    VivApplication::instance()->guard([&] { form->FormDestroy(); });
+    QCOMPARE(m_errors, QStringList{"Cannot create file tot.cfg."});
+    QCOMPARE(readFile("Hfood.txt"), health);
+}
+
+void TestLifecycle::runningTotalPlacesItsLabel_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("999999") << QByteArray("999999") << 970 << "999999";
+    QTest::newRow("1000000") << QByteArray("1000000") << 961 << "1000000";
+    QTest::newRow("negative") << QByteArray("-5") << 970 << "-000005";
+    QTest::newRow("hexadecimal, spaces before") << QByteArray("  $96\r\nnote\r\n") << 970 << "000150";
+}
+
+void TestLifecycle::runningTotalPlacesItsLabel()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, left);
+    QFETCH(QString, shown);
+    writeFullFolder();
+    writeFile("tot.cfg", stored);
+    auto form = start();
+    QVERIFY(m_errors.isEmpty());
+    QCOMPARE(form->runcap->x(), left);
+    QCOMPARE(form->runcap->caption(), shown);
+}
+
+void TestLifecycle::sundayEnablesCalculate_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<bool>("calculate");
+    QTest::newRow("Sunday") << on(2026, 12, 13) << "Sunday" << true;
+    QTest::newRow("Saturday") << on(2026, 12, 12) << "Saturday" << false;
+    QTest::newRow("Wednesday") << on(2026, 12, 16) << "Wednesday" << false;
+}
+
+void TestLifecycle::sundayEnablesCalculate()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QString, day);
+    QFETCH(bool, calculate);
+    Clock::setNowForTesting([now] { return now; });
+    auto form = start(); // a fresh folder: the day is set before the first file is read
+    QCOMPARE(form->SHOWDAY->text(), day);
+    QCOMPARE(form->totalise->isEnabled(), calculate);
+    QVERIFY(!form->erase1->isEnabled());
+}
+
+void TestLifecycle::weekScore_data()
+{
+    QTest::addColumn<int>("healthMarks");
+    QTest::addColumn<int>("indulgeMarks");
+    QTest::addColumn<int>("exerMarks");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("nothing") << 0 << 0 << 0 << "000000" << false;
+    QTest::newRow("90") << 2 << 1 << 1 << "000090" << true;
+    QTest::newRow("-60") << 0 << 3 << 0 << "-000060" << false;
+    QTest::newRow("-10") << 1 << 2 << 0 << "-000010" << false;
+    QTest::newRow("10") << 1 << 1 << 0 << "000010" << true;
+}
+
+void TestLifecycle::weekScore()
+{
+    QFETCH(int, healthMarks);
+    QFETCH(int, indulgeMarks);
+    QFETCH(int, exerMarks);
+    QFETCH(QString, shown);
+    QFETCH(bool, kept);
+    writeFullFolder();
+    writeFile("Hfood.txt", sheetFile());
+    auto form = start();
+    for (int i = 0; i < healthMarks; ++i)
+        form->Health->setCell(1 + i, 1, QStringLiteral("Y"));
+    for (int i = 0; i < indulgeMarks; ++i)
+        form->indulge->setCell(1 + i, 2, QStringLiteral("Y"));
+    for (int i = 0; i < exerMarks; ++i)
+        form->exergrid->setCell(1 + i, 3, QStringLiteral("Y"));
+    form->exergrid->setCell(7, 3, QStringLiteral("y"));
+    form->exergrid->setCell(6, 3, QStringLiteral(" Y"));
+    form->SHOWDAYDblClick();
+    form->totaliseClick();
+    QCOMPARE(form->Gcap->caption(), shown);
+    QCOMPARE(form->keeper->count(), kept ? 3 : 2);
+    if (kept)
+        QCOMPARE(form->keeper->item(2)->text(), shown);
+    QCOMPARE(form->runcap->caption(), kept ? QStringLiteral("%1").arg(480 + shown.toInt(), 6, 10, QLatin1Char('0'))
+                                           : QStringLiteral("000480"));
+    QVERIFY(form->erase1->isEnabled());
+    QVERIFY(!form->totalise->isEnabled());
+}
+
+void TestLifecycle::calculateTwiceAppendsTwice()
+{
+    writeFullFolder();
+    auto form = start(); // Hfood.txt holds one mark: 30 points
+    form->SHOWDAYDblClick();
+    form->totaliseClick();
+    form->SHOWDAYDblClick();
+    form->totaliseClick();
+    QCOMPARE(form->keeper->count(), 4);
+    QCOMPARE(form->runcap->caption(), QStringLiteral("000540"));
+}
+
+void TestLifecycle::deleteClearsMarksOnly()
+{
+    writeFullFolder();
+    auto form = start();
+    form->indulge->setCell(3, 3, QStringLiteral("y"));
+    form->exergrid->setCell(0, 4, QStringLiteral("Y")); // an item named Y
+    form->SHOWDAYDblClick();
+    form->totaliseClick();
+    form->erase1Click();
+    QCOMPARE(form->Health->cell(2, 1), QString());
+    QCOMPARE(form->exergrid->cell(0, 4), QString());
+    QCOMPARE(form->indulge->cell(3, 3), QStringLiteral("y"));
+    QCOMPARE(form->Gcap->caption(), QStringLiteral("000000"));
+    QVERIFY(!form->erase1->isEnabled());
+    QVERIFY(!form->totalise->isEnabled());
+    QCOMPARE(form->keeper->count(), 3);
+}
+
+void TestLifecycle::deleteKeyTakesAnEntryOffTheRunningTotal()
+{
+    writeFullFolder();
+    auto form = start();
+    form->keeper->setCurrentRow(0);
+    form->keeperKeyDown(Qt::Key_Delete, Qt::NoModifier);
+    QCOMPARE(form->runcap->caption(), QStringLiteral("000030"));
+    QCOMPARE(form->keeper->count(), 1);
+    QCOMPARE(form->keeper->item(0)->text(), QStringLiteral("000030"));
+    QVERIFY(form->keeper->selectedItems().isEmpty());
+    // Nothing selected any more: a second Delete does nothing, nor does another key.
+    form->keeperKeyDown(Qt::Key_Delete, Qt::NoModifier);
+    form->keeper->setCurrentRow(0);
+    form->keeperKeyDown(Qt::Key_Backspace, Qt::NoModifier);
+    QCOMPARE(form->keeper->count(), 1);
+    QCOMPARE(form->runcap->caption(), QStringLiteral("000030"));
+}
+
+void TestLifecycle::deleteKeyOnANonNumberEntryReportsAndKeepsIt()
+{
+    writeFullFolder();
+    writeFile("cfig.vtz", "000450\r\nlots\r\n");
+    auto form = start();
+    form->keeper->setCurrentRow(1);
+    VivApplication::instance()->guard([&] { form->keeperKeyDown(Qt::Key_Delete, Qt::NoModifier); });
+    QCOMPARE(m_errors, QStringList{"'lots' is not a valid integer value."});
+    QCOMPARE(form->keeper->count(), 2);
+    QCOMPARE(form->keeper->currentRow(), 1);
+    QCOMPARE(form->runcap->caption(), QStringLiteral("000480"));
+}
+
+void TestLifecycle::clockTickFillsThePanels()
+{
+    writeFullFolder();
+    auto form = start();
+    QCOMPARE(form->stat->panelText(1), QString());
+    QCOMPARE(form->stat->panelText(2), QString());
+    form->Timer1Timer();
+    QVERIFY(form->stat->panelText(1).startsWith(QLatin1String("   ")));
+    QVERIFY(form->stat->panelText(1).size() > 3);
+    QVERIFY(form->stat->panelText(2).startsWith(QLatin1String("   10:00:00")));
+}
+
+void TestLifecycle::doubleClickOnTheDayEnablesBothButtons()
+{
+    writeFullFolder();
+    auto form = start();
+    QVERIFY(!form->totalise->isEnabled());
+    QTest::mouseDClick(form->SHOWDAY, Qt::LeftButton);
+    QVERIFY(form->totalise->isEnabled());
+    QVERIFY(form->erase1->isEnabled());
+}
+
+void TestLifecycle::shutdownWritesTheMarksAndTotals()
+{
+    writeFullFolder();
+    auto form = start();
+    form->exergrid->setCell(1, 1, QStringLiteral("Y"));
+    form->SHOWDAYDblClick();
+    form->totaliseClick(); // 30 + 50
+    form->FormDestroy();
+    QCOMPARE(readFile("tot.cfg"), QByteArray("560"));
+    QCOMPARE(readFile("cfig.vtz"), QByteArray("000450\r\n000030\r\n000080\r\n"));
+    QVERIFY(readFile("EXEsave.txt").contains("\r\nSwim,Y,"));
+    QCOMPARE(readFile("mem1.txt"), QByteArray("apples\r\nBeans\r\nSalmon\r\n"));
+    // Read as "Hfood.txt" on disk: written back under that name, one file.
+    QVERIFY(!QFile::exists(m_dir->filePath("hfood.txt")) || QDir(m_dir->path()).entryList({"?food.txt"}).size() == 1);
+}
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    VivApplication app(argc, argv);
+    TestLifecycle test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_Lifecycle.moc"
