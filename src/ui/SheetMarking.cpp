@@ -1,0 +1,47 @@
+#include "ui/SheetMarking.h"
+
+#include "model/SheetData.h"
+#include "platform/EmiStringGrid.h"
+
+#include <QLabel>
+
+SheetMarking::SheetMarking(TEmiStringGrid *grid, QLabel *locationLabel, bool &armed)
+    : m_grid(grid)
+    , m_locationLabel(locationLabel)
+    , m_armed(armed)
+{
+}
+
+void SheetMarking::arm()
+{
+    m_armed = true;
+}
+
+// The mark replaces whatever the cell held; the move itself is never refused.
+void SheetMarking::selectCell(int col, int row, bool &)
+{
+    if (m_armed)
+        m_grid->setCell(col, row, QStringLiteral("Y"));
+}
+
+void SheetMarking::mouseUp()
+{
+    m_armed = false;
+}
+
+void SheetMarking::click()
+{
+    m_locationLabel->setText(locationText(m_grid->col(), m_grid->row()));
+    ParkGrid(m_grid);
+}
+
+void ParkGrid(TEmiStringGrid *grid)
+{
+    const QPoint parked(SheetData::ParkedCol, SheetData::ParkedRow);
+    grid->setSelection(QRect(parked, parked));
+}
+
+QString locationText(int col, int row)
+{
+    return QStringLiteral("Column %1,Row %2").arg(col + 1).arg(row + 1);
+}
