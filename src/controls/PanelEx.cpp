@@ -1,0 +1,98 @@
+#include "controls/PanelEx.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+TPanelEx::TPanelEx(QWidget *parent)
+    : QFrame(parent)
+{
+    setBackgroundRole(QPalette::Button);
+    setAutoFillBackground(true);
+    setFrameStyle(QFrame::NoFrame);
+}
+
+void TPanelEx::setCaption(const QString &caption)
+{
+    if (caption == FCaption)
+        return;
+    FCaption = caption;
+    update();
+}
+
+void TPanelEx::setSingleBorder(bool single)
+{
+    setFrameStyle(single ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+    setLineWidth(1);
+}
+
+void TPanelEx::setBorderWidth(int width)
+{
+    if (width == FBorderWidth)
+        return;
+    FBorderWidth = width;
+    update();
+}
+
+// QFrame keeps its line in the contents margins, so the border width is taken off separately.
+QRect TPanelEx::alignRect() const
+{
+    return contentsRect().marginsRemoved(QMargins(FBorderWidth, FBorderWidth, FBorderWidth, FBorderWidth));
+}
+
+bool TPanelEx::claimsKey(int key) const
+{
+    if (!FWantSpecial)
+        return false;
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TPanelEx::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (claimsKey(key->key())) {
+            // Handled here before QWidget::event would turn Tab into a focus move.
+            if (event->type() == QEvent::KeyPress)
+                keyPressEvent(key);
+            event->accept();
+            return true;
+        }
+    }
+    return QFrame::event(event);
+}
+
+void TPanelEx::keyPressEvent(QKeyEvent *event)
+{
+    emit keyDown(this, event->key(), event->modifiers());
+    if (!event->text().isEmpty())
+        emit keyPress(this, event->text());
+    if (!claimsKey(event->key()))
+        QFrame::keyPressEvent(event);
+}
+
+void TPanelEx::keyReleaseEvent(QKeyEvent *event)
+{
+    emit keyUp(this, event->key(), event->modifiers());
+    QFrame::keyReleaseEvent(event);
+}
+
+void TPanelEx::paintEvent(QPaintEvent *)
+{
+    QPainter canvas(this);
+    drawFrame(&canvas);
+    if (!FCaption.isEmpty())
+        canvas.drawText(contentsRect(), Qt::AlignCenter, FCaption);
+    canvas.end();
+    // The user's drawing comes on top of the finished panel.
+    emit paint(this);
+}
