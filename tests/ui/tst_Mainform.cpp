@@ -1,0 +1,205 @@
+// The main window as laid out: page changes, start-up colours and the status bar's labels.
+
+#include "app/VivApplication.h"
+#include "controls/Adjustor.h"
+#include "controls/Gradlabl.h"
+#include "controls/ktMBevel.h"
+#include "platform/ColorButton.h"
+#include "platform/EmiStringGrid.h"
+#include "platform/Memo.h"
+#include "platform/PageControl.h"
+#include "platform/ScrollingCredits.h"
+#include "platform/Shape.h"
+#include "ui/ALStatusBar.h"
+#include "ui/Mainform.h"
+
+#include <QLabel>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestMainform : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void asCreated();
+    void userPageChangeSetsCaptionAndStatus_data();
+    void userPageChangeSetsCaptionAndStatus();
+    void programPageChangeRunsNoHandler();
+    void backToMainRestoresStartupTexts();
+    void helpPageStartsScrollingFromBelow();
+    void twistSetsTheScrollInterval();
+    void startupColours();
+    void windowPixels();
+
+private:
+    void startFromFullFolder();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TestMainform::init()
+{
+    VivApplication::instance()->setErrorReporter([](const QString &, const QString &) {});
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_form = std::make_unique<TForm1>(m_dir->path());
+}
+
+void TestMainform::startFromFullFolder()
+{
+    const QString dir = m_dir->path();
+    auto write = [&](const char *name, const QByteArray &bytes) {
+        QFile f(dir + '/' + name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    for (const char *name : {"indsave.txt", "hfood.txt", "EXEsave.txt"})
+        write(name, "2\r\n8\r\n,MON\r\n,\r\n");
+    for (const char *name : {"mem1.txt", "mem2.txt", "mem3.txt", "cfig.vtz"})
+        write(name, "");
+    write("tot.cfg", "0");
+    m_form = std::make_unique<TForm1>(dir);
+    QVERIFY(VivApplication::instance()->guard([&] { m_form->FormCreate(); }));
+}
+
+void TestMainform::asCreated()
+{
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Vivelta"));
+    QCOMPARE(m_form->size(), QSize(1169, 650));
+    QCOMPARE(m_form->Tabber->activePage(), m_form->TabSheet4);
+    QCOMPARE(m_form->Tabber->count(), 6);
+    QCOMPARE(m_form->TabSheet1->size(), QSize(1161, 564));
+    QCOMPARE(m_form->stat->geometry(), QRect(0, 602, 1169, 48));
+    QCOMPARE(m_form->SHOWDAY->text(), QStringLiteral("Wednesday"));
+    QCOMPARE(m_form->statcap->text(), QString());
+    QVERIFY(!m_form->totalise->isEnabled());
+    QVERIFY(!m_form->erase1->isEnabled());
+    QCOMPARE(m_form->Memhealth->geometry().bottom() - m_form->TabSheet4->height() + 1, 13);
+    QCOMPARE(m_form->hmem->toPlainText().split('\n').value(2), QStringLiteral("Click into Cell that"));
+    QCOMPARE(m_form->imem->toPlainText().split('\n').value(2), QStringLiteral("Click into Cell that "));
+    QCOMPARE(m_form->emem->toPlainText().split('\n').value(3), QStringLiteral("Intersects Day Column "));
+}
+
+void TestMainform::userPageChangeSetsCaptionAndStatus_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("Main") << 0 << "Vivelta <Main Screen>" << "Calculate/Delete Buttons are Available at end of Week";
+    QTest::newRow("Healthy Food") << 1 << "Vivelta <Healthy Food>"
+                                  << "30 Points are Scored for Each Healthy Food Choice";
+    QTest::newRow("Indulgences") << 2 << "Vivelta <Indulgences>" << "20 Points are Deducted for Each Indulgence";
+    QTest::newRow("Exercises") << 3 << "Vivelta <Exercises>" << "50 Points are Scored for Each Exercise Taken";
+    QTest::newRow("Help") << 5 << "Vivelta <Help>" << "Scrolling Help Page";
+}
+
+void TestMainform::userPageChangeSetsCaptionAndStatus()
+{
+    QFETCH(int, page);
+    QFETCH(QString, caption);
+    QFETCH(QString, status);
+    m_form->show();
+    QTabBar *tabs = m_form->Tabber->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+    QCOMPARE(m_form->Tabber->activeIndex(), page);
+    QCOMPARE(m_form->windowTitle(), caption);
+    QCOMPARE(m_form->statcap->text(), status);
+
+    // A click on the tab already in front changes nothing.
+    m_form->setWindowTitle(QStringLiteral("unchanged"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("unchanged"));
+}
+
+void TestMainform::programPageChangeRunsNoHandler()
+{
+    m_form->Tabber->setActivePage(m_form->TabSheet2);
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Vivelta"));
+    QCOMPARE(m_form->statcap->text(), QString());
+}
+
+void TestMainform::backToMainRestoresStartupTexts()
+{
+    startFromFullFolder();
+    const QString caption = m_form->windowTitle();
+    const QString status = m_form->statcap->text();
+    m_form->show();
+    QTabBar *tabs = m_form->Tabber->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QCOMPARE(m_form->windowTitle(), caption);
+    QCOMPARE(m_form->statcap->text(), status);
+}
+
+void TestMainform::helpPageStartsScrollingFromBelow()
+{
+    QVERIFY(!m_form->helper->animate());
+    m_form->show();
+    QTabBar *tabs = m_form->Tabber->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(5).center());
+    QVERIFY(m_form->helper->animate());
+    const int start = m_form->helper->scrollOffset();
+    QVERIFY(start > m_form->helper->height());
+    m_form->helper->step();
+    m_form->helper->step();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(5).center());
+    QCOMPARE(m_form->helper->scrollOffset(), start);
+}
+
+void TestMainform::twistSetsTheScrollInterval()
+{
+    QCOMPARE(m_form->helper->interval(), 10u);
+    m_form->twist->setPosition(55);
+    QCOMPARE(m_form->helper->interval(), 55u);
+}
+
+void TestMainform::startupColours()
+{
+    VivApplication::instance()->guard([&] { m_form->FormCreate(); }); // stops at the first file
+    QCOMPARE(m_form->sh1->brushColor(), Colors::clWhite);
+    // Only the steps after the last file give the window its colours.
+    startFromFullFolder();
+    using namespace Colors;
+    QCOMPARE(m_form->title->fontColor(), PageColor);
+    QCOMPARE(m_form->sh4->brushColor(), PageColor);
+    QCOMPARE(m_form->Shape5->brushColor(), clBlack);
+    QCOMPARE(m_form->Memexercise->color(), PageColor);
+    QCOMPARE(m_form->helper->backgroundColor(), PageColor);
+    QCOMPARE(m_form->indulge->color(), PageColor);
+    QCOMPARE(m_form->exergrid->fixedColor(), TitleCellColor);
+    QCOMPARE(m_form->surround->color(), PageColor);
+    QCOMPARE(m_form->totalise->color(), PageColor);
+    QCOMPARE(m_form->erase1->color(), PageColor);
+    QCOMPARE(m_form->stat->color(), PageColor);
+    QCOMPARE(m_form->Hbutton->color(), clMaroon);
+    QCOMPARE(m_form->Gcap->fontColor(), clYellow);
+}
+
+void TestMainform::windowPixels()
+{
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->Tabber->setActivePage(m_form->TabSheet2);
+    const QImage shot = m_form->grab().toImage();
+    const QPoint page = m_form->TabSheet2->mapTo(m_form.get(), QPoint(0, 0));
+    // The black box behind the instructions, and the maroon arming button.
+    QCOMPARE(shot.pixelColor(page + QPoint(1133, 10)), QColor(Qt::black));
+    QCOMPARE(shot.pixelColor(page + QPoint(300, 496)), QColor(128, 0, 0));
+    // The fuchsia page colour as created.
+    QCOMPARE(shot.pixelColor(page + QPoint(1150, 550)), QColor(255, 0, 255));
+}
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    VivApplication app(argc, argv);
+    TestMainform test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_Mainform.moc"
