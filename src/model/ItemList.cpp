@@ -1,5 +1,7 @@
 #include "ItemList.h"
 
+#include "storage/TextLines.h"
+
 #include <QLocale>
 
 #include <algorithm>
@@ -26,8 +28,6 @@ QStringList sortItemLines(const QStringList &lines, const QCollator &collator)
 
 QString sortedEditorText(const QStringList &sortedLines)
 {
-    QString text;
-    for (const QString &line : sortedLines)
-        text += line + QLatin1String("\r\n");
-    return text;
+    // The same form as a list file: every line followed by a line break.
+    return listFileText(sortedLines);
 }
