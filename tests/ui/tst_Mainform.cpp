@@ -29,6 +29,7 @@ private slots:
     void userPageChangeSetsCaptionAndStatus_data();
     void userPageChangeSetsCaptionAndStatus();
     void programPageChangeRunsNoHandler();
+    void ctrlTabStepsThroughThePages();
     void backToMainRestoresStartupTexts();
     void helpPageStartsScrollingFromBelow();
     void twistSetsTheScrollInterval();
@@ -120,6 +121,19 @@ void TestMainform::programPageChangeRunsNoHandler()
     m_form->Tabber->setActivePage(m_form->TabSheet2);
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Vivelta"));
     QCOMPARE(m_form->statcap->text(), QString());
+}
+
+void TestMainform::ctrlTabStepsThroughThePages()
+{
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTest::keyClick(m_form.get(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(m_form->Tabber->activePage(), m_form->TabSheet5);
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Vivelta <Help>"));
+    QTest::keyClick(m_form.get(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_form->Tabber->activePage(), m_form->TabSheet4);
+    QTest::keyClick(m_form.get(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(m_form->Tabber->activePage(), m_form->tabsheet6);
 }
 
 void TestMainform::backToMainRestoresStartupTexts()
