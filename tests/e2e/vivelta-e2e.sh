@@ -1,0 +1,372 @@
+#!/bin/bash
+# Drives the real program on a private virtual X screen with real input events, as a user would.
+#   vivelta-e2e.sh EXECUTABLE SCENARIO
+# Scenarios: first-run, second-run, week, sigterm, damaged-sheet, launcher LAUNCHER.
+# Exits 77 (skipped) when Xvfb is missing; every other missing tool is a failure.
+set -u
+
+exe=$(readlink -f "$1")
+scenario=$2
+launcher=${3:-}
+
+# Bounds for every wait: generous, since CI machines may be slow and busy.
+WINDOW_TIMEOUT=${E2E_WINDOW_TIMEOUT:-30}
+EXIT_TIMEOUT=${E2E_EXIT_TIMEOUT:-30}
+
+command -v Xvfb >/dev/null || { echo "SKIP: Xvfb is not installed"; exit 77; }
+for tool in openbox xdotool xwininfo xprop; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (scripts/install-deps.sh)"; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/vivelta-e2e.XXXXXX")
+data="$work/data"
+mkdir -p "$data" "$work/home" "$work/config" "$work/runtime"
+chmod 700 "$work/runtime"
+xvfb_pid="" wm_pid="" app_pid=""
+
+cleanup() {
+  for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  done
+  wait 2>/dev/null
+  if [ -n "${E2E_KEEP:-}" ]; then echo "kept: $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL ($scenario): $*"
+  if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
+    echo "visible windows of the program:"
+    for w in $(visible_windows "$app_pid"); do echo "  $w \"$(xdotool getwindowname "$w")\""; done
+  fi
+  echo "files in the data folder:"; ls -la "$data"
+  echo "program's stderr:"; cat "$work/stderr" 2>/dev/null
+  exit 1
+}
+
+# wait_until SECONDS DESCRIPTION COMMAND...: polls COMMAND every 0.1 s until it succeeds.
+wait_until() {
+  local seconds=$1 what=$2; shift 2
+  local tries=$((seconds * 10))
+  while [ "$tries" -gt 0 ]; do
+    "$@" && return 0
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  fail "timed out after ${seconds}s waiting for $what"
+}
+
+start_display() {
+  # -displayfd lets the server pick a free display number, so parallel tests never collide.
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  wait_until 20 "Xvfb to start" test -s "$work/displayfd"
+  DISPLAY=":$(head -n1 "$work/displayfd")"
+  export DISPLAY
+  unset WAYLAND_DISPLAY SESSION_MANAGER
+  export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
+         XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/home/.local/share"
+  # A window manager, so that Alt+F4 closes a window the way a user closes it.
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  wait_until 20 "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+}
+
+visible_windows() { xdotool search --all --onlyvisible --pid "$1" 2>/dev/null; }
+window_name() { xdotool getwindowname "$1" 2>/dev/null; }
+
+start_app() { # start_app PROGRAM [FOLDER]: runs it in the folder, by default the data folder
+  (cd "${2:-$data}" && exec "$1") >"$work/stdout" 2>"$work/stderr" &
+  app_pid=$!
+}
+
+# The program's first visible window, printed as its id.
+first_window() {
+  local w
+  wait_until "$WINDOW_TIMEOUT" "a window of the program" sh -c "xdotool search --all --onlyvisible --pid $app_pid >/dev/null 2>&1"
+  for w in $(visible_windows "$app_pid"); do echo "$w"; return; done
+}
+
+has_window_named() { # has_window_named TITLE: a visible window of the program with exactly this title
+  local w
+  for w in $(visible_windows "$app_pid"); do
+    [ "$(window_name "$w")" = "$1" ] && return 0
+  done
+  return 1
+}
+
+window_named() {
+  local w
+  wait_until "$WINDOW_TIMEOUT" "a window titled \"$1\"" has_window_named "$1"
+  for w in $(visible_windows "$app_pid"); do
+    [ "$(window_name "$w")" = "$1" ] && { echo "$w"; return; }
+  done
+}
+
+window_count() { visible_windows "$app_pid" | wc -l; }
+
+title_is() { [ "$(window_name "$1")" = "$2" ]; }
+
+activate() {
+  local tries=20
+  until xdotool windowactivate --sync "$1" >/dev/null 2>&1; do
+    tries=$((tries - 1)); [ "$tries" -gt 0 ] || fail "could not activate window $1"
+    sleep 0.1
+  done
+}
+
+# Real key presses (XTEST) to the window, which must have the focus; the window manager sees
+# them too, as it must for Alt+F4.
+keys_to() { local w=$1; shift; activate "$w"; xdotool key --clearmodifiers "$@"; }
+
+# click_at WINDOW X Y [COUNT]: clicks at a point of the window's client area.
+click_at() {
+  local w=$1 x=$2 y=$3 count=${4:-1} ox oy
+  activate "$w"
+  ox=$(xwininfo -id "$w" | awk '/Absolute upper-left X/ {print $NF}')
+  oy=$(xwininfo -id "$w" | awk '/Absolute upper-left Y/ {print $NF}')
+  xdotool mousemove --sync $((ox + x)) $((oy + y))
+  xdotool click --repeat "$count" --delay 120 1
+}
+
+client_size() { xwininfo -id "$1" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}'; }
+
+app_running() { kill -0 "$app_pid" 2>/dev/null; }
+app_gone() { ! app_running; }
+
+# Waits for the program to end and checks that it ended with exit code 0.
+expect_clean_exit() {
+  wait_until "$EXIT_TIMEOUT" "the program to end" app_gone
+  wait "$app_pid"; local rc=$?
+  app_pid=""
+  [ "$rc" -eq 0 ] || fail "exit code $rc, expected 0"
+}
+
+close_with_alt_f4() { keys_to "$1" alt+F4; expect_clean_exit; }
+
+# The box's text cannot be read from outside on X11 without accessibility; its title, its kind
+# and the files written afterwards show which step failed.
+expect_error_box() { # expect_error_box WINDOW
+  title_is "$1" "vivelta" || fail "first window is \"$(window_name "$1")\", expected the box titled \"vivelta\""
+  [ "$(window_count)" -eq 1 ] || fail "the main window is visible while the box is open"
+  xprop -id "$1" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "the box is not a dialog"
+}
+
+same_bytes() { cmp -s "$1" "$2" || fail "$(basename "$2") changed: $(od -c "$2" | head -5)"; }
+expect_content() { # expect_content FILE PRINTF-FORMAT
+  printf "$2" >"$work/expected"
+  cmp -s "$work/expected" "$data/$1" || fail "$1 holds $(od -c "$data/$1" | head -5), expected $(od -c "$work/expected" | head -5)"
+}
+line_of() { sed -n "$2p" "$data/$1" | tr -d '\r'; }
+
+# A sheet file as written: counts, the title row and 101 row lines, CR LF after each. The corner
+# field is the first item of the sorted list, or as read when the titles were not reached.
+expect_sheet_file() { # expect_sheet_file NAME [TITLE-ROW]
+  local f="$data/$1" titles=${2:-,MON,TUE,WED,THU,FRI,SAT,SUN}
+  [ -f "$f" ] || fail "$1 was not written"
+  [ "$(wc -l <"$f")" -eq 103 ] || fail "$1 has $(wc -l <"$f") lines, expected 103"
+  [ "$(grep -c $'\r$' "$f")" -eq 103 ] || fail "$1 has lines without CR LF"
+  [ "$(line_of "$1" 1)" = "101" ] || fail "$1 line 1 is \"$(line_of "$1" 1)\""
+  [ "$(line_of "$1" 2)" = "8" ] || fail "$1 line 2 is \"$(line_of "$1" 2)\""
+  [ "$(line_of "$1" 3)" = "$titles" ] || fail "$1 line 3 is \"$(line_of "$1" 3)\""
+}
+
+expect_folder_holds() { # the folder holds exactly these names
+  local expected actual
+  expected=$(printf '%s\n' "$@" | LC_ALL=C sort)
+  actual=$(ls -A "$data" | LC_ALL=C sort)
+  [ "$expected" = "$actual" ] || fail "folder holds: $(echo $actual); expected: $(echo $expected)"
+}
+
+EIGHT_FILES="indsave.txt Hfood.txt EXEsave.txt mem1.txt mem2.txt mem3.txt cfig.vtz tot.cfg"
+
+# A sheet file with nothing marked: every cell of the marking area empty.
+write_sheet() { # write_sheet NAME [ROW1-LINE]
+  {
+    printf '101\r\n8\r\n,MON,TUE,WED,THU,FRI,SAT,SUN\r\n'
+    printf '%s\r\n' "${2:-,,,,,,,}"
+    for _ in $(seq 99); do printf ',,,,,,,\r\n'; done
+  } >"$data/$1"
+}
+
+# The eight files of a folder that a finished run left behind.
+write_full_folder() {
+  write_sheet indsave.txt
+  write_sheet Hfood.txt
+  write_sheet EXEsave.txt
+  : >"$data/mem1.txt"; : >"$data/mem2.txt"; : >"$data/mem3.txt"; : >"$data/cfig.vtz"
+  printf 0 >"$data/tot.cfg"
+}
+
+# An empty folder: the box reports the first file before the main window shows; OK opens the
+# window on its initial caption; closing it creates all eight files.
+first_run() {
+  start_app "$1"
+  local box main
+  box=$(first_window)
+  expect_error_box "$box"
+  keys_to "$box" Return
+  main=$(window_named "Vivelta")
+  wait_until 10 "the box to close" sh -c "[ \$(xdotool search --all --onlyvisible --pid $app_pid | wc -l) -eq 1 ]"
+  close_with_alt_f4 "$main"
+}
+
+check_first_run_files() {
+  expect_folder_holds $EIGHT_FILES
+  expect_content tot.cfg '0'
+  for f in mem1.txt mem2.txt mem3.txt cfig.vtz; do expect_content "$f" ''; done
+  for f in indsave.txt Hfood.txt EXEsave.txt; do
+    expect_sheet_file "$f"
+    [ "$(sed -n '7,103p' "$data/$f" | grep -cx $',,,,,,,\r')" -eq 97 ] || fail "$f: rows 4 to 100 are not seven commas"
+  done
+}
+
+scenario_first_run() {
+  start_display
+  first_run "$exe"
+  check_first_run_files
+}
+
+scenario_second_run() {
+  start_display
+  first_run "$exe"
+  cp -p "$data"/* "$work/" 2>/dev/null
+  start_app "$exe"
+  local main
+  main=$(first_window)
+  title_is "$main" "Vivelta <Main Screen>" || fail "first window is \"$(window_name "$main")\", expected \"Vivelta <Main Screen>\""
+  [ "$(window_count)" -eq 1 ] || fail "more than the main window is visible"
+  [ "$(client_size "$main")" = "1169x650" ] || fail "client area is $(client_size "$main"), expected 1169x650"
+  close_with_alt_f4 "$main"
+  expect_folder_holds $EIGHT_FILES
+  for f in mem1.txt mem2.txt mem3.txt cfig.vtz tot.cfg; do same_bytes "$work/$f" "$data/$f"; done
+  for f in indsave.txt Hfood.txt EXEsave.txt; do expect_sheet_file "$f"; done
+}
+
+caption_differs() { [ "$(window_name "$1")" != "$2" ]; }
+
+# go_to_page WINDOW CAPTION: clicks along the tab row, left to right, until the caption shows
+# the page; the tabs' widths depend on the fonts, their order and row do not.
+go_to_page() {
+  local w=$1 caption=$2 x old
+  for x in $(seq 12 24 720); do
+    title_is "$w" "$caption" && return 0
+    old=$(window_name "$w")
+    click_at "$w" "$x" 14
+    # A click on another tab changes the caption; one beside the tabs changes nothing.
+    for _ in $(seq 20); do caption_differs "$w" "$old" && break; sleep 0.05; done
+  done
+  title_is "$w" "$caption" || fail "page with caption \"$caption\" not reached; caption is \"$(window_name "$w")\""
+}
+
+# A week: mark one Healthy Food cell, enable Calculate by the day label, calculate, close.
+scenario_week() {
+  start_display
+  write_full_folder
+  start_app "$exe"
+  local main
+  main=$(window_named "Vivelta <Main Screen>")
+  [ "$(client_size "$main")" = "1169x650" ] || fail "client area is $(client_size "$main"), expected 1169x650"
+  go_to_page "$main" "Vivelta <Healthy Food>"
+  # The page area starts at (4, 34) of the client; the sheet at (2, 0) of the page, the arming
+  # button at (6, 480), 839 x 33; column 0 is 300 wide, the others 70, rows 24, lines 2.
+  click_at "$main" $((4 + 6 + 419)) $((34 + 480 + 16))
+  click_at "$main" $((4 + 2 + 300 + 2 + 35)) $((34 + 24 + 2 + 12))
+  # The day label at the left of the status bar enables Calculate on a double-click.
+  click_at "$main" $((4 + 40)) $((602 + 4 + 18)) 2
+  go_to_page "$main" "Vivelta <Main Screen>"
+  keys_to "$main" alt+c
+  close_with_alt_f4 "$main"
+  expect_folder_holds $EIGHT_FILES
+  expect_sheet_file Hfood.txt
+  local row1
+  row1=$(line_of Hfood.txt 4)
+  [ "$(echo "$row1" | cut -d, -f2)" = "Y" ] || fail "Hfood.txt row 1 is \"$row1\", expected Y in the MON field"
+  [ "$(grep -c Y "$data/Hfood.txt")" -eq 1 ] || fail "Hfood.txt holds more than one mark"
+  expect_content cfig.vtz '000030\r\n'
+  expect_content tot.cfg '30'
+}
+
+# SIGTERM closes the window the normal way: the shutdown saves run.
+scenario_sigterm() {
+  start_display
+  write_full_folder
+  # Both come back changed only if shutdown wrote them: the list sorted, the total normalised.
+  printf 'Pears\r\nApples' >"$data/mem1.txt"
+  printf '  150' >"$data/tot.cfg"
+  start_app "$exe"
+  window_named "Vivelta <Main Screen>" >/dev/null
+  kill -TERM "$app_pid"
+  expect_clean_exit
+  expect_folder_holds $EIGHT_FILES
+  expect_content mem1.txt 'Apples\r\nPears\r\n'
+  expect_content tot.cfg '150'
+  expect_sheet_file Hfood.txt "Apples,MON,TUE,WED,THU,FRI,SAT,SUN"
+  [ "$(line_of Hfood.txt 4 | cut -d, -f1)" = "Pears" ] || fail "Hfood.txt row 1 is \"$(line_of Hfood.txt 4)\", expected the title Pears"
+  for f in indsave.txt EXEsave.txt; do expect_sheet_file "$f"; done
+}
+
+# A sheet file cut short: the box reports it, and no file whose reading was not reached loses data.
+scenario_damaged_sheet() {
+  start_display
+  write_full_folder
+  rm "$data/Hfood.txt"
+  printf '101\r\n' >"$data/hfood.txt"
+  write_sheet EXEsave.txt ',Y,,,Y,,,'
+  printf 'Swim\r\nRun\r\n' >"$data/mem3.txt"
+  printf '150' >"$data/tot.cfg"
+  printf 'Pears\r\nApples\r\n' >"$data/mem1.txt"
+  printf 'Cake\r\n' >"$data/mem2.txt"
+  printf '000090\r\n000060\r\n' >"$data/cfig.vtz"
+  mkdir "$work/before"
+  cp -p "$data"/* "$work/before/"
+  local inode_before
+  inode_before=$(stat -c %i "$data/indsave.txt")
+
+  start_app "$exe"
+  local box main
+  box=$(first_window)
+  expect_error_box "$box"
+  keys_to "$box" Return
+  main=$(window_named "Vivelta")
+  close_with_alt_f4 "$main"
+
+  expect_folder_holds indsave.txt hfood.txt hfood.txt.bak EXEsave.txt mem1.txt mem2.txt mem3.txt cfig.vtz tot.cfg
+  for f in EXEsave.txt mem3.txt tot.cfg mem1.txt mem2.txt cfig.vtz; do same_bytes "$work/before/$f" "$data/$f"; done
+  same_bytes "$work/before/hfood.txt" "$data/hfood.txt.bak"
+  expect_sheet_file hfood.txt
+  # Read, but its row titles were never set: the empty corner came back as one space.
+  expect_sheet_file indsave.txt '" ",MON,TUE,WED,THU,FRI,SAT,SUN'
+  [ "$(stat -c %i "$data/indsave.txt")" != "$inode_before" ] || fail "indsave.txt was not rewritten"
+}
+
+# The menu entry's launcher starts the program in the user's data folder, creating it.
+scenario_launcher() {
+  [ -n "$launcher" ] || fail "no launcher given"
+  start_display
+  # The launcher starts the program that lies beside it, as both are installed.
+  mkdir -p "$work/bin"
+  cp "$launcher" "$work/bin/vivelta-launcher"
+  ln -s "$exe" "$work/bin/vivelta"
+  data="$XDG_DATA_HOME/vivelta"
+  [ ! -e "$data" ] || fail "$data exists before the start"
+  start_app "$work/bin/vivelta-launcher" "$work"
+  local box
+  box=$(first_window)
+  [ "$(readlink "/proc/$app_pid/cwd")" = "$data" ] || fail "started in $(readlink "/proc/$app_pid/cwd"), expected $data"
+  expect_error_box "$box"
+  keys_to "$box" Return
+  close_with_alt_f4 "$(window_named "Vivelta")"
+  check_first_run_files
+}
+
+case "$scenario" in
+  first-run) scenario_first_run ;;
+  second-run) scenario_second_run ;;
+  week) scenario_week ;;
+  sigterm) scenario_sigterm ;;
+  damaged-sheet) scenario_damaged_sheet ;;
+  launcher) scenario_launcher ;;
+  *) echo "unknown scenario: $scenario"; exit 2 ;;
+esac
+echo "PASS ($scenario)"
