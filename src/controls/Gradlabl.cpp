@@ -97,6 +97,8 @@ void TGradLabel::setCaption(const QString &caption)
     if (caption == FCaption)
         return;
     FCaption = caption;
+    // A screen reader reads the label by its caption, as it does a plain label.
+    setAccessibleName(caption);
     update();
 }
 

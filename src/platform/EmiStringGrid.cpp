@@ -1,5 +1,7 @@
 #include "platform/EmiStringGrid.h"
 
+#include "platform/EmiStringGridAccessible.h"
+
 #include "model/SheetData.h"
 
 #include <QKeyEvent>
@@ -24,6 +26,7 @@ TEmiStringGrid::TEmiStringGrid(QWidget *parent)
     , m_sheet(new SheetData(5, 5, this))
     , m_editor(new QLineEdit(viewport()))
 {
+    TEmiStringGridAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
     // QLineEdit already keeps its text 2 px from a frameless edge, which is the editor's inset.
     m_editor->setFrame(false);
@@ -224,7 +227,6 @@ QRect TEmiStringGrid::cellRect(int col, int row) const
     return QRect(c->pos, r->pos, c->size, r->size);
 }
 
-// A line belongs to the cell before it; (-1, -1) for the empty area beyond the last column or row.
 QPoint TEmiStringGrid::cellAt(const QPoint &pos) const
 {
     int col = -1;

@@ -86,6 +86,9 @@ public:
     QPoint editorCell() const { return m_editCell; }
     // Viewport coordinates of a cell that is at least partly on screen; an empty rectangle otherwise.
     QRect cellRect(int col, int row) const;
+    // The cell under a viewport point: a line belongs to the cell before it; (-1, -1) for the
+    // empty area beyond the last column or row.
+    QPoint cellAt(const QPoint &pos) const;
 
 signals:
     void selectCell(int col, int row, bool &canSelect);
@@ -124,7 +127,6 @@ private:
     int fullyVisibleCols() const;
     int maxTopRow() const;
     int maxLeftCol() const;
-    QPoint cellAt(const QPoint &pos) const;
     bool isMarkingCell(const QPoint &cell) const;
     QPoint clampedToMarkingArea(QPoint cell) const;
 

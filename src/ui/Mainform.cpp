@@ -187,6 +187,8 @@ TForm1::TForm1(const QString &dataDir, QWidget *parent)
     connect(Timer1, &QTimer::timeout, this, guarded([this] { Timer1Timer(); }));
     Timer1->start();
 
+    describeForScreenReaders();
+
     // As created, the Configure page is in front; start-up brings Main forward.
     Tabber->setActivePage(TabSheet4);
     layoutClientArea();
@@ -369,6 +371,40 @@ void TForm1::buildStatusBar()
     statcap = makeLabel(stat, Fonts::arialBlack(19), Colors::clBlack, QPoint(544, 8));
 }
 
+void TForm1::describeForScreenReaders()
+{
+    const struct
+    {
+        QWidget *control;
+        const char *name;
+    } names[] = {
+        {Health, "Healthy Food sheet"},
+        {indulge, "Indulgences sheet"},
+        {exergrid, "Exercises sheet"},
+        {Hbutton, "Click Each Time to Select a Healthy Food"},
+        {indbutton, "Click Each Time to Select an Indulgence"},
+        {exerbutton, "Click Each Time to Select an Exercise"},
+        {Memhealth, "Healthy Food items"},
+        {Memindulge, "Indulgences items"},
+        {Memexercise, "Exercises items"},
+        {keeper, "Weekly totals"},
+        {helper, "Help text"},
+        {twist, "Help scrolling speed"},
+        {hmem, "Healthy Food instructions"},
+        {imem, "Indulgences instructions"},
+        {emem, "Exercises instructions"},
+    };
+    for (const auto &entry : names)
+        entry.control->setAccessibleName(QString::fromLatin1(entry.name));
+    Gcap->setAccessibleDescription(QStringLiteral("Week score"));
+    runcap->setAccessibleDescription(QStringLiteral("Running total"));
+    SHOWDAY->setAccessibleDescription(QStringLiteral("Day of the week"));
+    // Hints disappear 2.5 seconds after they show.
+    for (QWidget *control : findChildren<QWidget *>())
+        if (!control->toolTip().isEmpty())
+            control->setToolTipDuration(2500);
+}
+
 void TForm1::layoutClientArea()
 {
     Tabber->setGeometry(0, 0, width(), height() - StatusHeight);
@@ -435,6 +471,12 @@ void TForm1::closeEvent(QCloseEvent *event)
 {
     Timer1->stop();
     event->accept();
+}
+
+void TForm1::resizeEvent(QResizeEvent *)
+{
+    // The pages follow the window's size and the status bar its width; nothing else moves.
+    layoutClientArea();
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)

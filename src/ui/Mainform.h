@@ -139,6 +139,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -158,6 +159,7 @@ private:
     void buildHelpPage();
     void buildStatusBar();
     void layoutClientArea();
+    void describeForScreenReaders();
 
     // Start-up's steps on the window itself.
     void placeRunTotal();

@@ -14,6 +14,7 @@
 #include "ui/Mainform.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -29,6 +30,8 @@ private slots:
     void userPageChangeSetsCaptionAndStatus_data();
     void userPageChangeSetsCaptionAndStatus();
     void programPageChangeRunsNoHandler();
+    void resizingMovesOnlyThePagesAndStatusBar();
+    void controlsHaveAccessibleNames();
     void ctrlTabStepsThroughThePages();
     void backToMainRestoresStartupTexts();
     void helpPageStartsScrollingFromBelow();
@@ -121,6 +124,25 @@ void TestMainform::programPageChangeRunsNoHandler()
     m_form->Tabber->setActivePage(m_form->TabSheet2);
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Vivelta"));
     QCOMPARE(m_form->statcap->text(), QString());
+}
+
+void TestMainform::resizingMovesOnlyThePagesAndStatusBar()
+{
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->resize(1300, 700);
+    QTRY_COMPARE(m_form->stat->geometry(), QRect(0, 652, 1300, 48));
+    QCOMPARE(m_form->Tabber->size(), QSize(1300, 652));
+    QCOMPARE(m_form->sh4->size(), m_form->TabSheet4->size());
+    QCOMPARE(m_form->keeper->pos(), QPoint(792, 8));
+}
+
+void TestMainform::controlsHaveAccessibleNames()
+{
+    QCOMPARE(m_form->Health->accessibleName(), QStringLiteral("Healthy Food sheet"));
+    QCOMPARE(m_form->keeper->accessibleName(), QStringLiteral("Weekly totals"));
+    QCOMPARE(m_form->Gcap->accessibleName(), QStringLiteral("000000"));
+    QCOMPARE(m_form->totalise->toolTipDuration(), 2500);
 }
 
 void TestMainform::ctrlTabStepsThroughThePages()
