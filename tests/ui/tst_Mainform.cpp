@@ -32,6 +32,7 @@ private slots:
     void programPageChangeRunsNoHandler();
     void resizingMovesOnlyThePagesAndStatusBar();
     void controlsHaveAccessibleNames();
+    void captionsFitTheirLabels();
     void ctrlTabStepsThroughThePages();
     void backToMainRestoresStartupTexts();
     void helpPageStartsScrollingFromBelow();
@@ -143,6 +144,26 @@ void TestMainform::controlsHaveAccessibleNames()
     QCOMPARE(m_form->keeper->accessibleName(), QStringLiteral("Weekly totals"));
     QCOMPARE(m_form->Gcap->accessibleName(), QStringLiteral("000000"));
     QCOMPARE(m_form->totalise->toolTipDuration(), 2500);
+}
+
+void TestMainform::captionsFitTheirLabels()
+{
+    // The caption starts one pixel in and its shadow lies ShadowDeep further; nothing may be clipped.
+    for (TGradLabel *label : {m_form->title, m_form->Gcap, m_form->runcap, m_form->title2, m_form->title3}) {
+        const QFontMetrics metrics(label->font());
+        const int deep = label->shadowDeep();
+        QVERIFY2(1 + metrics.horizontalAdvance(label->caption()) + 1 + deep <= label->width(),
+                 qPrintable(label->caption()));
+        QVERIFY2(1 + metrics.height() + deep <= label->height(), qPrintable(label->caption()));
+    }
+    // The day label is sized to its text, "Wednesday" as created, and stays within its panel.
+    const QSize day = m_form->SHOWDAY->size();
+    QVERIFY2(qAbs(day.width() - 171) <= 6 && qAbs(day.height() - 36) <= 4,
+             qPrintable(QStringLiteral("%1 x %2").arg(day.width()).arg(day.height())));
+    QVERIFY(m_form->SHOWDAY->geometry().right() < 200);
+    const QFontMetrics status(m_form->statcap->font());
+    QVERIFY(544 + status.horizontalAdvance(QStringLiteral("Calculate/Delete Buttons are Available at end of Week"))
+            <= m_form->width());
 }
 
 void TestMainform::ctrlTabStepsThroughThePages()
