@@ -19,10 +19,9 @@ set(CPACK_PACKAGE_NAME vivelta)
 set(CPACK_PACKAGE_VENDOR "Vivelta developers")
 set(CPACK_PACKAGE_CONTACT "Vivelta developers <vivelta@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Weekly score of healthy food, indulgences and exercise")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Vivelta keeps three week sheets (Healthy Food, Indulgences, Exercises) marked day by day, "
-    "turns the marks into a week score at the end of the week and keeps the weekly totals and a "
-    "running total in text files in the user's data folder.")
+set(CPACK_PACKAGE_DESCRIPTION "Vivelta keeps three week sheets (Healthy Food, Indulgences, \
+Exercises) marked day by day, turns the marks into a week score at the end of the week and keeps the \
+weekly totals and a running total in text files in the user's data folder.")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${VIVELTA_AUTHOR_URL}")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY vivelta)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
