@@ -39,15 +39,15 @@ unset WAYLAND_DISPLAY SESSION_MANAGER
 export XDG_RUNTIME_DIR="$work/runtime"; mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 "$bench" prepare "$work/full"
-tick=$(getconf CLK_TCK)
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# Nanoseconds on a CPU, summed over the process's threads (Qt reads X events in a thread of its own).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d", s}'; }
 peak_kib() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
 # CPU milliseconds per second of a process over the measuring time.
 cpu_per_second() {
   local before after
-  before=$(cpu_ticks "$1"); sleep "$seconds"; after=$(cpu_ticks "$1")
-  echo "$(( (after - before) * 1000 / tick / seconds ))"
+  before=$(cpu_ns "$1"); sleep "$seconds"; after=$(cpu_ns "$1")
+  awk "BEGIN {printf \"%.1f\", ($after - $before) / 1e6 / $seconds}"
 }
 stop() { kill -TERM "$1"; for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done; kill -KILL "$1"; }
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
@@ -78,7 +78,8 @@ for round in $(seq "$rounds"); do
       xdotool key --clearmodifiers ctrl+Tab; sleep 0.3
     done
     if [ "$(xdotool getwindowname "$win")" = "Vivelta <Help>" ]; then
-      sleep 1; viv_help=$(cpu_per_second "$pid")
+      # The text enters from below the panel at 100 pixels a second; measure once it fills it.
+      sleep 7; viv_help=$(cpu_per_second "$pid")
     else
       viv_help="n/a (Help page not reached: \"$(xdotool getwindowname "$win")\")"
     fi
@@ -97,7 +98,7 @@ echo "== CPU per second over $seconds s"
 echo "  bare window idle: $bare_idle ms/s   vivelta on Main (clock ticking): $viv_idle ms/s   vivelta Help scrolling at Interval 10: $viv_help ms/s"
 case "$viv_help" in
   n/a*) ;;
-  *) echo "  Help scrolling / bare idle: $(awk "BEGIN {b = $bare_idle < 1 ? 1 : $bare_idle; printf \"%.1f\", $viv_help / b}") (an idle figure below 1 ms/s counts as 1)" ;;
+  *) echo "  Help scrolling / vivelta on Main: $(awk "BEGIN {printf \"%.0f\", $viv_help / ($viv_idle > 0.1 ? $viv_idle : 0.1)}")   Help scrolling / bare idle: $(awk "BEGIN {printf \"%.0f\", $viv_help / ($bare_idle > 0.1 ? $bare_idle : 0.1)}") (idle figures below 0.1 ms/s count as 0.1)" ;;
 esac
 echo "== steps per second"
 "$bench" scroll "$seconds"

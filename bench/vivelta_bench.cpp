@@ -5,6 +5,7 @@
 //   vivelta_bench prepare FOLDER         writes a full data folder (the start-up benchmark's)
 //   vivelta_bench scroll [SECONDS]       the help panel at Interval 10: steps and CPU per second
 #include "model/SheetData.h"
+#include "platform/Fonts.h"
 #include "platform/ScrollingCredits.h"
 #include "storage/DataFolder.h"
 #include "storage/SheetFile.h"
@@ -15,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
@@ -184,7 +186,8 @@ double cpuMs()
     return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
 }
 
-// Counts the panel's steps: the offset falls by one a step and jumps back up on a restart.
+// Counts the panel's steps: the offset falls by one a step and jumps back up on a restart, which
+// is counted as one step (a few steps lost every restart, many seconds apart).
 struct StepCounter
 {
     explicit StepCounter(const TScrollingCredits &panel) : panel(panel), last(panel.scrollOffset()) {}
@@ -199,40 +202,72 @@ struct StepCounter
     long steps = 0;
 };
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    long paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 int scrollBenchmark(int argc, char *argv[], int seconds)
 {
     QApplication app(argc, argv);
+    // The fonts and the text of the program's help page, so that each step draws the same.
+    Fonts::registerFonts();
     TScrollingCredits panel;
     panel.setCredits(helpCredits());
+    panel.setCreditsFont(Fonts::arialBlack(16));
     panel.resize(833, 550);
     panel.setInterval(10);
+    PaintCounter paintCounter;
+    panel.installEventFilter(&paintCounter);
     panel.show();
 
+    double paintsPerSecond = 0;
     auto measure = [&](bool animate, double &cpuPerSecond, double &stepsPerSecond) {
         panel.setAnimate(animate);
+        // The text starts below the bottom edge; measure once it fills the panel.
+        if (animate) {
+            for (int i = 0; i < panel.height(); ++i)
+                panel.step();
+        }
         StepCounter counter(panel);
+        const long paints0 = paintCounter.paints;
         QTimer sampler;
         QObject::connect(&sampler, &QTimer::timeout, [&] { counter.sample(); });
-        sampler.start(1);
+        // Often enough that a step is never missed in the count, rarely enough to cost little.
+        sampler.start(100);
         QElapsedTimer wall;
         const double cpu0 = cpuMs();
         wall.start();
-        QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
-        app.exec();
+        // A local loop: quitting the application would close the panel's window.
+        QEventLoop loop;
+        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
         counter.sample();
         const double elapsed = wall.nsecsElapsed() / 1e9;
         cpuPerSecond = (cpuMs() - cpu0) / elapsed;
         stepsPerSecond = counter.steps / elapsed;
+        paintsPerSecond = (paintCounter.paints - paints0) / elapsed;
     };
     double idleCpu = 0, idleSteps = 0, runCpu = 0, runSteps = 0;
-    QTimer::singleShot(500, &app, &QCoreApplication::quit); // the first frames, not measured
-    app.exec();
+    QEventLoop settle; // the first frames, not measured
+    QTimer::singleShot(500, &settle, &QEventLoop::quit);
+    settle.exec();
     measure(false, idleCpu, idleSteps);
     measure(true, runCpu, runSteps);
     std::printf("help panel alone, 833 x 550, Interval 10, %d s each:\n"
-                "  scrolling: %.1f steps/s (100 asked), %.1f ms CPU/s\n"
+                "  scrolling: %.1f steps/s (100 asked), %.1f paints/s, %.1f ms CPU/s\n"
                 "  still:     %.1f ms CPU/s   scrolling / still = %.1f\n",
-                seconds, runSteps, runCpu, idleCpu, idleCpu > 0 ? runCpu / idleCpu : 0.0);
+                seconds, runSteps, paintsPerSecond, runCpu, idleCpu, idleCpu > 0 ? runCpu / idleCpu : 0.0);
     return 0;
 }
 
