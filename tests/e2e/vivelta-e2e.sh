@@ -1,7 +1,7 @@
 #!/bin/bash
 # Drives the real program on a private virtual X screen with real input events, as a user would.
 #   vivelta-e2e.sh EXECUTABLE SCENARIO
-# Scenarios: first-run, second-run, week, sigterm, damaged-sheet, launcher LAUNCHER.
+# Scenarios: first-run, second-run, week, page-keys, sigterm, damaged-sheet, launcher LAUNCHER.
 # Exits 77 (skipped) when Xvfb is missing; every other missing tool is a failure.
 set -u
 
@@ -259,6 +259,24 @@ go_to_page() {
   title_is "$w" "$caption" || fail "page with caption \"$caption\" not reached; caption is \"$(window_name "$w")\""
 }
 
+# The keyboard alone moves between the pages: Ctrl+Tab forwards, Ctrl+Shift+Tab back.
+scenario_page_keys() {
+  start_display
+  write_full_folder
+  start_app "$exe"
+  local main page
+  main=$(window_named "Vivelta <Main Screen>")
+  for page in "Healthy Food" "Indulgences" "Exercises" "Configure" "Help"; do
+    keys_to "$main" ctrl+Tab
+    wait_until 5 "Ctrl+Tab to bring \"$page\" to the front" title_is "$main" "Vivelta <$page>"
+  done
+  for page in "Configure" "Exercises"; do
+    keys_to "$main" ctrl+shift+Tab
+    wait_until 5 "Ctrl+Shift+Tab to bring \"$page\" to the front" title_is "$main" "Vivelta <$page>"
+  done
+  close_with_alt_f4 "$main"
+}
+
 # A week: mark one Healthy Food cell, enable Calculate by the day label, calculate, close.
 scenario_week() {
   start_display
@@ -364,6 +382,7 @@ case "$scenario" in
   first-run) scenario_first_run ;;
   second-run) scenario_second_run ;;
   week) scenario_week ;;
+  page-keys) scenario_page_keys ;;
   sigterm) scenario_sigterm ;;
   damaged-sheet) scenario_damaged_sheet ;;
   launcher) scenario_launcher ;;
