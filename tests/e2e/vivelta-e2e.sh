@@ -33,7 +33,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Prints to stderr, since it may run inside a command substitution, whose caller then exits too.
 fail() {
+  exec >&2
   echo "FAIL ($scenario): $*"
   if [ -n "$app_pid" ] && kill -0 "$app_pid" 2>/dev/null; then
     echo "visible windows of the program:"
@@ -80,15 +82,21 @@ start_app() { # start_app PROGRAM [FOLDER]: runs it in the folder, by default th
   app_pid=$!
 }
 
+# A program that ended fails the wait at once instead of at its timeout.
+still_running() { kill -0 "$app_pid" 2>/dev/null || fail "the program ended; stdout: $(cat "$work/stdout")"; }
+
+has_any_window() { still_running; xdotool search --all --onlyvisible --pid "$app_pid" >/dev/null 2>&1; }
+
 # The program's first visible window, printed as its id.
 first_window() {
   local w
-  wait_until "$WINDOW_TIMEOUT" "a window of the program" sh -c "xdotool search --all --onlyvisible --pid $app_pid >/dev/null 2>&1"
+  wait_until "$WINDOW_TIMEOUT" "a window of the program" has_any_window
   for w in $(visible_windows "$app_pid"); do echo "$w"; return; done
 }
 
 has_window_named() { # has_window_named TITLE: a visible window of the program with exactly this title
   local w
+  still_running
   for w in $(visible_windows "$app_pid"); do
     [ "$(window_name "$w")" = "$1" ] && return 0
   done
@@ -203,10 +211,10 @@ write_full_folder() {
 first_run() {
   start_app "$1"
   local box main
-  box=$(first_window)
+  box=$(first_window) || exit 1
   expect_error_box "$box"
   keys_to "$box" Return
-  main=$(window_named "Vivelta")
+  main=$(window_named "Vivelta") || exit 1
   wait_until 10 "the box to close" sh -c "[ \$(xdotool search --all --onlyvisible --pid $app_pid | wc -l) -eq 1 ]"
   close_with_alt_f4 "$main"
 }
@@ -233,7 +241,7 @@ scenario_second_run() {
   cp -p "$data"/* "$work/" 2>/dev/null
   start_app "$exe"
   local main
-  main=$(first_window)
+  main=$(first_window) || exit 1
   title_is "$main" "Vivelta <Main Screen>" || fail "first window is \"$(window_name "$main")\", expected \"Vivelta <Main Screen>\""
   [ "$(window_count)" -eq 1 ] || fail "more than the main window is visible"
   [ "$(client_size "$main")" = "1169x650" ] || fail "client area is $(client_size "$main"), expected 1169x650"
@@ -265,7 +273,7 @@ scenario_page_keys() {
   write_full_folder
   start_app "$exe"
   local main page
-  main=$(window_named "Vivelta <Main Screen>")
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
   for page in "Healthy Food" "Indulgences" "Exercises" "Configure" "Help"; do
     keys_to "$main" ctrl+Tab
     wait_until 5 "Ctrl+Tab to bring \"$page\" to the front" title_is "$main" "Vivelta <$page>"
@@ -283,7 +291,7 @@ scenario_week() {
   write_full_folder
   start_app "$exe"
   local main
-  main=$(window_named "Vivelta <Main Screen>")
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
   [ "$(client_size "$main")" = "1169x650" ] || fail "client area is $(client_size "$main"), expected 1169x650"
   go_to_page "$main" "Vivelta <Healthy Food>"
   # The page area starts at (4, 34) of the client; the sheet at (2, 0) of the page, the arming
@@ -313,7 +321,7 @@ scenario_sigterm() {
   printf 'Pears\r\nApples' >"$data/mem1.txt"
   printf '  150' >"$data/tot.cfg"
   start_app "$exe"
-  window_named "Vivelta <Main Screen>" >/dev/null
+  window_named "Vivelta <Main Screen>" >/dev/null || exit 1
   kill -TERM "$app_pid"
   expect_clean_exit
   expect_folder_holds $EIGHT_FILES
@@ -343,10 +351,10 @@ scenario_damaged_sheet() {
 
   start_app "$exe"
   local box main
-  box=$(first_window)
+  box=$(first_window) || exit 1
   expect_error_box "$box"
   keys_to "$box" Return
-  main=$(window_named "Vivelta")
+  main=$(window_named "Vivelta") || exit 1
   close_with_alt_f4 "$main"
 
   expect_folder_holds indsave.txt hfood.txt hfood.txt.bak EXEsave.txt mem1.txt mem2.txt mem3.txt cfig.vtz tot.cfg
@@ -369,12 +377,13 @@ scenario_launcher() {
   data="$XDG_DATA_HOME/vivelta"
   [ ! -e "$data" ] || fail "$data exists before the start"
   start_app "$work/bin/vivelta-launcher" "$work"
-  local box
-  box=$(first_window)
+  local box main
+  box=$(first_window) || exit 1
   [ "$(readlink "/proc/$app_pid/cwd")" = "$data" ] || fail "started in $(readlink "/proc/$app_pid/cwd"), expected $data"
   expect_error_box "$box"
   keys_to "$box" Return
-  close_with_alt_f4 "$(window_named "Vivelta")"
+  main=$(window_named "Vivelta") || exit 1
+  close_with_alt_f4 "$main"
   check_first_run_files
 }
 
