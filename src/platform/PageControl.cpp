@@ -20,11 +20,12 @@ TPageControl::TPageControl(QWidget *parent)
     });
     auto *next = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this);
     connect(next, &QShortcut::activated, this, [this] { stepPage(1); });
-    // Shift+Tab reaches us as Backtab, with or without the Shift modifier depending on the platform.
-    for (const QKeyCombination keys : {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, Qt::CTRL | Qt::Key_Backtab,
-                                       Qt::CTRL | Qt::SHIFT | Qt::Key_Tab}) {
+    // Ctrl+Shift+Tab arrives as Backtab, with or without the Shift modifier depending on the
+    // platform; where both shortcuts match, Qt reports the press once as ambiguous instead.
+    for (const QKeyCombination keys : {Qt::CTRL | Qt::Key_Backtab, Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab}) {
         auto *previous = new QShortcut(QKeySequence(keys), this);
         connect(previous, &QShortcut::activated, this, [this] { stepPage(-1); });
+        connect(previous, &QShortcut::activatedAmbiguously, this, [this] { stepPage(-1); });
     }
 }
 
