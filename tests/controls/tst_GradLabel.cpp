@@ -4,29 +4,15 @@
 #include <QPainter>
 #include <QtTest>
 
+#include "common/PaintProbe.h"
+
 namespace {
 
 const QColor Page(219, 226, 166);
 
-// Counts the paint events a widget receives, to tell whether a setter asked for a repaint.
-class PaintCounter : public QObject
-{
-public:
-    int count = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 QImage render(TGradLabel &label)
 {
-    QImage img(label.size(), QImage::Format_RGB32);
-    img.fill(Page);
-    label.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
-    return img;
+    return renderOver(label, Page);
 }
 
 // Where the label's caption puts glyph pixels: the same text, font and origin drawn in black.

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include "common/PaintProbe.h"
+
 namespace {
 
 const QColor Behind(255, 0, 255);
@@ -9,24 +11,9 @@ const QColor Face(0, 0, 255);
 const QColor Light(255, 0, 0);
 const QColor Dark(0, 128, 0);
 
-class PaintCounter : public QObject
-{
-public:
-    int count = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 QImage render(TktMultiBevel &bevel)
 {
-    QImage img(bevel.size(), QImage::Format_RGB32);
-    img.fill(Behind);
-    bevel.render(&img, QPoint(), QRegion(), QWidget::DrawChildren);
-    return img;
+    return renderOver(bevel, Behind);
 }
 
 // A bar with its own colours, so each pixel tells which part drew it.

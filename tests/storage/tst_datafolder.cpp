@@ -1,3 +1,4 @@
+#include "common/FileHelpers.h"
 #include "storage/AppError.h"
 #include "storage/DataFolder.h"
 
@@ -16,29 +17,6 @@ using ReadState = DataFolder::ReadState;
 Q_DECLARE_METATYPE(DataFolder::ReadState)
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QString errorOf(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const AppError &e) {
-        return e.message();
-    }
-    return QString();
-}
 
 QStringList entries(const QTemporaryDir &dir)
 {

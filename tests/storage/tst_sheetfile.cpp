@@ -1,3 +1,4 @@
+#include "common/FileHelpers.h"
 #include "model/SheetData.h"
 #include "storage/AppError.h"
 #include "storage/DataFolder.h"
@@ -29,29 +30,6 @@ QByteArray fixture(const char *name)
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", name);
     return file.readAll();
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QString errorOf(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const AppError &e) {
-        return e.message();
-    }
-    return QString();
 }
 
 // A random cell text mixing what a field has to survive: separators, quotes, blanks, control
