@@ -1,3 +1,4 @@
+#include "common/WeekSheetFixture.h"
 #include "model/SheetData.h"
 #include "platform/Colors.h"
 #include "platform/EmiStringGrid.h"
@@ -22,18 +23,7 @@ struct Sheet
 
     explicit Sheet(int rows = 101)
     {
-        grid->setColCount(8);
-        grid->setRowCount(rows);
-        grid->setDefaultColWidth(70);
-        grid->setColWidth(0, 300);
-        grid->setDefaultRowHeight(24);
-        grid->setGridLineWidth(2);
-        grid->setColor(Colors::PageColor);
-        grid->setFixedColor(Colors::TitleCellColor);
-        grid->setFont(Fonts::arialBlack(16));
-        grid->setColTitles({"", "MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"});
-        grid->setRowTitles({"Corner", "Runner Beans", "Salmon", "Cauliflower"});
-        grid->setGeometry(2, 0, 839, 473);
+        configureWeekSheet(grid, rows, {"Corner", "Runner Beans", "Salmon", "Cauliflower"});
         other->setGeometry(2, 480, 200, 30);
         window.resize(900, 520);
     }

@@ -1,3 +1,4 @@
+#include "common/WeekSheetFixture.h"
 #include "model/SheetData.h"
 #include "platform/ColorButton.h"
 #include "platform/Colors.h"
@@ -26,18 +27,7 @@ struct Page
 
     explicit Page(int rows = 101)
     {
-        grid->setColCount(8);
-        grid->setRowCount(rows);
-        grid->setDefaultColWidth(70);
-        grid->setColWidth(0, 300);
-        grid->setDefaultRowHeight(24);
-        grid->setGridLineWidth(2);
-        grid->setColor(Colors::PageColor);
-        grid->setFixedColor(Colors::TitleCellColor);
-        grid->setFont(Fonts::arialBlack(16));
-        grid->setColTitles({"", "MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"});
-        grid->setRowTitles({"", "Runner Beans", "Salmon", "Cauliflower"});
-        grid->setGeometry(2, 0, 839, 473);
+        configureWeekSheet(grid, rows, {"", "Runner Beans", "Salmon", "Cauliflower"});
         button->setGeometry(2, 480, 839, 33);
         button->setText("Click Each Time to Select");
         label->setGeometry(876, 483, 200, 30);
