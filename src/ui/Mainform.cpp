@@ -420,15 +420,6 @@ SheetMarking TForm1::marking(const TEmiStringGrid *sheet)
     return SheetMarking(exergrid, locateb, exerarmed);
 }
 
-bool TForm1::armed(const TEmiStringGrid *sheet) const
-{
-    if (sheet == Health)
-        return healtharmed;
-    if (sheet == indulge)
-        return indulgearmed;
-    return exerarmed;
-}
-
 void TForm1::HealthSelectCell(QObject *, int ACol, int ARow, bool &CanSelect)
 {
     marking(Health).selectCell(ACol, ARow, CanSelect);

@@ -130,12 +130,6 @@ public:
     QLabel *locateb;
     TAdjustor *twist;
 
-    // The values behind the controls, for tests.
-    bool armed(const TEmiStringGrid *sheet) const;
-    qint32 weekScoreValue() const { return weekscore; }
-    qint32 runTotalValue() const { return runtotal; }
-    DataFolder &dataFolder() { return m_folder; }
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
