@@ -32,6 +32,8 @@ void SheetMarking::mouseUp()
 void SheetMarking::click()
 {
     m_locationLabel->setText(locationText(m_grid->col(), m_grid->row()));
+    // The label is sized to its text, so the longest location shows whole.
+    m_locationLabel->adjustSize();
     ParkGrid(m_grid);
 }
 

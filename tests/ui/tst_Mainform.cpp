@@ -33,6 +33,7 @@ private slots:
     void resizingMovesOnlyThePagesAndStatusBar();
     void controlsHaveAccessibleNames();
     void captionsFitTheirLabels();
+    void locationLabelShowsTheWholeText();
     void ctrlTabStepsThroughThePages();
     void backToMainRestoresStartupTexts();
     void helpPageStartsScrollingFromBelow();
@@ -164,6 +165,16 @@ void TestMainform::captionsFitTheirLabels()
     const QFontMetrics status(m_form->statcap->font());
     QVERIFY(544 + status.horizontalAdvance(QStringLiteral("Calculate/Delete Buttons are Available at end of Week"))
             <= m_form->width());
+}
+
+void TestMainform::locationLabelShowsTheWholeText()
+{
+    m_form->FormShow();
+    m_form->Health->setSelection(QRect(QPoint(7, 100), QPoint(7, 100)));
+    m_form->HealthClick();
+    QCOMPARE(m_form->locate->text(), QStringLiteral("Column 8,Row 101"));
+    QVERIFY(m_form->locate->width() >= m_form->locate->fontMetrics().horizontalAdvance(m_form->locate->text()));
+    QCOMPARE(m_form->locate->pos(), QPoint(876, 483));
 }
 
 void TestMainform::ctrlTabStepsThroughThePages()
