@@ -20,19 +20,16 @@
 #include "platform/PictureBox.h"
 #include "platform/ScrollingCredits.h"
 #include "platform/Shape.h"
-#include "ui/ALStatusBar.h"
 #include "storage/NumberText.h"
 #include "storage/TextLines.h"
+#include "ui/ALStatusBar.h"
 #include "ui/HelpText.h"
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QScreen>
 #include <QTimer>
 
 TForm1 *Form1 = nullptr;
@@ -162,22 +159,12 @@ TForm1::TForm1(const QString &dataDir, QWidget *parent)
     buildHelpPage();
     buildStatusBar();
 
-    connect(Health, &TEmiStringGrid::selectCell, this,
-            [this](int c, int r, bool &can) { ErrorHandler::guard([&] { HealthSelectCell(Health, c, r, can); }); });
-    connect(Health, &TEmiStringGrid::mouseUp, this, guarded([this] { HealthMouseUp(); }));
-    connect(Health, &TEmiStringGrid::clicked, this, guarded([this] { HealthClick(); }));
-    connect(Hbutton, &TColorButton::clicked, this, guarded([this] { HbuttonClick(); }));
-    connect(indulge, &TEmiStringGrid::selectCell, this,
-            [this](int c, int r, bool &can) { ErrorHandler::guard([&] { indulgeSelectCell(indulge, c, r, can); }); });
-    connect(indulge, &TEmiStringGrid::mouseUp, this, guarded([this] { indulgeMouseUp(); }));
-    connect(indulge, &TEmiStringGrid::clicked, this, guarded([this] { indulgeClick(); }));
-    connect(indbutton, &TColorButton::clicked, this, guarded([this] { indbuttonClick(); }));
-    connect(exergrid, &TEmiStringGrid::selectCell, this, [this](int c, int r, bool &can) {
-        ErrorHandler::guard([&] { exergridSelectCell(exergrid, c, r, can); });
-    });
-    connect(exergrid, &TEmiStringGrid::mouseUp, this, guarded([this] { exergridMouseUp(); }));
-    connect(exergrid, &TEmiStringGrid::clicked, this, guarded([this] { exergridClick(); }));
-    connect(exerbutton, &TColorButton::clicked, this, guarded([this] { exerbuttonClick(); }));
+    connectSheet(Health, Hbutton, &TForm1::HealthSelectCell, &TForm1::HealthMouseUp, &TForm1::HealthClick,
+                 &TForm1::HbuttonClick);
+    connectSheet(indulge, indbutton, &TForm1::indulgeSelectCell, &TForm1::indulgeMouseUp, &TForm1::indulgeClick,
+                 &TForm1::indbuttonClick);
+    connectSheet(exergrid, exerbutton, &TForm1::exergridSelectCell, &TForm1::exergridMouseUp,
+                 &TForm1::exergridClick, &TForm1::exerbuttonClick);
     connect(totalise, &TColorButton::clicked, this, guarded([this] { totaliseClick(); }));
     connect(erase1, &TColorButton::clicked, this, guarded([this] { erase1Click(); }));
     connect(Tabber, &TPageControl::changed, this, guarded([this] { TabberChange(); }));
@@ -192,6 +179,17 @@ TForm1::TForm1(const QString &dataDir, QWidget *parent)
     // As created, the Configure page is in front; start-up brings Main forward.
     Tabber->setActivePage(TabSheet4);
     layoutClientArea();
+}
+
+void TForm1::connectSheet(TEmiStringGrid *sheet, TColorButton *button, SelectCellHandler selectCell,
+                          Handler mouseUp, Handler click, Handler arm)
+{
+    connect(sheet, &TEmiStringGrid::selectCell, this, [this, sheet, selectCell](int col, int row, bool &canSelect) {
+        ErrorHandler::guard([&] { (this->*selectCell)(sheet, col, row, canSelect); });
+    });
+    connect(sheet, &TEmiStringGrid::mouseUp, this, guarded([this, mouseUp] { (this->*mouseUp)(); }));
+    connect(sheet, &TEmiStringGrid::clicked, this, guarded([this, click] { (this->*click)(); }));
+    connect(button, &TColorButton::clicked, this, guarded([this, arm] { (this->*arm)(); }));
 }
 
 TForm1::~TForm1()

@@ -153,6 +153,11 @@ private:
     void buildHelpPage();
     void buildStatusBar();
     void layoutClientArea();
+    using Handler = void (TForm1::*)();
+    using SelectCellHandler = void (TForm1::*)(QObject *, int, int, bool &);
+    // Wires one week sheet and its arming button to their named handlers.
+    void connectSheet(TEmiStringGrid *sheet, TColorButton *button, SelectCellHandler selectCell, Handler mouseUp,
+                      Handler click, Handler arm);
     void describeForScreenReaders();
 
     // Start-up's steps on the window itself.
