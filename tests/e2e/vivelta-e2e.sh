@@ -1,7 +1,8 @@
 #!/bin/bash
 # Drives the real program on a private virtual X screen with real input events, as a user would.
 #   vivelta-e2e.sh EXECUTABLE SCENARIO
-# Scenarios: first-run, second-run, week, page-keys, sigterm, damaged-sheet, launcher LAUNCHER.
+# Scenarios: first-run, second-run, week, page-keys, sigterm, display-lost, damaged-sheet,
+# launcher LAUNCHER.
 # Exits 77 (skipped) when Xvfb is missing; every other missing tool is a failure.
 set -u
 
@@ -332,6 +333,25 @@ scenario_sigterm() {
   for f in indsave.txt EXEsave.txt; do expect_sheet_file "$f"; done
 }
 
+# The X server goes away under the program: Qt ends the process with no window event, and the data
+# must still reach the files.
+scenario_display_lost() {
+  start_display
+  write_full_folder
+  printf 'Pears\r\nApples' >"$data/mem1.txt"
+  printf '  150' >"$data/tot.cfg"
+  start_app "$exe"
+  window_named "Vivelta <Main Screen>" >/dev/null || exit 1
+  kill "$wm_pid" "$xvfb_pid"
+  wm_pid="" xvfb_pid=""
+  wait_until "$EXIT_TIMEOUT" "the program to end" app_gone
+  expect_folder_holds $EIGHT_FILES
+  expect_content mem1.txt 'Apples\r\nPears\r\n'
+  expect_content tot.cfg '150'
+  expect_sheet_file Hfood.txt "Apples,MON,TUE,WED,THU,FRI,SAT,SUN"
+  for f in indsave.txt EXEsave.txt; do expect_sheet_file "$f"; done
+}
+
 # A sheet file cut short: the box reports it, and no file whose reading was not reached loses data.
 scenario_damaged_sheet() {
   start_display
@@ -393,6 +413,7 @@ case "$scenario" in
   week) scenario_week ;;
   page-keys) scenario_page_keys ;;
   sigterm) scenario_sigterm ;;
+  display-lost) scenario_display_lost ;;
   damaged-sheet) scenario_damaged_sheet ;;
   launcher) scenario_launcher ;;
   *) echo "unknown scenario: $scenario"; exit 2 ;;
