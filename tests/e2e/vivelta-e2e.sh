@@ -314,17 +314,18 @@ scenario_week() {
   expect_content tot.cfg '30'
 }
 
-# SIGTERM closes the window the normal way: the shutdown saves run.
-scenario_sigterm() {
+# Starts the program on a full folder whose item list and running total come back changed only if
+# shutdown wrote them: the list sorted, the total normalised.
+start_for_shutdown_check() {
   start_display
   write_full_folder
-  # Both come back changed only if shutdown wrote them: the list sorted, the total normalised.
   printf 'Pears\r\nApples' >"$data/mem1.txt"
   printf '  150' >"$data/tot.cfg"
   start_app "$exe"
   window_named "Vivelta <Main Screen>" >/dev/null || exit 1
-  kill -TERM "$app_pid"
-  expect_clean_exit
+}
+
+expect_shutdown_saved() {
   expect_folder_holds $EIGHT_FILES
   expect_content mem1.txt 'Apples\r\nPears\r\n'
   expect_content tot.cfg '150'
@@ -333,23 +334,22 @@ scenario_sigterm() {
   for f in indsave.txt EXEsave.txt; do expect_sheet_file "$f"; done
 }
 
+# SIGTERM closes the window the normal way: the shutdown saves run.
+scenario_sigterm() {
+  start_for_shutdown_check
+  kill -TERM "$app_pid"
+  expect_clean_exit
+  expect_shutdown_saved
+}
+
 # The X server goes away under the program: Qt ends the process with no window event, and the data
 # must still reach the files.
 scenario_display_lost() {
-  start_display
-  write_full_folder
-  printf 'Pears\r\nApples' >"$data/mem1.txt"
-  printf '  150' >"$data/tot.cfg"
-  start_app "$exe"
-  window_named "Vivelta <Main Screen>" >/dev/null || exit 1
+  start_for_shutdown_check
   kill "$wm_pid" "$xvfb_pid"
   wm_pid="" xvfb_pid=""
   wait_until "$EXIT_TIMEOUT" "the program to end" app_gone
-  expect_folder_holds $EIGHT_FILES
-  expect_content mem1.txt 'Apples\r\nPears\r\n'
-  expect_content tot.cfg '150'
-  expect_sheet_file Hfood.txt "Apples,MON,TUE,WED,THU,FRI,SAT,SUN"
-  for f in indsave.txt EXEsave.txt; do expect_sheet_file "$f"; done
+  expect_shutdown_saved
 }
 
 # A sheet file cut short: the box reports it, and no file whose reading was not reached loses data.
