@@ -11,7 +11,8 @@ QStringList titleBlock()
         QStringLiteral("Copyright (C) The Vivelta Authors"),
         QStringLiteral("Free to use and to pass on to your friends"),
         QStringLiteral("News, updates and other programs at"),
-        QStringLiteral(VIVELTA_AUTHOR_URL),
+        // An "&" would start a mark-up code; the scroller shows "&&" as one "&".
+        QStringLiteral(VIVELTA_AUTHOR_URL).replace(QLatin1Char('&'), QLatin1String("&&")),
         QStringLiteral("Comments and suggestions are always welcome"),
         QStringLiteral("Here is how to get the best out of Vivelta"),
     };
