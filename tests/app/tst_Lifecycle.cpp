@@ -89,6 +89,7 @@ void TestLifecycle::init()
     m_titles.clear();
     auto *app = VivApplication::instance();
     app->setTitle(QStringLiteral("vivelta"));
+    app->setHintPause(500);
     app->setErrorReporter([this](const QString &title, const QString &text) {
         m_titles.append(title);
         m_errors.append(text);
@@ -142,6 +143,7 @@ void TestLifecycle::fullFolderRunsToTheEnd()
     QCOMPARE(form->Tabber->activePage(), form->TabSheet1);
     QCOMPARE(form->windowTitle(), QStringLiteral("Vivelta <Main Screen>"));
     QCOMPARE(VivApplication::instance()->title(), QStringLiteral("Vivelta"));
+    QCOMPARE(VivApplication::instance()->hintPause(), 10);
     QCOMPARE(form->Gcap->caption(), QStringLiteral("000000"));
     QCOMPARE(form->runcap->caption(), QStringLiteral("000480"));
     QCOMPARE(form->Health->cell(0, 0), QStringLiteral("apples"));
@@ -169,6 +171,7 @@ void TestLifecycle::freshFolderStopsAtTheFirstFileAndCreatesAllEight()
     auto form = start();
     QCOMPARE(m_errors, QStringList{"Cannot open file indsave.txt."});
     QCOMPARE(m_titles, QStringList{"vivelta"});
+    QCOMPARE(VivApplication::instance()->hintPause(), 500);
     QCOMPARE(form->windowTitle(), QStringLiteral("Vivelta"));
     QCOMPARE(form->Tabber->activePage(), form->TabSheet4);
     QCOMPARE(form->SHOWDAY->text(), QStringLiteral("Monday"));
