@@ -1,6 +1,7 @@
 #include "controls/Adjustor.h"
 
 #include "controls/ArrowBox.h"
+#include "storage/NumberText.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -110,10 +111,8 @@ void TAdjustor::EditKeyUp()
     const QString text = FEdit->text();
     if (text.isEmpty())
         return;
-    bool ok = false;
-    qint32 value = text.toInt(&ok, 10);
-    if (!ok)
-        value = FMinimum;
+    // The program's one integer reading; anything else counts as the minimum.
+    qint32 value = NumberText::tryRead(text).value_or(FMinimum);
     if (value > FMaximum)
         value = FMaximum;
     setPosition(qint16(value));

@@ -39,8 +39,7 @@ void SheetMarking::click()
 
 void ParkGrid(TEmiStringGrid *grid)
 {
-    const QPoint parked(SheetData::ParkedCol, SheetData::ParkedRow);
-    grid->setSelection(QRect(parked, parked));
+    grid->sheet().park();
 }
 
 QString locationText(int col, int row)
