@@ -4,21 +4,30 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <algorithm>
-
-#ifdef Q_OS_UNIX
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
 AppError cannotOpen(const QString &name)
 {
     return AppError(QStringLiteral("Cannot open file %1").arg(name));
+}
+
+AppError tooLarge(const QString &name)
+{
+    return AppError(QStringLiteral("Cannot open file %1: it is larger than %2 MiB")
+                        .arg(name)
+                        .arg(DataFolder::MaxFileSize / (1024 * 1024)));
 }
 
 AppError cannotCreate(const QString &name)
@@ -31,55 +40,323 @@ AppError streamWriteError()
     return AppError(QStringLiteral("Stream write error"));
 }
 
-// QSaveFile::commit syncs too but ignores a failure, and would then rename a file whose data
-// may never reach the disk; a failure here cancels the replacement instead.
-bool syncToDisk(QSaveFile &file)
+// A file descriptor closed when it goes out of scope.
+class Fd
 {
-#ifdef Q_OS_UNIX
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    Fd(Fd &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Fd &operator=(Fd &&other) noexcept
+    {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+    ~Fd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    int get() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+QByteArray native(const QString &name)
+{
+    return QFile::encodeName(name);
+}
+
+bool statAt(int dirFd, const QString &name, struct stat &info, bool followLinks)
+{
+    return ::fstatat(dirFd, native(name).constData(), &info, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// Never blocks, whatever the entry has become since it was looked at: a FIFO opened without
+// O_NONBLOCK waits for a writer forever.
+Fd openForReading(int dirFd, const QString &name)
+{
+    return Fd(::openat(dirFd, native(name).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+}
+
+bool isRegularFile(const Fd &fd, struct stat &info)
+{
+    return fd && ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Reads to the end, at most limit + 1 bytes, so a file that grows without end is cut short and
+// a result longer than the limit tells that the file is too large.
+bool readAll(const Fd &fd, QByteArray &bytes, qint64 limit, qint64 sizeHint)
+{
+    bytes.resize(qsizetype(std::min(sizeHint, limit) + 1));
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled > limit)
+                break;
+            bytes.resize(qsizetype(std::min<qint64>(qint64(filled) * 2, limit + 1)));
+        }
+        const ssize_t n = ::read(fd.get(), bytes.data() + filled, size_t(bytes.size() - filled));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        filled += n;
+    }
+    bytes.truncate(filled);
+    return true;
+}
+
+bool writeAll(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool copyAll(const Fd &from, int to)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(from.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (!writeAll(to, buffer, n))
+            return false;
+    }
+}
+
+bool syncToDisk(int fd)
+{
     int result;
     do {
-        result = ::fsync(file.handle());
+        result = ::fsync(fd);
     } while (result != 0 && errno == EINTR);
     // EINVAL: the file system cannot sync at all, which is no sign of lost data.
     return result == 0 || errno == EINVAL;
-#else
-    return file.flush();
-#endif
+}
+
+// The path of the file an open descriptor stands for, links resolved.
+QString pathOf(int fd)
+{
+    char buffer[4096];
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(proc.constData(), buffer, sizeof buffer);
+    if (n <= 0 || size_t(n) >= sizeof buffer)
+        return QString();
+    return QFile::decodeName(QByteArray(buffer, n));
+}
+
+// Where a link leads, or an empty text for a dangling one.
+QString linkedPathOf(int dirFd, const QString &name)
+{
+    const Fd fd(::openat(dirFd, native(name).constData(), O_PATH | O_CLOEXEC));
+    return fd ? pathOf(fd.get()) : QString();
+}
+
+// Temporary files carry this mark, so that only this program's own leftovers are ever removed.
+const QString TempMark = QStringLiteral(".vivelta-");
+
+QString temporaryName(const QString &name)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix(6, Qt::Uninitialized);
+    for (QChar &c : suffix)
+        c = QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+    return u'.' + name + TempMark + suffix;
+}
+
+bool isLeftover(const QString &entry)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.vivelta-[A-Za-z0-9]{6}$"));
+    return pattern.match(entry).hasMatch();
+}
+
+// The replacement keeps the old file's permissions and, where we may, its owner.
+void keepModeAndOwner(int fd, const struct stat &like)
+{
+    if (::geteuid() == 0 && ::fchown(fd, like.st_uid, like.st_gid) != 0) {
+        // Best effort: the content matters more than who owns it.
+    }
+    ::fchmod(fd, like.st_mode & 07777);
+}
+
+// Writes a new file under a temporary name in the folder, then renames it over the entry. The
+// entry is replaced only once the new content is complete and on disk, so a kill or a full disk
+// at any moment leaves the old file or the new one, whole. Throws with the name as given.
+void replaceEntry(int dirFd, const QString &entry, const struct stat *like, const QString &name,
+                  const std::function<bool(int fd)> &fill)
+{
+    QString tempName;
+    Fd out;
+    for (int attempt = 0; attempt < 100 && !out; ++attempt) {
+        tempName = temporaryName(entry);
+        out = Fd(::openat(dirFd, native(tempName).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!out && errno != EEXIST)
+            break;
+    }
+    if (!out)
+        throw cannotCreate(name);
+    const QByteArray temp = native(tempName);
+    if (like)
+        keepModeAndOwner(out.get(), *like);
+    if (!fill(out.get()) || !syncToDisk(out.get())) {
+        ::unlinkat(dirFd, temp.constData(), 0);
+        throw streamWriteError();
+    }
+    if (::renameat(dirFd, temp.constData(), dirFd, native(entry).constData()) != 0) {
+        ::unlinkat(dirFd, temp.constData(), 0);
+        throw cannotCreate(name);
+    }
 }
 
 } // namespace
 
+// Where a save writes: our folder, or for a link the folder of the file it leads to.
+struct DataFolder::Target
+{
+    int dirFd = -1;
+    Fd ownDir; // open only when the target lies in another folder
+    QString name;
+    bool exists = false;
+    struct stat info = {};
+};
+
 DataFolder::DataFolder(const QString &path)
     : m_path(path.isEmpty() ? QDir::currentPath() : path)
 {
+    m_dirFd = ::open(native(m_path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+DataFolder::~DataFolder()
+{
+    commit();
+    if (m_dirFd >= 0)
+        ::close(m_dirFd);
+}
+
+bool DataFolder::lock()
+{
+    // Without a folder there is nothing to share; the reads and writes report it themselves.
+    if (m_dirFd < 0)
+        return true;
+    // flock belongs to this open folder: the kernel drops it when the process ends, however.
+    int result;
+    do {
+        result = ::flock(m_dirFd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+void DataFolder::removeLeftovers()
+{
+    const QStringList names = entries();
+    for (const QString &entry : names) {
+        struct stat info = {};
+        if (!isLeftover(entry) || !statAt(m_dirFd, entry, info, false) || !S_ISREG(info.st_mode))
+            continue;
+        if (::unlinkat(m_dirFd, native(entry).constData(), 0) == 0)
+            forgetEntry(entry);
+    }
+}
+
+const QStringList &DataFolder::entries() const
+{
+    if (!m_listed)
+        relist();
+    return m_entries;
+}
+
+void DataFolder::relist() const
+{
+    m_listed = true;
+    m_entries.clear();
+    if (m_dirFd < 0)
+        return;
+    // fdopendir takes the descriptor it is given; a duplicate keeps ours open.
+    DIR *dir = ::fdopendir(::fcntl(m_dirFd, F_DUPFD_CLOEXEC, 0));
+    if (!dir)
+        return;
+    ::rewinddir(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name != QLatin1String(".") && name != QLatin1String(".."))
+            m_entries.append(name);
+    }
+    ::closedir(dir);
+}
+
+void DataFolder::forgetEntry(const QString &diskName)
+{
+    m_entries.removeOne(diskName);
+}
+
+QString DataFolder::existingName(const QString &name) const
+{
+    const QString *first = nullptr;
+    for (const QString &entry : entries()) {
+        if (entry == name)
+            return entry;
+        // Code-unit order, so the choice does not depend on the user's language settings.
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && (!first || entry < *first))
+            first = &entry;
+    }
+    return first ? *first : QString();
 }
 
 QString DataFolder::readText(const QString &name)
 {
     FileRecord &record = m_files[key(name)];
-    const QString diskName = existingName(name);
-    if (diskName.isEmpty()) {
+    // The entry is settled here, once: the save writes this same one, whatever else turns up.
+    record.diskName = existingName(name);
+    if (record.diskName.isEmpty()) {
         record.state = ReadState::Missing;
         throw cannotOpen(name);
     }
-    return readTextFrom(diskName, name, record);
+    return readTextFrom(record.diskName, name, record);
 }
 
 QString DataFolder::readTextFrom(const QString &diskName, const QString &name, FileRecord &record)
 {
-    QFile file(filePath(diskName));
-    if (!file.open(QIODevice::ReadOnly)) {
-        record.state = ReadState::Unreadable;
+    record.state = ReadState::Unreadable;
+    // The type is looked at before opening, and again on what was opened: only a regular file is
+    // read, never a FIFO or device that could block or never end.
+    struct stat info = {};
+    if (!statAt(m_dirFd, diskName, info, true) || !S_ISREG(info.st_mode))
         throw cannotOpen(name);
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        record.state = ReadState::Unreadable;
+    if (info.st_size > MaxFileSize)
+        throw tooLarge(name);
+    const Fd fd = openForReading(m_dirFd, diskName);
+    if (!isRegularFile(fd, info))
         throw cannotOpen(name);
-    }
+    QByteArray bytes;
+    if (!readAll(fd, bytes, MaxFileSize, info.st_size))
+        throw cannotOpen(name);
+    if (bytes.size() > MaxFileSize)
+        throw tooLarge(name);
+
+    struct stat entry = {};
+    if (statAt(m_dirFd, diskName, entry, false) && S_ISLNK(entry.st_mode))
+        record.linkedPath = pathOf(fd.get());
     TextEncoding::Decoded decoded = TextEncoding::decode(bytes);
     record.state = ReadState::Read;
     record.encoding = decoded.encoding;
+    record.bytes = bytes;
     return decoded.text;
 }
 
@@ -101,92 +378,130 @@ Encoding DataFolder::encoding(const QString &name) const
 void DataFolder::writeText(const QString &name, const QString &text)
 {
     FileRecord &record = m_files[key(name)];
-    const Encoding encoding = TextEncoding::encodingFor(text, record.encoding);
-    writeBytes(name, TextEncoding::encode(text, encoding));
-    record.encoding = encoding;
+    if (record.diskName.isEmpty())
+        record.diskName = existingName(name);
+    if (record.diskName.isEmpty())
+        record.diskName = name;
+    store(record, name, text, targetFor(record.diskName, name, record));
 }
 
 void DataFolder::saveText(const QString &name, const QString &text)
 {
-    const QString diskName = existingName(name);
-    if (!diskName.isEmpty()) {
-        switch (readState(name)) {
-        case ReadState::NotReached:
-        case ReadState::Unreadable:
-            // Its stored data never reached the program; writing would replace it with nothing.
-            return;
-        case ReadState::Failed:
-            // The user may want what the program could not read; keep it beside the new file.
-            backUp(diskName);
-            break;
-        case ReadState::Read:
-        case ReadState::Missing:
-            break;
-        }
+    // What others did to the folder while the program ran counts, so the save looks afresh, once.
+    if (!m_listedForSave) {
+        relist();
+        m_listedForSave = true;
     }
-    writeText(name, text);
-}
+    FileRecord &record = m_files[key(name)];
+    const bool held = record.state == ReadState::Read || record.state == ReadState::Failed
+        || record.state == ReadState::Missing;
+    const QString existing = record.diskName.isEmpty() ? existingName(name) : record.diskName;
+    if (!held && !existing.isEmpty())
+        return; // Its stored data never reached the program; writing would replace it with nothing.
+    const QString diskName = existing.isEmpty() ? name : existing;
 
-QString DataFolder::existingName(const QString &name) const
-{
-    const QStringList entries = QDir(m_path).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    QStringList matches;
-    for (const QString &entry : entries) {
-        if (entry == name)
-            return entry;
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            matches.append(entry);
+    const Target target = targetFor(diskName, name, record);
+    if (target.exists && (record.state != ReadState::Read || changedSinceRead(target, record))) {
+        // What the program could not read, or what someone else wrote meanwhile, may matter to
+        // the user: it is kept beside the new file.
+        backUp(target, diskName);
     }
-    if (matches.isEmpty())
-        return QString();
-    // Code-unit order, so the choice does not depend on the user's language settings.
-    return *std::min_element(matches.cbegin(), matches.cend());
+    record.diskName = diskName;
+    store(record, name, text, target);
 }
 
-QString DataFolder::filePath(const QString &diskName) const
+void DataFolder::store(FileRecord &record, const QString &name, const QString &text, const Target &target)
 {
-    return QDir(m_path).filePath(diskName);
+    const Encoding encoding = TextEncoding::encodingFor(text, record.encoding);
+    const QByteArray bytes = TextEncoding::encode(text, encoding);
+    replaceEntry(target.dirFd, target.name, target.exists ? &target.info : nullptr, name,
+                 [&bytes](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
+    noteWritten(target.dirFd, target.name);
+    record.encoding = encoding;
+    // What is on disk now is this run's own: a second save is no change by someone else.
+    record.bytes = bytes;
+    if (record.state == ReadState::Missing || record.state == ReadState::Failed)
+        record.state = ReadState::Read;
 }
 
-void DataFolder::writeBytes(const QString &name, const QByteArray &bytes)
+DataFolder::Target DataFolder::targetFor(const QString &diskName, const QString &name,
+                                         const FileRecord &record) const
 {
-    const QString diskName = existingName(name);
-    // The whole content goes to a temporary file in the same folder, which replaces the old file
-    // only once it is complete. Unbuffered, so a full disk shows up as a short write here rather
-    // than inside the commit's final flush, where it could go unnoticed.
-    QSaveFile file(filePath(diskName.isEmpty() ? name : diskName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    Target target;
+    target.dirFd = m_dirFd;
+    target.name = diskName;
+    if (m_dirFd < 0)
         throw cannotCreate(name);
-    if (file.write(bytes) != bytes.size() || !syncToDisk(file)) {
-        file.cancelWriting();
-        throw streamWriteError();
+    struct stat entry = {};
+    if (!statAt(m_dirFd, diskName, entry, false)) {
+        if (errno != ENOENT)
+            throw cannotCreate(name);
+        return target;
     }
-    if (!file.commit())
-        throw file.error() == QFileDevice::WriteError ? streamWriteError() : cannotCreate(name);
-    syncFolder();
+    target.exists = true;
+    target.info = entry;
+    if (S_ISREG(entry.st_mode))
+        return target;
+    // Devices, FIFOs and folders are never replaced. A link is written through, and kept, only
+    // while it leads to the regular file that was read.
+    const QString linked = S_ISLNK(entry.st_mode) ? linkedPathOf(m_dirFd, diskName) : QString();
+    if (linked.isEmpty() || linked != record.linkedPath)
+        throw cannotCreate(name);
+    const qsizetype slash = linked.lastIndexOf(u'/');
+    target.ownDir = Fd(::open(native(linked.left(std::max<qsizetype>(slash, 1))).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    target.dirFd = target.ownDir.get();
+    target.name = linked.mid(slash + 1);
+    if (!target.ownDir || !statAt(target.dirFd, target.name, target.info, false) || !S_ISREG(target.info.st_mode))
+        throw cannotCreate(name);
+    return target;
 }
 
-void DataFolder::backUp(const QString &diskName)
+bool DataFolder::changedSinceRead(const Target &target, const FileRecord &record) const
 {
-    QFile file(filePath(diskName));
-    if (!file.open(QIODevice::ReadOnly))
-        throw cannotOpen(diskName);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw cannotOpen(diskName);
-    writeBytes(diskName + QLatin1String(".bak"), bytes);
+    if (target.info.st_size != record.bytes.size())
+        return true;
+    const Fd fd = openForReading(target.dirFd, target.name);
+    struct stat info = {};
+    QByteArray bytes;
+    if (!isRegularFile(fd, info) || !readAll(fd, bytes, record.bytes.size(), info.st_size))
+        return true;
+    return bytes != record.bytes;
 }
 
-void DataFolder::syncFolder() const
+void DataFolder::backUp(const Target &target, const QString &diskName)
 {
-#ifdef Q_OS_UNIX
-    // The rename is only durable once the folder's entry is on disk. The new content is already
-    // complete and in place, so a failure here has nothing left to report or undo.
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
+    const QString backupName = diskName + QLatin1String(".bak");
+    const QString existing = existingName(backupName);
+    const QString entry = existing.isEmpty() ? backupName : existing;
+    struct stat info = {};
+    if (statAt(m_dirFd, entry, info, false) && !S_ISREG(info.st_mode))
+        throw cannotCreate(entry); // whatever stands there is not ours to replace
+    const Fd in = openForReading(target.dirFd, target.name);
+    if (!isRegularFile(in, info))
+        throw cannotOpen(diskName);
+    // The backup gets the permissions of the file it keeps, not those of an older backup. It is
+    // copied by streaming: the file may have grown without bound since the program read it.
+    replaceEntry(m_dirFd, entry, &info, entry, [&in](int fd) { return copyAll(in, fd); });
+    noteWritten(m_dirFd, entry);
+}
+
+void DataFolder::noteWritten(int dirFd, const QString &entry)
+{
+    if (dirFd != m_dirFd) {
+        syncToDisk(dirFd); // another folder, reached through a link: synced at once
         return;
-    ::fsync(fd);
-    ::close(fd);
-#endif
+    }
+    m_needsSync = true;
+    if (!m_entries.contains(entry))
+        m_entries.append(entry);
+}
+
+void DataFolder::commit()
+{
+    // The renames are only durable once the folder's entries are on disk. The new contents are
+    // already complete and in place, so a failure here has nothing left to report or undo.
+    if (m_needsSync && m_dirFd >= 0)
+        syncToDisk(m_dirFd);
+    m_needsSync = false;
 }

@@ -5,10 +5,13 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
-// One folder of data files. Names are matched without regard to letter case, each file is written
-// back in the encoding it was read in, and the folder remembers how far each file's reading got
-// so that shutdown never replaces stored data that this run did not hold.
+// One folder of data files, held open from start to end, so that the files go back to the folder
+// the program started in even when it is renamed or replaced meanwhile. Names are matched without
+// regard to letter case and settled at the first read; each file is written back in the encoding
+// it was read in; and the folder remembers what each read found, so that shutdown never replaces
+// stored data that this run did not hold.
 class DataFolder
 {
 public:
@@ -16,15 +19,29 @@ public:
         NotReached, // no read was attempted
         Read,       // read whole
         Missing,    // did not exist
-        Unreadable, // exists but could not be opened or read
+        Unreadable, // exists but is no regular file, is too large, or could not be read
         Failed,     // read, but its content was rejected
     };
 
+    // Far beyond any real data file, small enough that reading one stays quick.
+    static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
+
     explicit DataFolder(const QString &path = QString());
+    ~DataFolder();
+    DataFolder(const DataFolder &) = delete;
+    DataFolder &operator=(const DataFolder &) = delete;
 
     QString path() const { return m_path; }
 
-    // The file's whole text. Throws "Cannot open file <name>" with the name as given.
+    // Takes the folder for this process alone, until the folder object is destroyed or the process
+    // ends in any way. False when another program holds it.
+    bool lock();
+    // Removes the temporary files that a save cut short by a kill left behind; only names of the
+    // form this class gives them are touched.
+    void removeLeftovers();
+
+    // The file's whole text. Throws "Cannot open file <name>" with the name as given, also for
+    // anything that is not a regular file, and a clear message for a file above MaxFileSize.
     QString readText(const QString &name);
     // The file's content was read but rejected, so its stored data is not in the program.
     void markFailed(const QString &name);
@@ -36,11 +53,14 @@ public:
     // Throws "Cannot create file <name>" with the name as given, or "Stream write error".
     void writeText(const QString &name, const QString &text);
     // The shutdown write. A file this run did not hold (not reached or unreadable) is left as it
-    // is; a file whose content was rejected is first copied to "<name on disk>.bak".
+    // is; a file whose content was rejected, or that someone else changed since it was read, is
+    // first copied to "<name on disk>.bak".
     void saveText(const QString &name, const QString &text);
+    // Makes the replacements since the last call durable: one sync of the folder for a whole save.
+    void commit();
 
     // The name on disk of the file that matches, or an empty text when none does. With several
-    // matches the exact spelling wins, else the first in sorted order.
+    // matches the exact spelling wins, else the first in code-unit order.
     QString existingName(const QString &name) const;
 
 private:
@@ -48,15 +68,29 @@ private:
     {
         ReadState state = ReadState::NotReached;
         Encoding encoding = Encoding::Utf8;
+        QString diskName;  // the entry that was read; the save writes this same one
+        QByteArray bytes;  // the content as read, to see whether someone else changed it
+        QString linkedPath; // for a link: the file it led to
     };
+    // Where a save writes: a folder (ours, or the one a link leads into) and a name in it.
+    struct Target;
 
     static QString key(const QString &name) { return name.toCaseFolded(); }
-    QString filePath(const QString &diskName) const;
+    const QStringList &entries() const;
+    void relist() const;
+    void forgetEntry(const QString &diskName);
     QString readTextFrom(const QString &diskName, const QString &name, FileRecord &record);
-    void writeBytes(const QString &name, const QByteArray &bytes);
-    void backUp(const QString &diskName);
-    void syncFolder() const;
+    Target targetFor(const QString &diskName, const QString &name, const FileRecord &record) const;
+    bool changedSinceRead(const Target &target, const FileRecord &record) const;
+    void store(FileRecord &record, const QString &name, const QString &text, const Target &target);
+    void backUp(const Target &target, const QString &diskName);
+    void noteWritten(int dirFd, const QString &entry);
 
     QString m_path;
+    int m_dirFd = -1;
     QHash<QString, FileRecord> m_files;
+    mutable QStringList m_entries;
+    mutable bool m_listed = false;
+    bool m_listedForSave = false;
+    bool m_needsSync = false;
 };

@@ -3,12 +3,16 @@
 #include "storage/DataFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
+#include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +21,18 @@ using ReadState = DataFolder::ReadState;
 Q_DECLARE_METATYPE(DataFolder::ReadState)
 
 namespace {
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+struct stat lstatOf(const QString &path)
+{
+    struct stat info = {};
+    ::lstat(native(path).constData(), &info);
+    return info;
+}
 
 QStringList entries(const QTemporaryDir &dir)
 {
@@ -46,6 +62,21 @@ private slots:
     void savePolicy_data();
     void savePolicy();
     void backupReplacesOlderBackup();
+    void backupKeepsPermissions();
+    void notARegularFile_data();
+    void notARegularFile();
+    void linkToRegularFileIsWrittenThrough();
+    void linkLeadingElsewhereIsLeftAlone();
+    void changedMeanwhileIsBackedUp_data();
+    void changedMeanwhileIsBackedUp();
+    void secondSaveIsNoChangeBySomeoneElse();
+    void twoSpellingsWriteTheOneRead();
+    void savesIntoRenamedFolder();
+    void fileAboveSizeBoundIsRefusedAndKept();
+    void oneProgramPerFolder();
+    void lockDiesWithItsProcess();
+    void removesOnlyOwnLeftovers();
+    void killDuringSavesLeavesAWholeFile();
 };
 
 void TestDataFolder::readsAndRewritesUnderDiskName_data()
@@ -228,7 +259,8 @@ void TestDataFolder::savePolicy_data()
     QTest::newRow("failed") << ReadState::Failed << true << QByteArray("new") << QByteArray("stored");
     QTest::newRow("read") << ReadState::Read << true << QByteArray("new") << QByteArray();
     QTest::newRow("missing") << ReadState::Missing << false << QByteArray("new") << QByteArray();
-    QTest::newRow("missing, then created") << ReadState::Missing << true << QByteArray("new") << QByteArray();
+    // Someone else made the file while the program ran: theirs is kept too.
+    QTest::newRow("missing, then created") << ReadState::Missing << true << QByteArray("new") << QByteArray("stored");
 }
 
 void TestDataFolder::savePolicy()
@@ -279,6 +311,300 @@ void TestDataFolder::backupReplacesOlderBackup()
     QCOMPARE(entries(dir), (QStringList{"HFOOD.TXT.BAK", "Hfood.txt"}));
     QCOMPARE(fileBytes(dir.filePath("HFOOD.TXT.BAK")), QByteArray("rejected"));
     QCOMPARE(fileBytes(dir.filePath("Hfood.txt")), QByteArray("new"));
+}
+
+void TestDataFolder::backupKeepsPermissions()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mem1.txt");
+    writeFile(path, "private");
+    QVERIFY(::chmod(native(path).constData(), 0600) == 0);
+    DataFolder folder(dir.path());
+    folder.readText(QStringLiteral("mem1.txt"));
+    folder.markFailed(QStringLiteral("mem1.txt"));
+    folder.saveText(QStringLiteral("mem1.txt"), QStringLiteral("new"));
+    QCOMPARE(lstatOf(path + ".bak").st_mode & 07777, mode_t(0600));
+    QCOMPARE(fileBytes(path + ".bak"), QByteArray("private"));
+}
+
+void TestDataFolder::notARegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to a FIFO") << "link to fifo";
+    QTest::newRow("link to an endless device") << "link to /dev/zero";
+    QTest::newRow("link to a folder") << "link to folder";
+    QTest::newRow("dangling link") << "dangling link";
+    QTest::newRow("device node") << "device";
+}
+
+void TestDataFolder::notARegularFile()
+{
+    // Reading must neither block (a FIFO without writer) nor run without end (a device), and the
+    // save must leave the thing exactly as it is.
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mem1.txt");
+    const QString fifo = dir.filePath("pipe");
+    QVERIFY(::mkfifo(native(fifo).constData(), 0600) == 0);
+    QVERIFY(QDir(dir.path()).mkdir("folder"));
+    if (kind == "fifo") {
+        QVERIFY(::rename(native(fifo).constData(), native(path).constData()) == 0);
+    } else if (kind == "device") {
+        if (::mknod(native(path).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+            QSKIP("making a device node needs root");
+    } else {
+        const QString to = kind == "link to fifo" ? fifo
+            : kind == "link to /dev/zero"          ? QStringLiteral("/dev/zero")
+            : kind == "link to folder"             ? dir.filePath("folder")
+                                                   : dir.filePath("nowhere");
+        QVERIFY(::symlink(native(to).constData(), native(path).constData()) == 0);
+    }
+    const struct stat before = lstatOf(path);
+
+    ::alarm(10); // a read that blocks ends the test instead of hanging it
+    DataFolder folder(dir.path());
+    QCOMPARE(errorOf([&] { folder.readText(QStringLiteral("mem1.txt")); }), QStringLiteral("Cannot open file mem1.txt"));
+    ::alarm(0);
+    QCOMPARE(folder.readState(QStringLiteral("mem1.txt")), ReadState::Unreadable);
+    folder.saveText(QStringLiteral("mem1.txt"), QStringLiteral("new"));
+    // Even written on purpose, it is refused rather than replaced.
+    QCOMPARE(errorOf([&] { folder.writeText(QStringLiteral("mem1.txt"), QStringLiteral("new")); }),
+             QStringLiteral("Cannot create file mem1.txt"));
+
+    const struct stat after = lstatOf(path);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QVERIFY(!QFile::exists(path + ".bak"));
+}
+
+void TestDataFolder::linkToRegularFileIsWrittenThrough()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("synced"));
+    const QString real = dir.filePath("synced/items.txt");
+    writeFile(real, "old");
+    const QString link = dir.filePath("data/mem2.txt");
+    QVERIFY(QDir(dir.path()).mkdir("data"));
+    QVERIFY(::symlink(native(real).constData(), native(link).constData()) == 0);
+
+    DataFolder folder(dir.filePath("data"));
+    QCOMPARE(folder.readText(QStringLiteral("mem2.txt")), QStringLiteral("old"));
+    folder.saveText(QStringLiteral("mem2.txt"), QStringLiteral("new"));
+    QVERIFY(S_ISLNK(lstatOf(link).st_mode));
+    QCOMPARE(fileBytes(real), QByteArray("new"));
+    QCOMPARE(QDir(dir.filePath("synced")).entryList(QDir::Files | QDir::Hidden), QStringList{"items.txt"});
+}
+
+void TestDataFolder::linkLeadingElsewhereIsLeftAlone()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("first.txt"), "first");
+    writeFile(dir.filePath("second.txt"), "second");
+    const QString link = dir.filePath("mem2.txt");
+    QVERIFY(::symlink("first.txt", native(link).constData()) == 0);
+    DataFolder folder(dir.path());
+    folder.readText(QStringLiteral("mem2.txt"));
+
+    QVERIFY(QFile::remove(link));
+    QVERIFY(::symlink("second.txt", native(link).constData()) == 0);
+    QCOMPARE(errorOf([&] { folder.saveText(QStringLiteral("mem2.txt"), QStringLiteral("new")); }),
+             QStringLiteral("Cannot create file mem2.txt"));
+    QCOMPARE(fileBytes(dir.filePath("first.txt")), QByteArray("first"));
+    QCOMPARE(fileBytes(dir.filePath("second.txt")), QByteArray("second"));
+    QVERIFY(S_ISLNK(lstatOf(link).st_mode));
+}
+
+void TestDataFolder::changedMeanwhileIsBackedUp_data()
+{
+    QTest::addColumn<QByteArray>("theirs");
+    QTest::addColumn<bool>("replaceFile");
+    QTest::addColumn<bool>("backedUp");
+    QTest::newRow("same size, other content") << QByteArray("stoRed") << false << true;
+    QTest::newRow("longer") << QByteArray("stored and more") << false << true;
+    QTest::newRow("emptied") << QByteArray() << false << true;
+    // An editor or a sync tool saves by writing a new file and renaming it into place.
+    QTest::newRow("replaced by a new file") << QByteArray("theirs") << true << true;
+    QTest::newRow("rewritten with the same content") << QByteArray("stored") << true << false;
+}
+
+void TestDataFolder::changedMeanwhileIsBackedUp()
+{
+    QFETCH(QByteArray, theirs);
+    QFETCH(bool, replaceFile);
+    QFETCH(bool, backedUp);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cfig.vtz");
+    writeFile(path, "stored");
+    DataFolder folder(dir.path());
+    folder.readText(QStringLiteral("cfig.vtz"));
+
+    if (replaceFile) {
+        writeFile(dir.filePath("other"), theirs);
+        QVERIFY(::rename(native(dir.filePath("other")).constData(), native(path).constData()) == 0);
+    } else {
+        writeFile(path, theirs);
+    }
+    folder.saveText(QStringLiteral("cfig.vtz"), QStringLiteral("ours"));
+    folder.commit();
+    QCOMPARE(fileBytes(path), QByteArray("ours"));
+    QCOMPARE(QFile::exists(path + ".bak"), backedUp);
+    if (backedUp)
+        QCOMPARE(fileBytes(path + ".bak"), theirs);
+}
+
+void TestDataFolder::secondSaveIsNoChangeBySomeoneElse()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("tot.cfg"), "1");
+    DataFolder folder(dir.path());
+    folder.readText(QStringLiteral("tot.cfg"));
+    folder.saveText(QStringLiteral("tot.cfg"), QStringLiteral("22"));
+    folder.saveText(QStringLiteral("tot.cfg"), QStringLiteral("333"));
+    QCOMPARE(entries(dir), QStringList{"tot.cfg"});
+    QCOMPARE(fileBytes(dir.filePath("tot.cfg")), QByteArray("333"));
+}
+
+void TestDataFolder::twoSpellingsWriteTheOneRead()
+{
+    // Read as "hfood.txt" and written as "Hfood.txt": with both on disk, the file that was read
+    // is the one written, or the next start reads back the old marks.
+    QTemporaryDir dir;
+    writeFile(dir.filePath("hfood.txt"), "small");
+    writeFile(dir.filePath("Hfood.txt"), "capital");
+    DataFolder folder(dir.path());
+    QCOMPARE(folder.readText(QStringLiteral("hfood.txt")), QStringLiteral("small"));
+    folder.saveText(QStringLiteral("Hfood.txt"), QStringLiteral("marks"));
+    QCOMPARE(fileBytes(dir.filePath("hfood.txt")), QByteArray("marks"));
+    QCOMPARE(fileBytes(dir.filePath("Hfood.txt")), QByteArray("capital"));
+    DataFolder next(dir.path());
+    QCOMPARE(next.readText(QStringLiteral("hfood.txt")), QStringLiteral("marks"));
+}
+
+void TestDataFolder::savesIntoRenamedFolder()
+{
+    QTemporaryDir dir;
+    const QString old = dir.filePath("data");
+    const QString renamed = dir.filePath("renamed");
+    QVERIFY(QDir(dir.path()).mkdir("data"));
+    writeFile(old + "/mem3.txt", "old");
+    DataFolder folder(old);
+    folder.readText(QStringLiteral("mem3.txt"));
+
+    QVERIFY(QDir(dir.path()).rename("data", "renamed"));
+    QVERIFY(QDir(dir.path()).mkdir("data"));
+    folder.saveText(QStringLiteral("mem3.txt"), QStringLiteral("new"));
+    folder.saveText(QStringLiteral("mem1.txt"), QStringLiteral("created"));
+    QCOMPARE(fileBytes(renamed + "/mem3.txt"), QByteArray("new"));
+    QCOMPARE(fileBytes(renamed + "/mem1.txt"), QByteArray("created"));
+    QVERIFY(QDir(old).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+void TestDataFolder::fileAboveSizeBoundIsRefusedAndKept()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("cfig.vtz");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(DataFolder::MaxFileSize + 1));
+    }
+    writeFile(dir.filePath("mem1.txt"), QByteArray(DataFolder::MaxFileSize, 'a'));
+    DataFolder folder(dir.path());
+    QCOMPARE(errorOf([&] { folder.readText(QStringLiteral("cfig.vtz")); }),
+             QStringLiteral("Cannot open file cfig.vtz: it is larger than 4 MiB"));
+    QCOMPARE(folder.readState(QStringLiteral("cfig.vtz")), ReadState::Unreadable);
+    QCOMPARE(folder.readText(QStringLiteral("mem1.txt")).size(), DataFolder::MaxFileSize);
+    folder.saveText(QStringLiteral("cfig.vtz"), QStringLiteral("000100\r\n"));
+    QCOMPARE(QFileInfo(path).size(), DataFolder::MaxFileSize + 1);
+}
+
+void TestDataFolder::oneProgramPerFolder()
+{
+    QTemporaryDir dir;
+    auto first = std::make_unique<DataFolder>(dir.path());
+    QVERIFY(first->lock());
+    DataFolder second(dir.path());
+    QVERIFY(!second.lock());
+    first.reset();
+    QVERIFY(second.lock());
+    QVERIFY(entries(dir).isEmpty()); // no lock file left for the user to wonder about
+}
+
+void TestDataFolder::lockDiesWithItsProcess()
+{
+    QTemporaryDir dir;
+    int ready[2];
+    QVERIFY(::pipe(ready) == 0);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        DataFolder folder(dir.path());
+        const char ok = folder.lock() ? 1 : 0;
+        [[maybe_unused]] const auto written = ::write(ready[1], &ok, 1);
+        for (;;)
+            ::pause();
+    }
+    char ok = 0;
+    QCOMPARE(::read(ready[0], &ok, 1), ssize_t(1));
+    QCOMPARE(ok, char(1));
+    {
+        DataFolder folder(dir.path());
+        QVERIFY(!folder.lock());
+    }
+    ::kill(child, SIGKILL);
+    QCOMPARE(waitpid(child, nullptr, 0), child);
+    DataFolder folder(dir.path());
+    QVERIFY(folder.lock());
+    ::close(ready[0]);
+    ::close(ready[1]);
+}
+
+void TestDataFolder::removesOnlyOwnLeftovers()
+{
+    QTemporaryDir dir;
+    const QStringList own{".mem1.txt.vivelta-Ab12Cd", ".Hfood.txt.bak.vivelta-zzzzzz"};
+    const QStringList others{".mem1.txt.Ab12Cd", "mem1.txt.vivelta-Ab12Cd", ".mem1.txt.vivelta-Ab12C", "mem1.txt"};
+    for (const QString &name : own + others)
+        writeFile(dir.filePath(name), "x");
+    QVERIFY(QDir(dir.path()).mkdir(".tot.cfg.vivelta-folder"));
+    DataFolder folder(dir.path());
+    folder.removeLeftovers();
+    QStringList expected = others + QStringList{".tot.cfg.vivelta-folder"};
+    expected.sort();
+    QCOMPARE(entries(dir), expected);
+}
+
+void TestDataFolder::killDuringSavesLeavesAWholeFile()
+{
+    // A process saving one file over and over, killed at random moments: whatever moment the kill
+    // hits, the file holds one whole version, old or new, and no leftover survives the next start.
+    QTemporaryDir dir;
+    const QByteArray a(20000, 'a');
+    const QByteArray b(30000, 'b');
+    writeFile(dir.filePath("EXEsave.txt"), a);
+    QRandomGenerator random(7);
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) {
+                DataFolder folder(dir.path());
+                folder.readText(QStringLiteral("EXEsave.txt"));
+                folder.saveText(QStringLiteral("EXEsave.txt"), QString::fromLatin1(i % 2 ? a : b));
+            }
+        }
+        ::usleep(useconds_t(random.bounded(200, 5000)));
+        ::kill(child, SIGKILL);
+        QCOMPARE(waitpid(child, nullptr, 0), child);
+        const QByteArray bytes = fileBytes(dir.filePath("EXEsave.txt"));
+        QVERIFY2(bytes == a || bytes == b, qPrintable(QStringLiteral("torn file of %1 bytes").arg(bytes.size())));
+        DataFolder next(dir.path());
+        next.removeLeftovers();
+        QStringList names = entries(dir);
+        names.removeAll(QStringLiteral("EXEsave.txt.bak")); // a kill may fall between read and save
+        QCOMPARE(names, QStringList{"EXEsave.txt"});
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDataFolder)
