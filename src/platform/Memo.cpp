@@ -9,17 +9,46 @@ TMemo::TMemo(QWidget *parent)
     setColor(Colors::clWhite);
 }
 
+namespace {
+
+QChar unusedPrivateUseCharacter(const QString &text, QChar after)
+{
+    for (char16_t c = after.isNull() ? 0xE000 : after.unicode() + 1; c <= 0xF8FF; ++c) {
+        if (!text.contains(QChar(c)))
+            return QChar(c);
+    }
+    return QChar();
+}
+
+} // namespace
+
 QString TMemo::text() const
 {
-    QString plain = toPlainText();
-    return plain.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    // The raw text, since the plain text turns no-break spaces into spaces; the document keeps its
+    // lines apart with paragraph separators.
+    QString text = document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    if (!m_lineSeparatorStandIn.isNull())
+        text.replace(m_lineSeparatorStandIn, QChar::LineSeparator);
+    if (!m_paragraphSeparatorStandIn.isNull())
+        text.replace(m_paragraphSeparatorStandIn, QChar::ParagraphSeparator);
+    return text;
 }
 
 void TMemo::setText(const QString &text)
 {
-    QString plain = text;
-    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    setPlainText(plain);
+    m_lineSeparatorStandIn = unusedPrivateUseCharacter(text, QChar());
+    m_paragraphSeparatorStandIn = unusedPrivateUseCharacter(text, m_lineSeparatorStandIn);
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    // A text that uses up the private-use area keeps its separators, shown as line breaks.
+    if (!m_paragraphSeparatorStandIn.isNull()) {
+        shown.replace(QChar::LineSeparator, m_lineSeparatorStandIn);
+        shown.replace(QChar::ParagraphSeparator, m_paragraphSeparatorStandIn);
+    } else {
+        m_lineSeparatorStandIn = QChar();
+    }
+    setPlainText(shown);
 }
 
 void TMemo::setLines(const QStringList &lines)

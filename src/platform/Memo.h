@@ -15,6 +15,7 @@ public:
     explicit TMemo(QWidget *parent = nullptr);
 
     // The whole text with CR LF between lines, and after the last only if it ends with a line break.
+    // Every character comes back as it was set or typed, no-break spaces and separators included.
     QString text() const;
     void setText(const QString &text);
     void setLines(const QStringList &lines);
@@ -24,4 +25,8 @@ public:
 
 private:
     TColor m_color = Colors::clWhite;
+    // Private-use characters, absent from the text when it was set, that stand in for the line
+    // and paragraph separators while the box shows it: the box would break the line at them.
+    QChar m_lineSeparatorStandIn;
+    QChar m_paragraphSeparatorStandIn;
 };

@@ -1,0 +1,57 @@
+#include "platform/Memo.h"
+
+#include <QTest>
+
+class TestMemo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void textComesBackAsSet_data();
+    void textComesBackAsSet();
+    void editingOneLineKeepsTheOthers();
+};
+
+void TestMemo::textComesBackAsSet_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("shownLines");
+    QTest::newRow("empty") << QString() << 1;
+    QTest::newRow("lines, final break") << QStringLiteral("Apples\r\nBeans\r\n") << 3;
+    QTest::newRow("no final break") << QStringLiteral("Apples\r\nBeans") << 2;
+    QTest::newRow("empty lines") << QStringLiteral("\r\n\r\nX\r\n") << 4;
+    QTest::newRow("tab and blanks") << QStringLiteral("\t a \r\n  ") << 2;
+    // The text box's plain text would make these a space and line breaks.
+    QTest::newRow("no-break space") << QStringLiteral("Mixed\u00a0nuts\r\n") << 2;
+    QTest::newRow("line separator") << QStringLiteral("one\u2028two\r\nthree") << 2;
+    QTest::newRow("paragraph separator") << QStringLiteral("one\u2029two\u2028three") << 1;
+    QTest::newRow("separators beside private-use characters")
+        << QStringLiteral("\ue000\u2028\ue001\u2029\ue002\r\n\ue003") << 2;
+}
+
+void TestMemo::textComesBackAsSet()
+{
+    QFETCH(QString, text);
+    QFETCH(int, shownLines);
+    TMemo memo;
+    memo.setText(text);
+    QCOMPARE(memo.text(), text);
+    // Each line the box shows is exactly one line of the text.
+    QCOMPARE(memo.document()->blockCount(), shownLines);
+}
+
+void TestMemo::editingOneLineKeepsTheOthers()
+{
+    TMemo memo;
+    memo.setText(QStringLiteral("Mixed\u00a0nuts\r\nTea\u2029time\r\n"));
+    memo.show();
+    QTextCursor cursor = memo.textCursor();
+    cursor.movePosition(QTextCursor::End);
+    memo.setTextCursor(cursor);
+    QTest::keyClicks(&memo, QStringLiteral("Figs"));
+    QTest::keyClick(&memo, Qt::Key_Return);
+    QCOMPARE(memo.text(), QStringLiteral("Mixed\u00a0nuts\r\nTea\u2029time\r\nFigs\r\n"));
+}
+
+QTEST_MAIN(TestMemo)
+#include "tst_Memo.moc"
