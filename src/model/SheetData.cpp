@@ -16,8 +16,18 @@ QString SheetData::cell(int col, int row) const
     return m_cells.value(key(col, row));
 }
 
-void SheetData::setCell(int col, int row, const QString &text)
+QString SheetData::cellText(QString text)
 {
+    for (QChar &c : text) {
+        if (c == u'\r' || c == u'\n' || c == u'\0')
+            c = u' ';
+    }
+    return text;
+}
+
+void SheetData::setCell(int col, int row, const QString &given)
+{
+    const QString text = cellText(given);
     const quint64 k = key(col, row);
     const auto it = m_cells.constFind(k);
     if (it == m_cells.cend() ? text.isEmpty() : *it == text)

@@ -26,8 +26,12 @@ public:
     explicit SheetData(int colCount = 5, int rowCount = 5, QObject *parent = nullptr);
 
     // Any cell may be written, even outside the counts; such text is kept but never shown, saved or counted.
+    // A cell holds one line: see cellText.
     QString cell(int col, int row) const;
     void setCell(int col, int row, const QString &text);
+    // The text as a cell keeps it: each line break or NUL made a space, since the sheet file
+    // holds one line a row and a NUL ends a file's text.
+    static QString cellText(QString text);
 
     int colCount() const { return m_colCount; }
     int rowCount() const { return m_rowCount; }

@@ -37,6 +37,14 @@ TEmiStringGrid::TEmiStringGrid(QWidget *parent)
 
     // Every change in the editor is stored at once, so the cell never lags behind what is typed.
     connect(m_editor, &QLineEdit::textChanged, this, [this](const QString &text) {
+        // A pasted line break becomes a space in the editor too, where the caret stays.
+        const QString oneLine = SheetData::cellText(text);
+        if (oneLine != text) {
+            const int caret = m_editor->cursorPosition();
+            m_editor->setText(oneLine);
+            m_editor->setCursorPosition(caret);
+            return;
+        }
         if (m_editorOpen)
             m_sheet->setCell(m_editCell.x(), m_editCell.y(), text);
     });

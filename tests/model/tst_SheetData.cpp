@@ -20,6 +20,8 @@ private slots:
     void rowTitles();
     void selectionWriteTakesCornersAsTheyAre();
     void parkedLiesBeyondEveryAllowedSheet();
+    void cellHoldsOneLine_data();
+    void cellHoldsOneLine();
 };
 
 void TestSheetData::countsBelowOneBecomeOne()
@@ -151,6 +153,27 @@ void TestSheetData::parkedLiesBeyondEveryAllowedSheet()
     SheetData sheet(SheetData::MaxCols, SheetData::MaxRows);
     sheet.park();
     QVERIFY(sheet.isParked());
+}
+
+void TestSheetData::cellHoldsOneLine_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("kept");
+    // A line break in a cell would split its row line in the sheet file and shift every row after.
+    QTest::newRow("LF") << "two\nlines" << "two lines";
+    QTest::newRow("CR LF") << "two\r\nlines" << "two  lines";
+    QTest::newRow("lone CR") << "a\rb" << "a b";
+    QTest::newRow("NUL") << QString::fromUtf16(u"a\0b", 3) << "a b";
+    QTest::newRow("other text as it is") << "\t\u2028\u00a0Y" << "\t\u2028\u00a0Y";
+}
+
+void TestSheetData::cellHoldsOneLine()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, kept);
+    SheetData sheet(8, 101);
+    sheet.setCell(3, 4, given);
+    QCOMPARE(sheet.cell(3, 4), kept);
 }
 
 QTEST_GUILESS_MAIN(TestSheetData)

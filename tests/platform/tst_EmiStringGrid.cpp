@@ -5,6 +5,7 @@
 #include "platform/Fonts.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -109,6 +110,7 @@ private slots:
     void editorOpensAllSelectedAndStoresEveryChange();
     void editorPassesKeys_data();
     void editorPassesKeys();
+    void pastedLineBreaksBecomeSpaces();
     void enterTogglesSelection();
     void writingCellRefreshesEditor();
     void characterOnGridLandsInParkedPosition();
@@ -542,6 +544,21 @@ void tst_EmiStringGrid::editorOpensAllSelectedAndStoresEveryChange()
     QVERIFY(!e->isVisible());
     QVERIFY(s.grid->hasFocus());
     QCOMPARE(s.grid->cell(2, 3), QString("x"));
+}
+
+void tst_EmiStringGrid::pastedLineBreaksBecomeSpaces()
+{
+    Sheet s;
+    QVERIFY(s.show());
+    s.grid->sheet().setCurrent(2, 2);
+    s.grid->setFocus();
+    Sheet::key(Qt::Key_Down);
+    QLineEdit *e = s.grid->inplaceEditor();
+    QApplication::clipboard()->setText(QStringLiteral("two\nlines\r\n"));
+    QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(e->text(), QStringLiteral("two lines  "));
+    QCOMPARE(s.grid->cell(2, 3), QStringLiteral("two lines  "));
+    QCOMPARE(e->cursorPosition(), int(e->text().size()));
 }
 
 void tst_EmiStringGrid::editorPassesKeys_data()
