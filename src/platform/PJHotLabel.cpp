@@ -1,5 +1,6 @@
 #include "PJHotLabel.h"
 
+#include "platform/ErrorHandler.h"
 #include "storage/AppError.h"
 
 #include <QDesktopServices>
@@ -109,7 +110,7 @@ void TPJHotLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        openURL();
+        ErrorHandler::guard([this] { openURL(); });
 }
 
 void TPJHotLabel::paintEvent(QPaintEvent *)

@@ -1,3 +1,4 @@
+#include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
 #include "platform/PJHotLabel.h"
 #include "storage/AppError.h"
@@ -7,8 +8,7 @@
 #include <QTest>
 #include <QUrl>
 
-// Catches an error raised by a handler the way the program's own application object does, so a
-// click that fails can be observed through the real event path.
+// Catches an error that unwinds through Qt's event delivery, which a handler must never let happen.
 class CatchingApplication : public QApplication
 {
 public:
@@ -180,12 +180,16 @@ void TestPJHotLabel::failedClickReachesErrorHandler()
     TPJHotLabel::setOpener([](const QUrl &) { return false; });
     auto *app = static_cast<CatchingApplication *>(QCoreApplication::instance());
     app->lastError.clear();
+    QString reported;
+    ErrorHandler::setSink([&reported](const QString &message) { reported = message; });
     TPJHotLabel label;
     prepare(label);
     label.show();
     QVERIFY(QTest::qWaitForWindowExposed(&label));
     QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(20, 20));
-    QCOMPARE(app->lastError, QStringLiteral("Can't access URL \"https://vivelta.example.org/\""));
+    ErrorHandler::setSink({});
+    QCOMPARE(reported, QStringLiteral("Can't access URL \"https://vivelta.example.org/\""));
+    QVERIFY2(app->lastError.isEmpty(), "the error unwound through Qt's frames");
 }
 
 int main(int argc, char **argv)
