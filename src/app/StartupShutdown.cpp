@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
 
 namespace {
 
@@ -48,25 +49,25 @@ void TForm1::FormCreate()
     if (SHOWDAY->text() == QLatin1String("Sunday"))
         totalise->setEnabled(true);
 
-    LoadGrid(indulge->sheet(), m_folder, IndulgeFile);
-    LoadGrid(Health->sheet(), m_folder, HealthReadFile);
-    LoadGrid(exergrid->sheet(), m_folder, ExerciseFile);
-    Memexercise->setText(editorText(m_folder.readText(ExerciseItemsFile)));
-    cfigmemo->setText(editorText(m_folder.readText(RunTotalFile)));
+    LoadGrid(indulge->sheet(), *m_folder, IndulgeFile);
+    LoadGrid(Health->sheet(), *m_folder, HealthReadFile);
+    LoadGrid(exergrid->sheet(), *m_folder, ExerciseFile);
+    Memexercise->setText(editorText(m_folder->readText(ExerciseItemsFile)));
+    cfigmemo->setText(editorText(m_folder->readText(RunTotalFile)));
     try {
         runtotal = textToNumber(splitLines(cfigmemo->text()).value(0));
     } catch (...) {
-        m_folder.markFailed(RunTotalFile);
+        m_folder->markFailed(RunTotalFile);
         throw;
     }
     showRunTotal();
     placeRunTotal();
     SortItemList(Memexercise, exergrid);
-    Memhealth->setText(editorText(m_folder.readText(HealthItemsFile)));
+    Memhealth->setText(editorText(m_folder->readText(HealthItemsFile)));
     SortItemList(Memhealth, Health);
-    Memindulge->setText(editorText(m_folder.readText(IndulgeItemsFile)));
+    Memindulge->setText(editorText(m_folder->readText(IndulgeItemsFile)));
     SortItemList(Memindulge, indulge);
-    const QStringList totals = splitLines(m_folder.readText(TotalsFile));
+    const QStringList totals = splitLines(m_folder->readText(TotalsFile));
     keeper->clear();
     for (const QString &entry : totals)
         appendTotal(entry);
@@ -99,17 +100,19 @@ void TForm1::FormDestroy()
     if (m_shutdownDone)
         return;
     m_shutdownDone = true;
+    // However far the saves get, what was replaced is made durable with one sync of the folder.
+    const auto commit = qScopeGuard([this] { m_folder->commit(); });
 
     cfigmemo->setText(replaceFirstLine(cfigmemo->text(), numberToText(runtotal)));
     QStringList totals;
     for (int i = 0; i < keeper->count(); ++i)
         totals.append(keeper->item(i)->text());
-    m_folder.saveText(TotalsFile, listFileText(totals));
-    m_folder.saveText(HealthItemsFile, Memhealth->text());
-    m_folder.saveText(IndulgeItemsFile, Memindulge->text());
-    m_folder.saveText(ExerciseItemsFile, Memexercise->text());
-    m_folder.saveText(RunTotalFile, cfigmemo->text());
-    SaveGrid(Health->sheet(), m_folder, HealthWriteFile);
-    SaveGrid(indulge->sheet(), m_folder, IndulgeFile);
-    SaveGrid(exergrid->sheet(), m_folder, ExerciseFile);
+    m_folder->saveText(TotalsFile, listFileText(totals));
+    m_folder->saveText(HealthItemsFile, Memhealth->text());
+    m_folder->saveText(IndulgeItemsFile, Memindulge->text());
+    m_folder->saveText(ExerciseItemsFile, Memexercise->text());
+    m_folder->saveText(RunTotalFile, cfigmemo->text());
+    SaveGrid(Health->sheet(), *m_folder, HealthWriteFile);
+    SaveGrid(indulge->sheet(), *m_folder, IndulgeFile);
+    SaveGrid(exergrid->sheet(), *m_folder, ExerciseFile);
 }

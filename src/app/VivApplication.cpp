@@ -80,9 +80,25 @@ void VivApplication::handleError(const QString &message)
 void VivApplication::showPendingErrors()
 {
     m_showQueued = false;
-    while (!m_pending.isEmpty()) {
+    while (!m_pending.isEmpty() && !m_quitRequested) {
         const Report report = m_pending.takeFirst();
-        QMessageBox box(QMessageBox::Critical, report.title, report.text, QMessageBox::Ok);
-        box.exec();
+        showErrorBox(report.title, report.text);
     }
+}
+
+void VivApplication::showErrorBox(const QString &title, const QString &text)
+{
+    if (m_quitRequested)
+        return;
+    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+    m_openBox = &box;
+    box.exec();
+    m_openBox = nullptr;
+}
+
+void VivApplication::requestQuit()
+{
+    m_quitRequested = true;
+    if (m_openBox)
+        m_openBox->done(QMessageBox::Ok);
 }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class HintStyle;
+class QMessageBox;
 
 // The application object. Its default error handler catches an error raised in any handler and
 // reports it in an error box titled with the application's title at that moment; the handler that
@@ -48,7 +49,13 @@ public:
     // Shows the queued error boxes now, one after another. Boxes are never opened inside notify(),
     // so no paint or nested event is ever re-entered.
     void showPendingErrors();
-    bool hasPendingErrors() const { return !m_pending.isEmpty(); }
+    // Shows one error box now and returns when it is closed.
+    void showErrorBox(const QString &title, const QString &text);
+
+    // The program is to end as soon as it can (a signal, the session ending): an open error box
+    // closes and no further box opens.
+    void requestQuit();
+    bool quitRequested() const { return m_quitRequested; }
 
     // Tests capture reports here instead of opening a box.
     void setErrorReporter(ErrorReporter reporter) { m_reporter = std::move(reporter); }
@@ -64,5 +71,7 @@ private:
     QList<Report> m_pending;
     ErrorReporter m_reporter;
     HintStyle *m_style;
+    QMessageBox *m_openBox = nullptr;
     bool m_showQueued = false;
+    bool m_quitRequested = false;
 };

@@ -1,10 +1,12 @@
 #include "ShutdownSignals.h"
 #include "VivApplication.h"
 #include "platform/ErrorHandler.h"
+#include "storage/DataFolder.h"
 #include "ui/Mainform.h"
 
 #include <QScreen>
 #include <QSessionManager>
+#include <csignal>
 #include <cstdlib>
 
 namespace {
@@ -32,22 +34,38 @@ void centreOnScreen(QWidget &window)
 
 int main(int argc, char *argv[])
 {
+    // Past a file-size limit a write must fail and be reported; the signal would kill the program
+    // in the middle of its save.
+    std::signal(SIGXFSZ, SIG_IGN);
     VivApplication app(argc, argv);
+    // From here on SIGTERM, SIGHUP and SIGINT end the program by its ordinary path, whatever it is
+    // doing: an open error box closes, and what the program holds is saved.
     ShutdownSignals shutdownSignals;
+    QObject::connect(&shutdownSignals, &ShutdownSignals::shutdownRequested, &app, &VivApplication::requestQuit);
 
-    TForm1 form;
+    auto folder = std::make_unique<DataFolder>();
+    // Two programs on one folder would each write back their own view of it at the end.
+    if (!folder->lock()) {
+        app.showErrorBox(QStringLiteral("Vivelta"),
+                         QStringLiteral("Vivelta is already running with the data in this folder."));
+        return 1;
+    }
+    folder->removeLeftovers();
+
+    TForm1 form(std::move(folder));
     Form1 = &form;
+    std::atexit(saveOnExit);
+    QObject::connect(&shutdownSignals, &ShutdownSignals::shutdownRequested, &form, &QWidget::close);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager &) { form.close(); });
+
     app.guard([&] { form.FormCreate(); });
     // A start-up error is shown before the window; the window opens once the box is closed.
     app.showPendingErrors();
-
-    QObject::connect(&shutdownSignals, &ShutdownSignals::shutdownRequested, &form, &QWidget::close);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager &) { form.close(); });
-    std::atexit(saveOnExit);
-
-    centreOnScreen(form);
-    form.show();
-    app.exec();
+    if (!app.quitRequested()) {
+        centreOnScreen(form);
+        form.show();
+        app.exec();
+    }
 
     form.hide();
     app.guard([&] { form.FormDestroy(); });

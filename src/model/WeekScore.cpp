@@ -27,6 +27,16 @@ qint32 weekScore(const SheetData &health, const SheetData &indulge, const SheetD
         + ExerPointsPerMark * markCount(exer);
 }
 
+qint32 addToTotal(qint32 total, qint32 amount)
+{
+    return qint32(quint32(total) + quint32(amount));
+}
+
+qint32 subtractFromTotal(qint32 total, qint32 amount)
+{
+    return qint32(quint32(total) - quint32(amount));
+}
+
 void clearMarks(SheetData &sheet)
 {
     for (int c = 0; c < sheet.colCount(); ++c) {

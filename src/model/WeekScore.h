@@ -15,5 +15,10 @@ int markCount(const SheetData &sheet);
 // The weighted sum of the three sheets' marks.
 qint32 weekScore(const SheetData &health, const SheetData &indulge, const SheetData &exer);
 
+// The running total with an amount added or taken off. It is not guarded against overflow: past
+// the 32-bit range it wraps around, as two's complement does.
+qint32 addToTotal(qint32 total, qint32 amount);
+qint32 subtractFromTotal(qint32 total, qint32 amount);
+
 // Empties every mark within the counts and keeps every other text, a lone space or a "y" included.
 void clearMarks(SheetData &sheet);

@@ -133,9 +133,14 @@ TMemo *makeMemo(QWidget *parent, QRect geometry)
 } // namespace
 
 TForm1::TForm1(const QString &dataDir, QWidget *parent)
+    : TForm1(std::make_unique<DataFolder>(dataDir.isEmpty() ? QDir::currentPath() : dataDir), parent)
+{
+}
+
+TForm1::TForm1(std::unique_ptr<DataFolder> folder, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
-    , m_folder(dataDir.isEmpty() ? QDir::currentPath() : dataDir)
+    , m_folder(std::move(folder))
 {
     Fonts::registerFonts();
     setWindowTitle(QStringLiteral("Vivelta"));
@@ -560,7 +565,7 @@ void TForm1::totaliseClick()
     Gcap->setCaption(scoreText(weekscore));
     if (weekscore > 0) {
         appendTotal(Gcap->caption());
-        runtotal += weekscore;
+        runtotal = addToTotal(runtotal, weekscore);
         showRunTotal();
     }
     if (keeper->count() > 0)
@@ -586,7 +591,7 @@ void TForm1::keeperKeyDown(int Key, Qt::KeyboardModifiers)
     if (selected.isEmpty())
         return;
     QListWidgetItem *entry = selected.first();
-    runtotal -= textToNumber(entry->text());
+    runtotal = subtractFromTotal(runtotal, textToNumber(entry->text()));
     showRunTotal();
     delete keeper->takeItem(keeper->row(entry));
     keeper->clearSelection();

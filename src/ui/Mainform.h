@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 class QLabel;
 class QListWidget;
@@ -34,6 +35,8 @@ class TForm1 : public QWidget
 public:
     // The data files live in dataDir (the current directory when the program runs).
     explicit TForm1(const QString &dataDir = QString(), QWidget *parent = nullptr);
+    // The data files live in a folder the program has already opened and taken for itself.
+    explicit TForm1(std::unique_ptr<DataFolder> folder, QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The start-up and shutdown sequences; an error ends the sequence at the failing step.
@@ -169,7 +172,7 @@ private:
 
     SheetMarking marking(const TEmiStringGrid *sheet);
 
-    DataFolder m_folder;
+    std::unique_ptr<DataFolder> m_folder;
     bool m_shown = false;
     bool m_shutdownDone = false;
 };

@@ -43,6 +43,8 @@ private slots:
     void scoresMarks();
     void clearingKeepsOtherTexts();
     void clearingIgnoresCellsBeyondCounts();
+    void runningTotalWraps_data();
+    void runningTotalWraps();
 };
 
 void tst_WeekScore::scoresMarks_data()
@@ -115,6 +117,30 @@ void tst_WeekScore::clearingIgnoresCellsBeyondCounts()
     clearMarks(sheet);
     QCOMPARE(sheet.cell(8, 1), QStringLiteral("Y"));
     QCOMPARE(sheet.cell(1, 101), QStringLiteral("Y"));
+}
+
+void tst_WeekScore::runningTotalWraps_data()
+{
+    QTest::addColumn<qint32>("total");
+    QTest::addColumn<qint32>("amount");
+    QTest::addColumn<qint32>("added");
+    QTest::addColumn<qint32>("subtracted");
+    QTest::newRow("inside the range") << 100 << 30 << 130 << 70;
+    QTest::newRow("past the top") << qint32(2147483640) << 30 << qint32(-2147483626) << qint32(2147483610);
+    QTest::newRow("past the bottom") << qint32(-2147483640) << -30 << qint32(2147483626) << qint32(-2147483610);
+    QTest::newRow("subtracting the lowest") << 0 << qint32(-2147483647 - 1) << qint32(-2147483647 - 1)
+                                            << qint32(-2147483647 - 1);
+}
+
+void tst_WeekScore::runningTotalWraps()
+{
+    // Compiled with the undefined-behaviour sanitizer, a signed overflow here fails the test.
+    QFETCH(qint32, total);
+    QFETCH(qint32, amount);
+    QFETCH(qint32, added);
+    QFETCH(qint32, subtracted);
+    QCOMPARE(addToTotal(total, amount), added);
+    QCOMPARE(subtractFromTotal(total, amount), subtracted);
 }
 
 QTEST_GUILESS_MAIN(tst_WeekScore)
