@@ -11,6 +11,7 @@
 #include "model/ScoreText.h"
 #include "platform/ColorButton.h"
 #include "platform/EmiStringGrid.h"
+#include "platform/ListBox.h"
 #include "platform/Memo.h"
 #include "platform/PageControl.h"
 #include "storage/NumberText.h"
@@ -69,8 +70,7 @@ void TForm1::FormCreate()
     SortItemList(Memindulge, indulge);
     const QStringList totals = splitLines(m_folder->readText(TotalsFile));
     keeper->clear();
-    for (const QString &entry : totals)
-        appendTotal(entry);
+    keeper->addItems(totals);
     Gcap->setCaption(scoreText(weekscore));
 
     if (VivApplication *app = VivApplication::instance()) {

@@ -14,6 +14,7 @@
 #include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
 #include "platform/JpegImage.h"
+#include "platform/ListBox.h"
 #include "platform/Memo.h"
 #include "platform/PJHotLabel.h"
 #include "platform/PageControl.h"
@@ -303,10 +304,10 @@ void TForm1::buildConfigurePage()
     cfigmemo = makeMemo(page, QRect(1168, 552, 241, 569));
     cfigmemo->hide();
 
-    keeper = new QListWidget(page);
+    keeper = new TListBox(page);
     keeper->setGeometry(792, 8, 113, 553);
     keeper->setFont(Fonts::arialBlack(21));
-    keeper->setUniformItemSizes(true);
+    keeper->setItemHeight(30);
     keeper->setSelectionMode(QAbstractItemView::SingleSelection);
     keeper->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette pal = keeper->palette();
@@ -340,7 +341,8 @@ void TForm1::buildHelpPage()
     helper->setAnimate(false);
     helper->setInterval(10);
 
-    lister = new QListWidget(page);
+    lister = new TListBox(page);
+    lister->setItemHeight(23);
     lister->setGeometry(1144, 24, 257, 521);
     lister->hide();
 
@@ -600,8 +602,7 @@ void TForm1::keeperKeyDown(int Key, Qt::KeyboardModifiers)
 
 void TForm1::appendTotal(const QString &entry)
 {
-    auto *item = new QListWidgetItem(entry, keeper);
-    item->setSizeHint(QSize(0, 30));
+    keeper->addItem(entry);
 }
 
 void TForm1::Timer1Timer()

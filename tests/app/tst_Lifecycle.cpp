@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include "platform/ListBox.h"
+
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>

@@ -14,6 +14,8 @@
 #include "ui/Mainform.h"
 
 #include <QLabel>
+#include "platform/ListBox.h"
+
 #include <QListWidget>
 #include <QTabBar>
 #include <QTemporaryDir>

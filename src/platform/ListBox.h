@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QListWidget>
+
+// A list box whose items all have one height, set by the program rather than by the font.
+class TListBox : public QListWidget
+{
+    Q_OBJECT
+    Q_PROPERTY(int ItemHeight READ itemHeight WRITE setItemHeight)
+
+public:
+    explicit TListBox(QWidget *parent = nullptr);
+
+    int itemHeight() const { return m_itemHeight; }
+    void setItemHeight(int height);
+
+private:
+    int m_itemHeight = 16;
+};
