@@ -2,6 +2,7 @@
 # Drives the real program on a private virtual X screen with real input events, as a user would.
 #   vivelta-e2e.sh EXECUTABLE SCENARIO
 # Scenarios: first-run, second-run, week, page-keys, sigterm, display-lost, damaged-sheet,
+# second-instance, signal-in-box, signal-in-shutdown-box, display-lost-in-box, fifo-item-list,
 # launcher LAUNCHER.
 # Exits 77 (skipped) when Xvfb is missing; every other missing tool is a failure.
 set -u
@@ -143,12 +144,13 @@ client_size() { xwininfo -id "$1" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} 
 app_running() { kill -0 "$app_pid" 2>/dev/null; }
 app_gone() { ! app_running; }
 
-# Waits for the program to end and checks that it ended with exit code 0.
+# Waits for the program to end and checks its exit code, 0 unless another is given.
 expect_clean_exit() {
-  wait_until "$EXIT_TIMEOUT" "the program to end" app_gone
+  local expected=${1:-0} seconds=${2:-$EXIT_TIMEOUT}
+  wait_until "$seconds" "the program to end" app_gone
   wait "$app_pid"; local rc=$?
   app_pid=""
-  [ "$rc" -eq 0 ] || fail "exit code $rc, expected 0"
+  [ "$rc" -eq "$expected" ] || fail "exit code $rc, expected $expected"
 }
 
 close_with_alt_f4() { keys_to "$1" alt+F4; expect_clean_exit; }
@@ -352,9 +354,9 @@ scenario_display_lost() {
   expect_shutdown_saved
 }
 
-# A sheet file cut short: the box reports it, and no file whose reading was not reached loses data.
-scenario_damaged_sheet() {
-  start_display
+# A folder whose Healthy Food sheet file is cut short, with data in every other file; a copy of it
+# is kept in $work/before.
+write_damaged_folder() {
   write_full_folder
   rm "$data/Hfood.txt"
   printf '101\r\n' >"$data/hfood.txt"
@@ -367,8 +369,24 @@ scenario_damaged_sheet() {
   mkdir "$work/before"
   cp -p "$data"/* "$work/before/"
   local inode_before
-  inode_before=$(stat -c %i "$data/indsave.txt")
+}
 
+# What a run on the damaged folder leaves: the files start-up did not reach are untouched, the
+# rejected one is kept as a backup, the one read whole is rewritten.
+expect_damaged_folder_saved() {
+  expect_folder_holds indsave.txt hfood.txt hfood.txt.bak EXEsave.txt mem1.txt mem2.txt mem3.txt cfig.vtz tot.cfg
+  for f in EXEsave.txt mem3.txt tot.cfg mem1.txt mem2.txt cfig.vtz; do same_bytes "$work/before/$f" "$data/$f"; done
+  same_bytes "$work/before/hfood.txt" "$data/hfood.txt.bak"
+  expect_sheet_file hfood.txt
+  # Read, but its row titles were never set: the empty corner came back as one space.
+  expect_sheet_file indsave.txt '" ",MON,TUE,WED,THU,FRI,SAT,SUN'
+  [ "$(stat -c %i "$data/indsave.txt")" != "$(stat -c %i "$work/before/indsave.txt")" ] || fail "indsave.txt was not rewritten"
+}
+
+# A sheet file cut short: the box reports it, and no file whose reading was not reached loses data.
+scenario_damaged_sheet() {
+  start_display
+  write_damaged_folder
   start_app "$exe"
   local box main
   box=$(first_window) || exit 1
@@ -376,14 +394,102 @@ scenario_damaged_sheet() {
   keys_to "$box" Return
   main=$(window_named "Vivelta") || exit 1
   close_with_alt_f4 "$main"
+  expect_damaged_folder_saved
+}
 
-  expect_folder_holds indsave.txt hfood.txt hfood.txt.bak EXEsave.txt mem1.txt mem2.txt mem3.txt cfig.vtz tot.cfg
+# SIGTERM, SIGHUP and SIGINT while the start-up box is open end the program at once, saving as a
+# close of the window would.
+scenario_signal_in_box() {
+  start_display
+  local sig box
+  for sig in TERM HUP INT; do
+    rm -rf "$data" "$work/before"; mkdir -p "$data"
+    write_damaged_folder
+    start_app "$exe"
+    box=$(first_window) || exit 1
+    expect_error_box "$box"
+    kill -"$sig" "$app_pid"
+    expect_clean_exit 0 5
+    expect_damaged_folder_saved
+  done
+}
+
+# The display goes away while the start-up box is open: the program ends, and the files that
+# start-up did not reach are untouched.
+scenario_display_lost_in_box() {
+  start_display
+  write_damaged_folder
+  start_app "$exe"
+  local box
+  box=$(first_window) || exit 1
+  expect_error_box "$box"
+  kill "$wm_pid" "$xvfb_pid"
+  wm_pid="" xvfb_pid=""
+  wait_until "$EXIT_TIMEOUT" "the program to end" app_gone
   for f in EXEsave.txt mem3.txt tot.cfg mem1.txt mem2.txt cfig.vtz; do same_bytes "$work/before/$f" "$data/$f"; done
-  same_bytes "$work/before/hfood.txt" "$data/hfood.txt.bak"
-  expect_sheet_file hfood.txt
-  # Read, but its row titles were never set: the empty corner came back as one space.
-  expect_sheet_file indsave.txt '" ",MON,TUE,WED,THU,FRI,SAT,SUN'
-  [ "$(stat -c %i "$data/indsave.txt")" != "$inode_before" ] || fail "indsave.txt was not rewritten"
+}
+
+# A save that fails at shutdown opens a box; a signal then ends the program without waiting for OK.
+scenario_signal_in_shutdown_box() {
+  start_display
+  write_full_folder
+  start_app "$exe"
+  local main box
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  # Something that is not a file takes the running total's place: it is never replaced.
+  rm "$data/tot.cfg"; mkfifo "$data/tot.cfg"
+  keys_to "$main" alt+F4
+  box=$(window_named "Vivelta") || exit 1
+  xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "the shutdown box is not a dialog"
+  kill -TERM "$app_pid"
+  expect_clean_exit 0 5
+  [ -p "$data/tot.cfg" ] || fail "tot.cfg is no longer the FIFO"
+}
+
+# A FIFO in place of an item list neither blocks start-up nor is replaced at shutdown.
+scenario_fifo_item_list() {
+  start_display
+  write_full_folder
+  printf '000090\r\n' >"$data/cfig.vtz"
+  printf 'Cake\r\n' >"$data/mem2.txt"
+  rm "$data/mem1.txt"; mkfifo "$data/mem1.txt"
+  mkdir "$work/before"; cp -p "$data/cfig.vtz" "$data/mem2.txt" "$work/before/"
+  start_app "$exe"
+  local box main
+  box=$(first_window) || exit 1
+  expect_error_box "$box"
+  keys_to "$box" Return
+  main=$(window_named "Vivelta") || exit 1
+  close_with_alt_f4 "$main"
+  [ -p "$data/mem1.txt" ] || fail "mem1.txt is no longer the FIFO"
+  for f in cfig.vtz mem2.txt; do same_bytes "$work/before/$f" "$data/$f"; done
+  expect_folder_holds $EIGHT_FILES
+}
+
+# One program per data folder: a second start shows a box, reads and writes nothing and ends when
+# the box is closed; once the first program is killed, its lock is gone with it.
+scenario_second_instance() {
+  start_display
+  write_full_folder
+  start_app "$exe"
+  local first=$app_pid main box
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  mkdir "$work/before"; cp -p "$data"/* "$work/before/"
+
+  start_app "$exe"
+  box=$(first_window) || exit 1
+  title_is "$box" "Vivelta" || fail "the second start shows \"$(window_name "$box")\", expected the box titled Vivelta"
+  xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "the second start's window is not a box"
+  [ "$(window_count)" -eq 1 ] || fail "the second start shows more than its box"
+  keys_to "$box" Return
+  expect_clean_exit 1
+  for f in $EIGHT_FILES; do same_bytes "$work/before/$f" "$data/$f"; done
+
+  app_pid=$first
+  kill -KILL "$app_pid"; wait "$app_pid" 2>/dev/null; app_pid=""
+  start_app "$exe"
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  close_with_alt_f4 "$main"
 }
 
 # The menu entry's launcher starts the program in the user's data folder, creating it.
@@ -415,6 +521,11 @@ case "$scenario" in
   sigterm) scenario_sigterm ;;
   display-lost) scenario_display_lost ;;
   damaged-sheet) scenario_damaged_sheet ;;
+  second-instance) scenario_second_instance ;;
+  signal-in-box) scenario_signal_in_box ;;
+  signal-in-shutdown-box) scenario_signal_in_shutdown_box ;;
+  display-lost-in-box) scenario_display_lost_in_box ;;
+  fifo-item-list) scenario_fifo_item_list ;;
   launcher) scenario_launcher ;;
   *) echo "unknown scenario: $scenario"; exit 2 ;;
 esac
