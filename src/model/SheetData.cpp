@@ -13,30 +13,74 @@ SheetData::SheetData(int colCount, int rowCount, QObject *parent)
 
 QString SheetData::cell(int col, int row) const
 {
-    return m_cells.value(key(col, row));
+    if (!isRowColumn(col))
+        return m_farCells.value(key(col, row));
+    const auto it = m_rows.constFind(row);
+    return it != m_rows.cend() && col < it->size() ? it->at(col) : QString();
 }
 
-QString SheetData::cellText(QString text)
+namespace {
+
+bool breaksLine(QChar c)
 {
-    for (QChar &c : text) {
-        if (c == u'\r' || c == u'\n' || c == u'\0')
-            c = u' ';
-    }
-    return text;
+    return c == u'\r' || c == u'\n' || c == u'\0';
+}
+
+} // namespace
+
+QString SheetData::cellText(const QString &text)
+{
+    // Nearly every text holds no such character: it is shared as it is, not copied.
+    if (std::none_of(text.cbegin(), text.cend(), breaksLine))
+        return text;
+    QString oneLine = text;
+    std::replace_if(oneLine.begin(), oneLine.end(), breaksLine, QChar(u' '));
+    return oneLine;
 }
 
 void SheetData::setCell(int col, int row, const QString &given)
 {
     const QString text = cellText(given);
-    const quint64 k = key(col, row);
-    const auto it = m_cells.constFind(k);
-    if (it == m_cells.cend() ? text.isEmpty() : *it == text)
+    if (!isRowColumn(col)) {
+        const quint64 k = key(col, row);
+        if (m_farCells.value(k) == text)
+            return;
+        if (text.isEmpty())
+            m_farCells.remove(k);
+        else
+            m_farCells.insert(k, text);
+        emit cellChanged(col, row);
         return;
-    if (text.isEmpty())
-        m_cells.remove(k);
-    else
-        m_cells.insert(k, text);
+    }
+    auto it = m_rows.find(row);
+    if (it == m_rows.end() ? text.isEmpty() : (col < it->size() ? it->at(col) == text : text.isEmpty()))
+        return;
+    storeInRow(it == m_rows.end() ? m_rows.insert(row, {}) : it, col, text);
     emit cellChanged(col, row);
+}
+
+void SheetData::setRowCells(int row, const QStringList &texts)
+{
+    auto it = m_rows.find(row);
+    const qsizetype stored = it == m_rows.end() ? 0 : it->size();
+    // Only the cells that hold text or are given text need a look: an empty row costs nothing.
+    const int last = int(std::min<qsizetype>(std::max(stored, texts.size()), m_colCount));
+    for (int c = 0; c < last; ++c) {
+        const QString text = cellText(texts.value(c));
+        if ((c < stored ? it->at(c) : QString()) == text)
+            continue;
+        if (it == m_rows.end())
+            it = m_rows.insert(row, {});
+        storeInRow(it, c, text);
+        emit cellChanged(c, row);
+    }
+}
+
+void SheetData::storeInRow(QHash<int, QStringList>::iterator row, int col, const QString &text)
+{
+    if (col >= row->size())
+        row->resize(col + 1);
+    (*row)[col] = text;
 }
 
 void SheetData::setColCount(int count)
@@ -83,10 +127,8 @@ void SheetData::setFixedRows(int count)
 
 QStringList SheetData::rows(int row) const
 {
-    QStringList texts;
-    texts.reserve(m_colCount);
-    for (int c = 0; c < m_colCount; ++c)
-        texts.append(cell(c, row));
+    QStringList texts = m_rows.value(row);
+    texts.resize(m_colCount);
     return texts;
 }
 

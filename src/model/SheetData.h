@@ -31,7 +31,10 @@ public:
     void setCell(int col, int row, const QString &text);
     // The text as a cell keeps it: each line break or NUL made a space, since the sheet file
     // holds one line a row and a NUL ends a file's text.
-    static QString cellText(QString text);
+    static QString cellText(const QString &text);
+    // Row `row` as the given texts, one a column: columns past the list's end are emptied,
+    // those past the column count keep their texts.
+    void setRowCells(int row, const QStringList &texts);
 
     int colCount() const { return m_colCount; }
     int rowCount() const { return m_rowCount; }
@@ -73,9 +76,15 @@ signals:
 
 private:
     static quint64 key(int col, int row) { return (quint64(quint32(col)) << 32) | quint32(row); }
+    // Columns kept in a row's list: every column a sheet can have, and the parked one.
+    static bool isRowColumn(int col) { return col >= 0 && col <= ParkedCol; }
+    void storeInRow(QHash<int, QStringList>::iterator row, int col, const QString &text);
     void pullCurrentInside();
 
-    QHash<quint64, QString> m_cells;
+    // Each row that holds text keeps its cells in a list, so a whole row is read or written with
+    // one lookup; a column outside any sheet goes to the far cells.
+    QHash<int, QStringList> m_rows;
+    QHash<quint64, QString> m_farCells;
     int m_colCount;
     int m_rowCount;
     int m_fixedCols = 1;

@@ -71,15 +71,15 @@ AppError countTooLarge(const QString &what, qint32 count, const QString &fileNam
 
 void readRowLine(SheetData &sheet, int row, const QString &line)
 {
-    const int cols = sheet.colCount();
-    for (int c = 0; c < cols; ++c)
-        sheet.setCell(c, row, QString());
-    const QStringList fields = parseRowLine(line);
-    const int n = int(std::min<qsizetype>(fields.size(), cols));
-    for (int c = 0; c < n; ++c) {
-        const QString &field = fields.at(c);
-        sheet.setCell(c, row, field.isEmpty() ? QStringLiteral(" ") : field);
+    QStringList fields = parseRowLine(line);
+    if (fields.size() > sheet.colCount())
+        fields.resize(sheet.colCount());
+    // An empty field reads as one space; the cells past the last field are emptied.
+    for (QString &field : fields) {
+        if (field.isEmpty())
+            field = QStringLiteral(" ");
     }
+    sheet.setRowCells(row, fields);
 }
 
 } // namespace
