@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "ShutdownSignals.h"
 #include "VivApplication.h"
 #include "platform/ErrorHandler.h"
@@ -32,6 +33,8 @@ void centreOnScreen(QWidget &window)
 
 int main(int argc, char *argv[])
 {
+    if (const auto exitCode = CommandLine::answer(argc, argv))
+        return *exitCode;
     VivApplication app(argc, argv);
     ShutdownSignals shutdownSignals;
 
