@@ -1,12 +1,13 @@
 #!/bin/sh
-# Installs what Vivelta needs, builds it in Release and starts it in its own data folder.
+# Installs what Vivelta needs (only what is missing), builds it in Release and starts it through
+# its launcher, in the user's data folder. Arguments go to the program (for example --version).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-sh "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release
-cmake --build "$root/build" --target vivelta -j"$(nproc)"
-# The program keeps its eight data files in the folder it is started in.
-data="${XDG_DATA_HOME:-$HOME/.local/share}/vivelta"
-mkdir -p "$data"
-cd "$data"
-exec "$root/build/src/vivelta"
+build="$root/build"
+sh "$root/scripts/install-deps.sh" build
+# A configured build tree reconfigures itself when a CMake file changes, so configure only once.
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
+fi
+cmake --build "$build" --target vivelta -j"$(nproc)"
+exec "$build/src/vivelta-launcher" "$@"

@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "ShutdownSignals.h"
 #include "VivApplication.h"
 #include "platform/ErrorHandler.h"
@@ -34,6 +35,8 @@ void centreOnScreen(QWidget &window)
 
 int main(int argc, char *argv[])
 {
+    if (const auto exitCode = CommandLine::answer(argc, argv))
+        return *exitCode;
     // Past a file-size limit a write must fail and be reported; the signal would kill the program
     // in the middle of its save.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -3,13 +3,14 @@
 #   vivelta-e2e.sh EXECUTABLE SCENARIO
 # Scenarios: first-run, second-run, week, page-keys, sigterm, display-lost, damaged-sheet,
 # second-instance, signal-in-box, signal-in-shutdown-box, display-lost-in-box, fifo-item-list,
-# launcher LAUNCHER.
+# launcher LAUNCHER, command-line LAUNCHER VERSION.
 # Exits 77 (skipped) when Xvfb is missing; every other missing tool is a failure.
 set -u
 
 exe=$(readlink -f "$1")
 scenario=$2
 launcher=${3:-}
+version=${4:-}
 
 # Bounds for every wait: generous, since CI machines may be slow and busy.
 WINDOW_TIMEOUT=${E2E_WINDOW_TIMEOUT:-30}
@@ -513,6 +514,56 @@ scenario_launcher() {
   check_first_run_files
 }
 
+# The launcher as it lies in a build tree, beside the program, and as installed: bin/vivelta with
+# the program in libexec/vivelta.
+lay_out_launchers() {
+  mkdir -p "$work/bin" "$work/usr/bin" "$work/usr/libexec/vivelta"
+  cp "$launcher" "$work/bin/vivelta-launcher"
+  ln -s "$exe" "$work/bin/vivelta"
+  cp "$launcher" "$work/usr/bin/vivelta"
+  ln -s "$exe" "$work/usr/libexec/vivelta/vivelta"
+}
+
+# Runs COMMAND OPTION with no display at all, in an empty folder, with an empty home.
+run_without_display() {
+  (cd "$work/cwd" &&
+   exec env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb HOME="$work/home" \
+     XDG_DATA_HOME="$work/home/.local/share" timeout 20 "$@") >"$work/stdout" 2>"$work/stderr"
+}
+
+expect_answer() { # expect_answer COMMAND OPTION
+  local what="$1 $2" rc
+  run_without_display "$1" "$2"; rc=$?
+  [ "$rc" -eq 0 ] || fail "$what ended with $rc; stderr: $(cat "$work/stderr")"
+  [ ! -s "$work/stderr" ] || fail "$what wrote to stderr: $(cat "$work/stderr")"
+  case "$2" in
+    --version) [ "$(cat "$work/stdout")" = "vivelta $version" ] || fail "$what printed \"$(cat "$work/stdout")\"" ;;
+    --help) { head -n1 "$work/stdout" | grep -q '^Usage: vivelta' && grep -q 'XDG_DATA_HOME' "$work/stdout"; } ||
+              fail "$what printed: $(cat "$work/stdout")" ;;
+  esac
+  [ -z "$(ls -A "$work/cwd")" ] || fail "$what left files in its folder: $(ls -A "$work/cwd")"
+  [ -z "$(ls -A "$work/home")" ] || fail "$what left files in the home folder: $(find "$work/home")"
+}
+
+# --help and --version answer and end, from the program and from the launcher in either layout,
+# before any window could open (there is no display) and without a trace on disk.
+scenario_command_line() {
+  [ -n "$launcher" ] && [ -n "$version" ] || fail "no launcher or version given"
+  mkdir -p "$work/cwd" "$work/lonely"
+  lay_out_launchers
+  local command option rc
+  for command in "$exe" "$work/bin/vivelta-launcher" "$work/usr/bin/vivelta"; do
+    for option in --help --version; do
+      expect_answer "$command" "$option"
+    done
+  done
+  # Installed without the program, the launcher named vivelta must not start itself again.
+  cp "$launcher" "$work/lonely/vivelta"
+  run_without_display "$work/lonely/vivelta" --version; rc=$?
+  [ "$rc" -eq 1 ] || fail "a launcher without its program ended with $rc, expected 1"
+  grep -q 'not installed' "$work/stderr" || fail "a launcher without its program said: $(cat "$work/stderr")"
+}
+
 case "$scenario" in
   first-run) scenario_first_run ;;
   second-run) scenario_second_run ;;
@@ -527,6 +578,7 @@ case "$scenario" in
   display-lost-in-box) scenario_display_lost_in_box ;;
   fifo-item-list) scenario_fifo_item_list ;;
   launcher) scenario_launcher ;;
+  command-line) scenario_command_line ;;
   *) echo "unknown scenario: $scenario"; exit 2 ;;
 esac
 echo "PASS ($scenario)"

@@ -1,0 +1,58 @@
+#include "CommandLine.h"
+
+#include <cerrno>
+#include <cstring>
+
+namespace CommandLine {
+
+Request request(int argc, const char *const argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0)
+            return Request::Help;
+        if (std::strcmp(argv[i], "--version") == 0)
+            return Request::Version;
+    }
+    return Request::Run;
+}
+
+std::string helpText()
+{
+    return "Usage: vivelta [--help | --version]\n"
+           "\n"
+           "Keeps a weekly score of healthy food, indulgences and exercise.\n"
+           "\n"
+           "The vivelta command starts the program in its data folder,\n"
+           "$XDG_DATA_HOME/vivelta (by default ~/.local/share/vivelta), and creates that\n"
+           "folder when it is missing. The program reads its eight data files from the\n"
+           "folder it starts in when it starts, and writes them back when its window is\n"
+           "closed.\n"
+           "\n"
+           "Options:\n"
+           "  --help     print this help and exit\n"
+           "  --version  print the version and exit\n"
+           "\n"
+           "The manual page vivelta(1) describes the data files.\n";
+}
+
+std::string versionText()
+{
+    return "vivelta " VIVELTA_VERSION "\n";
+}
+
+std::optional<int> answer(int argc, const char *const argv[], std::FILE *out)
+{
+    const Request wanted = request(argc, argv);
+    if (wanted == Request::Run)
+        return std::nullopt;
+    const std::string text = wanted == Request::Help ? helpText() : versionText();
+    // A closed or full output must not pass for success, as in "vivelta --version > /dev/full".
+    const bool written = std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0;
+    if (!written) {
+        std::fprintf(stderr, "vivelta: cannot write the answer: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace CommandLine

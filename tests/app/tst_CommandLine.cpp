@@ -1,0 +1,147 @@
+#include "app/CommandLine.h"
+
+#include <QByteArrayList>
+#include <QRegularExpression>
+#include <QTest>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using CommandLine::Request;
+
+Q_DECLARE_METATYPE(CommandLine::Request)
+
+namespace {
+
+// argv as main() receives it: the program's name, the arguments, then a null pointer.
+struct Arguments
+{
+    explicit Arguments(const QByteArrayList &args)
+        : words(QByteArrayList{"vivelta"} + args)
+    {
+        for (const QByteArray &word : words)
+            pointers.push_back(word.constData());
+        pointers.push_back(nullptr);
+    }
+    int argc() const { return int(words.size()); }
+    const char *const *argv() const { return pointers.data(); }
+
+    QByteArrayList words;
+    std::vector<const char *> pointers;
+};
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE *)>;
+
+QByteArray contentOf(std::FILE *file)
+{
+    std::rewind(file);
+    QByteArray bytes;
+    char buffer[256];
+    while (const size_t n = std::fread(buffer, 1, sizeof buffer, file))
+        bytes.append(buffer, qsizetype(n));
+    return bytes;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void request_data();
+    void request();
+    void answerPrintsAndEnds_data();
+    void answerPrintsAndEnds();
+    void runPrintsNothing();
+    void unwritableOutputFails();
+    void helpNamesTheDataFolderAndOptions();
+    void versionIsNameAndNumber();
+};
+
+void TestCommandLine::request_data()
+{
+    QTest::addColumn<QByteArrayList>("args");
+    QTest::addColumn<Request>("expected");
+    QTest::newRow("none") << QByteArrayList{} << Request::Run;
+    QTest::newRow("help") << QByteArrayList{"--help"} << Request::Help;
+    QTest::newRow("version") << QByteArrayList{"--version"} << Request::Version;
+    // Qt's own options keep reaching Qt, and are no reason to ignore ours.
+    QTest::newRow("Qt option") << QByteArrayList{"-platform", "xcb"} << Request::Run;
+    QTest::newRow("after a Qt option") << QByteArrayList{"-platform", "xcb", "--version"} << Request::Version;
+    QTest::newRow("first one wins") << QByteArrayList{"--version", "--help"} << Request::Version;
+    QTest::newRow("unknown option ignored") << QByteArrayList{"--frobnicate"} << Request::Run;
+    QTest::newRow("exact spelling only") << QByteArrayList{"--HELP", "-help", "--versions", "--help=1"} << Request::Run;
+}
+
+void TestCommandLine::request()
+{
+    QFETCH(QByteArrayList, args);
+    QFETCH(Request, expected);
+    const Arguments arguments(args);
+    QCOMPARE(CommandLine::request(arguments.argc(), arguments.argv()), expected);
+}
+
+void TestCommandLine::answerPrintsAndEnds_data()
+{
+    QTest::addColumn<QByteArray>("option");
+    QTest::addColumn<QByteArray>("printed");
+    QTest::newRow("help") << QByteArray("--help") << QByteArray::fromStdString(CommandLine::helpText());
+    QTest::newRow("version") << QByteArray("--version") << QByteArray::fromStdString(CommandLine::versionText());
+}
+
+void TestCommandLine::answerPrintsAndEnds()
+{
+    QFETCH(QByteArray, option);
+    QFETCH(QByteArray, printed);
+    const File out(std::tmpfile(), std::fclose);
+    QVERIFY(out);
+    const Arguments arguments({option});
+    QCOMPARE(CommandLine::answer(arguments.argc(), arguments.argv(), out.get()), std::optional<int>(0));
+    QCOMPARE(contentOf(out.get()), printed);
+}
+
+void TestCommandLine::runPrintsNothing()
+{
+    const File out(std::tmpfile(), std::fclose);
+    QVERIFY(out);
+    const Arguments arguments({"-platform", "offscreen"});
+    QCOMPARE(CommandLine::answer(arguments.argc(), arguments.argv(), out.get()), std::nullopt);
+    QCOMPARE(contentOf(out.get()), QByteArray());
+}
+
+// "vivelta --version > /dev/full" must not report success for an answer nobody received.
+void TestCommandLine::unwritableOutputFails()
+{
+    const File full(std::fopen("/dev/full", "w"), std::fclose);
+    if (!full)
+        QSKIP("no /dev/full here");
+    const Arguments arguments({"--help"});
+    QCOMPARE(CommandLine::answer(arguments.argc(), arguments.argv(), full.get()), std::optional<int>(1));
+}
+
+void TestCommandLine::helpNamesTheDataFolderAndOptions()
+{
+    const QByteArray help = QByteArray::fromStdString(CommandLine::helpText());
+    QVERIFY(help.startsWith("Usage: vivelta"));
+    QVERIFY(help.contains("$XDG_DATA_HOME/vivelta"));
+    QVERIFY(help.contains("~/.local/share/vivelta"));
+    QVERIFY(help.contains("\n  --help "));
+    QVERIFY(help.contains("\n  --version "));
+    QVERIFY(help.endsWith('\n'));
+    // Fits a terminal of 80 columns without wrapping.
+    for (const QByteArray &line : help.split('\n'))
+        QVERIFY2(line.size() < 80, line.constData());
+}
+
+void TestCommandLine::versionIsNameAndNumber()
+{
+    const QByteArray version = QByteArray::fromStdString(CommandLine::versionText());
+    QVERIFY2(QRegularExpression(QStringLiteral("^vivelta \\d+\\.\\d+\\.\\d+\\n$"))
+                 .match(QString::fromLatin1(version))
+                 .hasMatch(),
+             version.constData());
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_CommandLine.moc"
