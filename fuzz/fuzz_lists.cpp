@@ -2,9 +2,9 @@
 // text an editor gets, sorted item lists, and the running total written into the first line.
 
 #include "model/ItemList.h"
-#include "storage/NumberText.h"
+#include "model/NumberText.h"
 #include "storage/TextEncoding.h"
-#include "storage/TextLines.h"
+#include "model/TextLines.h"
 
 #include <QByteArray>
 #include <QRegularExpression>

@@ -2,11 +2,11 @@
 // splitter, the number reader, the row-line reader and the whole sheet loader.
 
 #include "model/SheetData.h"
-#include "storage/AppError.h"
-#include "storage/NumberText.h"
+#include "model/AppError.h"
+#include "model/NumberText.h"
 #include "storage/SheetFile.h"
 #include "storage/TextEncoding.h"
-#include "storage/TextLines.h"
+#include "model/TextLines.h"
 
 #include <QByteArray>
 

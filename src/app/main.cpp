@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 #include "ShutdownSignals.h"
-#include "VivApplication.h"
+#include "platform/VivApplication.h"
 #include "platform/ErrorHandler.h"
 #include "storage/DataFolder.h"
 #include "ui/Mainform.h"

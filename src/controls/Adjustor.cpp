@@ -1,7 +1,7 @@
 #include "controls/Adjustor.h"
 
 #include "controls/ArrowBox.h"
-#include "storage/NumberText.h"
+#include "model/NumberText.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -80,8 +80,6 @@ void TAdjustor::setPosition(qint16 value)
         FEdit->setText(text);
     enableArrows();
     emit adjust(this, FPosition);
-    if (FOnAdjust)
-        FOnAdjust(this, FPosition);
 }
 
 void TAdjustor::enableArrows()

@@ -2,8 +2,6 @@
 
 #include "controls/PanelEx.h"
 
-#include <functional>
-
 class QLineEdit;
 class TArrowBox;
 
@@ -11,7 +9,7 @@ class TArrowBox;
 // arrows (right). Every accepted position is reported, also one equal to the old position.
 //
 // A form sets a placed adjustor up in this order, so that it reports 0, 10 and 10 as it goes:
-//   setWantSpecial(true); connect adjust (or setOnAdjust); setBigAdjustment(10);
+//   setWantSpecial(true); connect adjust; setBigAdjustment(10);
 //   setSmallAdjustment(5); setMaximum(100); setMinimum(10); setPosition(10).
 class TAdjustor : public TPanelEx
 {
@@ -23,13 +21,9 @@ class TAdjustor : public TPanelEx
     Q_PROPERTY(qint16 Position READ position WRITE setPosition)
 
 public:
-    using TOnAdjust = std::function<void(QObject *sender, int position)>;
-
     // The owner becomes the parent at once.
     explicit TAdjustor(QWidget *parent = nullptr);
 
-    TOnAdjust onAdjust() const { return FOnAdjust; }
-    void setOnAdjust(TOnAdjust handler) { FOnAdjust = std::move(handler); }
     qint16 bigAdjustment() const { return FBigAdjustment; }
     void setBigAdjustment(qint16 step) { FBigAdjustment = step; }
     qint16 smallAdjustment() const { return FSmallAdjustment; }
@@ -60,7 +54,6 @@ private:
     void EditKeyUp();
     void ArrangeArrows();
 
-    TOnAdjust FOnAdjust;
     qint16 FBigAdjustment = 10;
     qint16 FSmallAdjustment = 1;
     qint32 FMaximum = 100;

@@ -1,6 +1,6 @@
 #include "ItemList.h"
 
-#include "storage/TextLines.h"
+#include "model/TextLines.h"
 
 #include <QLocale>
 

@@ -2,18 +2,12 @@
 
 #include "SheetData.h"
 
-namespace {
-
-const QString markText = QStringLiteral("Y");
-
-} // namespace
-
 int markCount(const SheetData &sheet)
 {
     int count = 0;
     for (int c = 0; c < sheet.colCount(); ++c) {
         for (int r = 0; r < sheet.rowCount(); ++r) {
-            if (sheet.cell(c, r) == markText)
+            if (sheet.cell(c, r) == MarkText)
                 ++count;
         }
     }
@@ -41,7 +35,7 @@ void clearMarks(SheetData &sheet)
 {
     for (int c = 0; c < sheet.colCount(); ++c) {
         for (int r = 0; r < sheet.rowCount(); ++r) {
-            if (sheet.cell(c, r) == markText)
+            if (sheet.cell(c, r) == MarkText)
                 sheet.setCell(c, r, QString());
         }
     }

@@ -1,8 +1,11 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 class SheetData;
+
+// The mark: a cell that reads exactly this, wherever it stands on a sheet, title cells included.
+inline const QString MarkText = QStringLiteral("Y");
 
 // Points that one mark earns on each sheet.
 constexpr qint32 HealthPointsPerMark = 30;

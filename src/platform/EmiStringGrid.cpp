@@ -48,12 +48,32 @@ TEmiStringGrid::TEmiStringGrid(QWidget *parent)
         if (m_editorOpen)
             m_sheet->setCell(m_editCell.x(), m_editCell.y(), text);
     });
+    watchSheet();
+    updateScrollBars();
+}
+
+void TEmiStringGrid::setSheet(SheetData *sheet)
+{
+    if (sheet == m_sheet)
+        return;
+    disconnect(m_sheet, nullptr, this, nullptr);
+    disconnect(m_sheet, nullptr, viewport(), nullptr);
+    if (m_sheet->parent() == this)
+        delete m_sheet;
+    m_sheet = sheet;
+    watchSheet();
+    if (m_editorOpen)
+        closeEditor();
+    onLayoutChanged();
+}
+
+void TEmiStringGrid::watchSheet()
+{
     connect(m_sheet, &SheetData::cellChanged, this, &TEmiStringGrid::onCellChanged);
     connect(m_sheet, &SheetData::layoutChanged, this, &TEmiStringGrid::onLayoutChanged);
     connect(m_sheet, &SheetData::selectionChanged, viewport(), qOverload<>(&QWidget::update));
     // A change of count that pulls the current cell asks the same question as a press or a key.
     connect(m_sheet, &SheetData::selectCell, this, &TEmiStringGrid::selectCell);
-    updateScrollBars();
 }
 
 // --- Forwarders to the sheet data ---

@@ -40,6 +40,8 @@ public:
 
     SheetData &sheet() { return *m_sheet; }
     const SheetData &sheet() const { return *m_sheet; }
+    // Shows another sheet's data, which stays its owner's; the grid's own goes.
+    void setSheet(SheetData *sheet);
 
     QString cell(int col, int row) const;
     void setCell(int col, int row, const QString &text);
@@ -155,6 +157,7 @@ private:
     void updateEditorColors();
     bool editorKey(QKeyEvent *e);
     bool editorPassesOn(const QKeyEvent *e) const;
+    void watchSheet();
     void onCellChanged(int col, int row);
     void onLayoutChanged();
 

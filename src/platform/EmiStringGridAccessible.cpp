@@ -1,12 +1,11 @@
 #include "EmiStringGridAccessible.h"
 
 #include "EmiStringGrid.h"
+#include "model/WeekScore.h"
 
 #include <QPointer>
 
 namespace {
-
-const QString Mark = QStringLiteral("Y");
 
 class CellAccessible : public QAccessibleInterface
 {
@@ -56,7 +55,7 @@ public:
         QAccessible::State s;
         s.selectable = m_col > 0 && m_row > 0;
         s.checkable = s.selectable;
-        s.checked = isValid() && m_grid->cell(m_col, m_row) == Mark;
+        s.checked = isValid() && m_grid->cell(m_col, m_row) == MarkText;
         s.invisible = !isValid() || !m_grid->viewport()->rect().intersects(m_grid->cellRect(m_col, m_row));
         return s;
     }
@@ -143,7 +142,7 @@ QString TEmiStringGridAccessible::cellText(const TEmiStringGrid *grid, int col, 
     const QString item = grid->cell(0, row).trimmed();
     const QString day = grid->cell(col, 0).trimmed();
     QString state;
-    if (text == Mark)
+    if (text == MarkText)
         state = QStringLiteral("marked");
     else if (text.trimmed().isEmpty())
         state = QStringLiteral("not marked");

@@ -1,6 +1,6 @@
 #include "ErrorHandler.h"
 
-#include "storage/AppError.h"
+#include "model/AppError.h"
 
 #include <QDebug>
 #include <exception>

@@ -27,7 +27,7 @@ private:
 } // namespace
 
 TListBox::TListBox(QWidget *parent)
-    : QListWidget(parent)
+    : QListView(parent)
 {
     setUniformItemSizes(true);
     setItemDelegate(new ItemHeightDelegate(this));

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QListWidget>
+#include <QListView>
 
-// A list box whose items all have one height, set by the program rather than by the font.
-class TListBox : public QListWidget
+// A list box whose items all have one height, set by the program rather than by the font. It
+// shows the entries of the model it is given.
+class TListBox : public QListView
 {
     Q_OBJECT
     Q_PROPERTY(int ItemHeight READ itemHeight WRITE setItemHeight)

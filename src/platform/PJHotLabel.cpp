@@ -1,7 +1,7 @@
 #include "PJHotLabel.h"
 
 #include "platform/ErrorHandler.h"
-#include "storage/AppError.h"
+#include "model/AppError.h"
 
 #include <QDesktopServices>
 #include <QMouseEvent>

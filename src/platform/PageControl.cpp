@@ -1,5 +1,6 @@
 #include "PageControl.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QStyleOptionTabWidgetFrame>
@@ -29,17 +30,30 @@ TPageControl::TPageControl(QWidget *parent)
     }
 }
 
-QWidget *TPageControl::addPage(const QString &caption)
+void TPageControl::addPage(QWidget *page, const QString &caption)
 {
-    auto *page = new QWidget(this);
+    page->setParent(this);
     page->setGeometry(pageRect());
     m_pages.append(page);
     m_programChange = true;
     m_tabs->addTab(caption);
     m_programChange = false;
-    m_tabs->resize(m_tabs->sizeHint());
+    // The tabs are laid out once, when the control is first polished, not once a page.
+    if (testAttribute(Qt::WA_WState_Polished))
+        fitTabs();
     showOnly(m_tabs->currentIndex());
-    return page;
+}
+
+bool TPageControl::event(QEvent *event)
+{
+    if (event->type() == QEvent::Polish)
+        fitTabs();
+    return QWidget::event(event);
+}
+
+void TPageControl::fitTabs()
+{
+    m_tabs->resize(m_tabs->sizeHint());
 }
 
 int TPageControl::count() const { return int(m_pages.size()); }

@@ -17,8 +17,9 @@ public:
 
     explicit TPageControl(QWidget *parent = nullptr);
 
-    // Creates a page and its tab; the page is the parent of the controls placed on it.
-    QWidget *addPage(const QString &caption);
+    // Adds a page and its tab; the page becomes the control's child and the parent of the controls
+    // placed on it.
+    void addPage(QWidget *page, const QString &caption);
     int count() const;
     QWidget *page(int index) const;
 
@@ -35,12 +36,14 @@ signals:
     void changed();
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
     void showOnly(int index);
     void stepPage(int delta);
+    void fitTabs();
 
     QTabBar *m_tabs;
     QList<QWidget *> m_pages;

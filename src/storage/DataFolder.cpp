@@ -1,6 +1,6 @@
 #include "storage/DataFolder.h"
 
-#include "storage/AppError.h"
+#include "model/AppError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "storage/SheetFile.h"
 
 #include "model/SheetData.h"
-#include "storage/AppError.h"
+#include "model/AppError.h"
 #include "storage/DataFolder.h"
-#include "storage/NumberText.h"
-#include "storage/TextLines.h"
+#include "model/NumberText.h"
+#include "model/TextLines.h"
 
 namespace {
 

@@ -1,34 +1,26 @@
 #pragma once
 
-#include "storage/DataFolder.h"
-#include "ui/SheetMarking.h"
+#include "model/WeekBook.h"
 
 #include <QDateTime>
 #include <QWidget>
-#include <QStringList>
 #include <array>
 #include <memory>
 
+class ConfigurePage;
+class DataFolder;
+class HelpPage;
+class MainPage;
 class QLabel;
-class QListWidget;
 class QTimer;
-class TAdjustor;
 class TALStatusBar;
-class TColorButton;
-class TListBox;
-class TEmiStringGrid;
-class TGradLabel;
-class PictureBox;
-class TktMultiBevel;
-class TMemo;
 class TPageControl;
-class TPJHotLabel;
-class TScrollingCredits;
-class TShape;
+class WeekSheetPage;
 
-// The main window: six pages (Main, the three week sheets, Configure, Help), a status bar with the
-// day, date, time and a status text, and the one-second clock. It holds everything the user changes
-// while the program runs; start-up reads the data files into it and shutdown writes them back.
+// The main window: six pages (Main, the three week sheets, Configure, Help) over a status bar with
+// the day, date, time and a status text, and the one-second clock. The week itself is the book;
+// the window shows it, reads it from the data files at start-up and writes it back at shutdown.
+// The handlers keep the names the program's conventions give them and forward to the pages.
 class TForm1 : public QWidget
 {
     Q_OBJECT
@@ -40,10 +32,12 @@ public:
     explicit TForm1(std::unique_ptr<DataFolder> folder, QWidget *parent = nullptr);
     ~TForm1() override;
 
+    WeekBook &book() { return m_book; }
+
     // The start-up and shutdown sequences; an error ends the sequence at the failing step.
     void FormCreate();
-    void FormDestroy();
     void FormShow();
+    void FormDestroy();
     bool shutdownDone() const { return m_shutdownDone; }
 
     // Page changes made by the user.
@@ -56,19 +50,19 @@ public:
     void HealthMouseUp();
     void HealthClick();
     void HbuttonClick();
-    void erase1Click();
-    void Timer1Timer();
-    void SHOWDAYDblClick();
-    void indulgeClick();
-    void indulgeMouseUp();
     void indulgeSelectCell(QObject *Sender, int ACol, int ARow, bool &CanSelect);
+    void indulgeMouseUp();
+    void indulgeClick();
     void indbuttonClick();
     void exergridSelectCell(QObject *Sender, int ACol, int ARow, bool &CanSelect);
     void exergridMouseUp();
     void exergridClick();
     void exerbuttonClick();
     void totaliseClick();
+    void erase1Click();
     void keeperKeyDown(int Key, Qt::KeyboardModifiers Shift);
+    void Timer1Timer();
+    void SHOWDAYDblClick();
     void twistAdjust(QObject *Sender, int Position);
 
     // The window's client size as laid out, and the frame width the window manager is taken to add
@@ -78,62 +72,6 @@ public:
     static constexpr int FrameWidth = 16;
     static constexpr int StatusHeight = 48;
 
-    TPageControl *Tabber;
-    QWidget *TabSheet1;
-    QWidget *TabSheet2;
-    QWidget *TabSheet3;
-    QWidget *tabsheet6;
-    QWidget *TabSheet4;
-    QWidget *TabSheet5;
-    TGradLabel *title;
-    TShape *sh1;
-    TEmiStringGrid *Health;
-    TShape *sh2;
-    TColorButton *Hbutton;
-    TGradLabel *Gcap;
-    TMemo *Memhealth;
-    TMemo *Memindulge;
-    TMemo *Memexercise;
-    TMemo *cfigmemo;
-    TALStatusBar *stat;
-    QTimer *Timer1;
-    QLabel *SHOWDAY;
-    TColorButton *totalise;
-    TColorButton *erase1;
-    TEmiStringGrid *indulge;
-    TColorButton *indbutton;
-    TShape *sh3;
-    TShape *sh4;
-    TShape *sh5;
-    TShape *sh6;
-    TEmiStringGrid *exergrid;
-    TColorButton *exerbutton;
-    TListBox *keeper;
-    TktMultiBevel *surround;
-    TListBox *lister;
-    TScrollingCredits *helper;
-    QLabel *statcap;
-    TShape *Shape1;
-    TMemo *hmem;
-    TMemo *imem;
-    TShape *Shape2;
-    TMemo *emem;
-    TShape *Shape3;
-    TShape *Shape4;
-    TShape *spdshape;
-    TPJHotLabel *PJHotLabel1;
-    PictureBox *Image1;
-    PictureBox *Image2;
-    TGradLabel *runcap;
-    TGradLabel *title2;
-    TGradLabel *title3;
-    TShape *Shape5;
-    TShape *Shape6;
-    QLabel *locate;
-    QLabel *locatea;
-    QLabel *locateb;
-    TAdjustor *twist;
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -141,39 +79,30 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool healtharmed = false;
-    bool indulgearmed = false;
-    bool exerarmed = false;
+    void buildStatusBar();
+    void connectHandlers();
+    void layoutClientArea();
+    void applyStartupColours();
+    void placeRunTotal();
+    std::array<WeekSheetPage *, 3> sheetPages() const { return {TabSheet2, TabSheet3, tabsheet6}; }
+
+    WeekBook m_book;
+    std::unique_ptr<DataFolder> m_folder;
+
+    TPageControl *Tabber;
+    MainPage *TabSheet1;
+    WeekSheetPage *TabSheet2;
+    WeekSheetPage *TabSheet3;
+    WeekSheetPage *tabsheet6;
+    ConfigurePage *TabSheet4;
+    HelpPage *TabSheet5;
+    TALStatusBar *stat;
+    QLabel *SHOWDAY;
+    QLabel *statcap;
+    QTimer *Timer1;
+
     QDateTime startstamp;
     std::array<QString, 7> daynames;
-    qint32 weekscore = 0;
-    qint32 runtotal = 0;
-
-    void buildMainPage();
-    void buildSheetPage(QWidget *page, TShape *&background, TShape *&blackBox, QLabel *&location,
-                        TEmiStringGrid *&sheet, TColorButton *&button, int buttonLeft, TMemo *&instructions,
-                        const QStringList &instructionLines);
-    void buildConfigurePage();
-    void buildHelpPage();
-    void buildStatusBar();
-    void layoutClientArea();
-    using Handler = void (TForm1::*)();
-    using SelectCellHandler = void (TForm1::*)(QObject *, int, int, bool &);
-    // Wires one week sheet and its arming button to their named handlers.
-    void connectSheet(TEmiStringGrid *sheet, TColorButton *button, SelectCellHandler selectCell, Handler mouseUp,
-                      Handler click, Handler arm);
-    void describeForScreenReaders();
-
-    // Start-up's steps on the window itself.
-    void placeRunTotal();
-    void applyStartupColours();
-    void SortItemList(TMemo *editor, TEmiStringGrid *sheet);
-    void showRunTotal();
-    void appendTotal(const QString &entry);
-
-    SheetMarking marking(const TEmiStringGrid *sheet);
-
-    std::unique_ptr<DataFolder> m_folder;
     bool m_shown = false;
     bool m_shutdownDone = false;
 };

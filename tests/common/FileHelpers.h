@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/AppError.h"
+#include "model/AppError.h"
 
 #include <QByteArray>
 #include <QFile>

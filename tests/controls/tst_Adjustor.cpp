@@ -1,26 +1,13 @@
 #include "controls/Adjustor.h"
 #include "controls/ArrowBox.h"
 #include "platform/Fonts.h"
+#include "ui/HelpPage.h"
 
 #include <QLineEdit>
-#include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
 
 namespace {
-
-// The help page's adjustor, set up as a form sets it: properties in declaration order.
-void applyTwistSettings(TAdjustor &twist, QList<int> *reported)
-{
-    twist.setWantSpecial(true);
-    if (reported)
-        twist.setOnAdjust([reported](QObject *, int position) { reported->append(position); });
-    twist.setBigAdjustment(10);
-    twist.setSmallAdjustment(5);
-    twist.setMaximum(100);
-    twist.setMinimum(10);
-    twist.setPosition(10);
-}
 
 struct Arrows
 {
@@ -79,16 +66,21 @@ void tst_Adjustor::initTestCase()
     Fonts::registerFonts();
 }
 
+// The help page's adjustor, as the window builds and sets it up, listened to from the start.
 void tst_Adjustor::init()
 {
-    form = new QWidget;
-    form->resize(200, 120);
-    twist = new TAdjustor(form);
+    auto *page = new HelpPage;
+    form = page;
+    twist = page->twist();
     reported.clear();
-    applyTwistSettings(*twist, &reported);
-    twist->setGeometry(10, 10, 65, 57);
-    form->show();
-    QVERIFY(QTest::qWaitForWindowActive(form));
+    connect(twist, &TAdjustor::adjust, this, [this](QObject *sender, int position) {
+        QCOMPARE(sender, twist);
+        reported.append(position);
+    });
+    page->configureSpeedAdjustor();
+    page->resize(1161, 564);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowActive(page));
 }
 
 void tst_Adjustor::cleanup()
@@ -123,19 +115,9 @@ void tst_Adjustor::twistSetupReportsZeroTenTen()
 {
     QCOMPARE(reported, QList<int>({0, 10, 10}));
     QCOMPARE(twist->valueBox()->text(), QStringLiteral("10"));
+    QVERIFY(twist->wantSpecial());
     const Arrows a = arrows(*twist);
     QVERIFY(a.fineUp && !a.fineDown && a.coarseUp && !a.coarseDown);
-
-    // The signal sees the same three when connected at the same point.
-    TAdjustor other;
-    other.setWantSpecial(true);
-    QSignalSpy spy(&other, &TAdjustor::adjust);
-    applyTwistSettings(other, nullptr);
-    QCOMPARE(spy.count(), 3);
-    QCOMPARE(spy.at(0).at(0).value<QObject *>(), &other);
-    QCOMPARE(spy.at(0).at(1).toInt(), 0);
-    QCOMPARE(spy.at(1).at(1).toInt(), 10);
-    QCOMPARE(spy.at(2).at(1).toInt(), 10);
 }
 
 void tst_Adjustor::arrowsFollowPosition_data()

@@ -42,7 +42,6 @@ void tst_PanelEx::specialKeys()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     panel->setFocus();
     QSignalSpy down(panel, &TPanelEx::keyDown);
-    QSignalSpy up(panel, &TPanelEx::keyUp);
     QTest::keyClick(panel, Qt::Key(key));
     QTEST(panel->hasFocus(), "keepsFocus");
     QFETCH(bool, reported);

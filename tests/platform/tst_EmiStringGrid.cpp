@@ -1,8 +1,8 @@
-#include "common/WeekSheetFixture.h"
 #include "model/SheetData.h"
 #include "platform/Colors.h"
 #include "platform/EmiStringGrid.h"
 #include "platform/Fonts.h"
+#include "ui/WeekSheetPage.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,16 +15,23 @@ namespace {
 
 const QPoint Parked(SheetData::ParkedCol, SheetData::ParkedRow);
 
-// A week sheet as the program sets it up: 8 x 101 cells, titles, 300/70 wide columns, 2-px lines.
+// A week sheet as the window builds it and start-up leaves it (8 x 101 cells, day titles, 300/70
+// wide columns, 2-px lines, the page colours), on its own page, without the window's handlers.
 struct Sheet
 {
     QWidget window;
-    TEmiStringGrid *grid = new TEmiStringGrid(&window);
+    WeekBook book;
+    WeekSheetPage *page = new WeekSheetPage(book, WeekBook::Sheet::Health, &window);
+    TEmiStringGrid *grid = page->grid();
     QLineEdit *other = new QLineEdit(&window);
 
     explicit Sheet(int rows = 101)
     {
-        configureWeekSheet(grid, rows, {"Corner", "Runner Beans", "Salmon", "Cauliflower"});
+        page->applyStartupColours();
+        page->widenTitleColumn();
+        grid->setRowCount(rows);
+        grid->setRowTitles({"Corner", "Runner Beans", "Salmon", "Cauliflower"});
+        page->setGeometry(0, 0, 900, 520);
         other->setGeometry(2, 480, 200, 30);
         window.resize(900, 520);
     }
@@ -73,11 +80,6 @@ struct Sheet
             ++r;
         return r;
     }
-};
-
-struct Recorder
-{
-    QStringList log;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
 #include "platform/PJHotLabel.h"
-#include "storage/AppError.h"
+#include "model/AppError.h"
 
 #include <QApplication>
 #include <QEnterEvent>

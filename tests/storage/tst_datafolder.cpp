@@ -1,5 +1,5 @@
 #include "common/FileHelpers.h"
-#include "storage/AppError.h"
+#include "model/AppError.h"
 #include "storage/DataFolder.h"
 
 #include <QDir>

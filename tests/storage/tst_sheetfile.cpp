@@ -1,9 +1,9 @@
 #include "common/FileHelpers.h"
 #include "model/SheetData.h"
-#include "storage/AppError.h"
+#include "model/AppError.h"
 #include "storage/DataFolder.h"
 #include "storage/SheetFile.h"
-#include "storage/TextLines.h"
+#include "model/TextLines.h"
 
 #include <QFile>
 #include <QRandomGenerator>

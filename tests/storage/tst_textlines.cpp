@@ -1,5 +1,5 @@
 #include "storage/TextEncoding.h"
-#include "storage/TextLines.h"
+#include "model/TextLines.h"
 
 #include <QTest>
 

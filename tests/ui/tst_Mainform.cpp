@@ -1,6 +1,6 @@
 // The main window as laid out: page changes, start-up colours and the status bar's labels.
 
-#include "app/VivApplication.h"
+#include "platform/VivApplication.h"
 #include "controls/Adjustor.h"
 #include "controls/Gradlabl.h"
 #include "controls/ktMBevel.h"
@@ -12,11 +12,11 @@
 #include "platform/Shape.h"
 #include "ui/ALStatusBar.h"
 #include "ui/Mainform.h"
+#include "common/Named.h"
 
-#include <QLabel>
 #include "platform/ListBox.h"
 
-#include <QListWidget>
+#include <QLabel>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +45,11 @@ private slots:
 
 private:
     void startFromFullFolder();
+    template<typename T>
+    T *c(const char *name) const
+    {
+        return named<T>(m_form.get(), name);
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TForm1> m_form;
@@ -78,18 +83,18 @@ void TestMainform::asCreated()
 {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Vivelta"));
     QCOMPARE(m_form->size(), QSize(1169, 650));
-    QCOMPARE(m_form->Tabber->activePage(), m_form->TabSheet4);
-    QCOMPARE(m_form->Tabber->count(), 6);
-    QCOMPARE(m_form->TabSheet1->size(), QSize(1161, 564));
-    QCOMPARE(m_form->stat->geometry(), QRect(0, 602, 1169, 48));
-    QCOMPARE(m_form->SHOWDAY->text(), QStringLiteral("Wednesday"));
-    QCOMPARE(m_form->statcap->text(), QString());
-    QVERIFY(!m_form->totalise->isEnabled());
-    QVERIFY(!m_form->erase1->isEnabled());
-    QCOMPARE(m_form->Memhealth->geometry().bottom() - m_form->TabSheet4->height() + 1, 13);
-    QCOMPARE(m_form->hmem->toPlainText().split('\n').value(2), QStringLiteral("Click into Cell that"));
-    QCOMPARE(m_form->imem->toPlainText().split('\n').value(2), QStringLiteral("Click into Cell that "));
-    QCOMPARE(m_form->emem->toPlainText().split('\n').value(3), QStringLiteral("Intersects Day Column "));
+    QCOMPARE(c<TPageControl>("Tabber")->activePage(), c<QWidget>("TabSheet4"));
+    QCOMPARE(c<TPageControl>("Tabber")->count(), 6);
+    QCOMPARE(c<QWidget>("TabSheet1")->size(), QSize(1161, 564));
+    QCOMPARE(c<TALStatusBar>("stat")->geometry(), QRect(0, 602, 1169, 48));
+    QCOMPARE(c<QLabel>("SHOWDAY")->text(), QStringLiteral("Wednesday"));
+    QCOMPARE(c<QLabel>("statcap")->text(), QString());
+    QVERIFY(!c<TColorButton>("totalise")->isEnabled());
+    QVERIFY(!c<TColorButton>("erase1")->isEnabled());
+    QCOMPARE(c<TMemo>("Memhealth")->geometry().bottom() - c<QWidget>("TabSheet4")->height() + 1, 13);
+    QCOMPARE(c<TMemo>("hmem")->toPlainText().split('\n').value(2), QStringLiteral("Click into Cell that"));
+    QCOMPARE(c<TMemo>("imem")->toPlainText().split('\n').value(2), QStringLiteral("Click into Cell that "));
+    QCOMPARE(c<TMemo>("emem")->toPlainText().split('\n').value(3), QStringLiteral("Intersects Day Column "));
 }
 
 void TestMainform::userPageChangeSetsCaptionAndStatus_data()
@@ -111,11 +116,11 @@ void TestMainform::userPageChangeSetsCaptionAndStatus()
     QFETCH(QString, caption);
     QFETCH(QString, status);
     m_form->show();
-    QTabBar *tabs = m_form->Tabber->tabBar();
+    QTabBar *tabs = c<TPageControl>("Tabber")->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
-    QCOMPARE(m_form->Tabber->activeIndex(), page);
+    QCOMPARE(c<TPageControl>("Tabber")->activeIndex(), page);
     QCOMPARE(m_form->windowTitle(), caption);
-    QCOMPARE(m_form->statcap->text(), status);
+    QCOMPARE(c<QLabel>("statcap")->text(), status);
 
     // A click on the tab already in front changes nothing.
     m_form->setWindowTitle(QStringLiteral("unchanged"));
@@ -125,9 +130,9 @@ void TestMainform::userPageChangeSetsCaptionAndStatus()
 
 void TestMainform::programPageChangeRunsNoHandler()
 {
-    m_form->Tabber->setActivePage(m_form->TabSheet2);
+    c<TPageControl>("Tabber")->setActivePage(c<QWidget>("TabSheet2"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Vivelta"));
-    QCOMPARE(m_form->statcap->text(), QString());
+    QCOMPARE(c<QLabel>("statcap")->text(), QString());
 }
 
 void TestMainform::resizingMovesOnlyThePagesAndStatusBar()
@@ -135,24 +140,24 @@ void TestMainform::resizingMovesOnlyThePagesAndStatusBar()
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_form->resize(1300, 700);
-    QTRY_COMPARE(m_form->stat->geometry(), QRect(0, 652, 1300, 48));
-    QCOMPARE(m_form->Tabber->size(), QSize(1300, 652));
-    QCOMPARE(m_form->sh4->size(), m_form->TabSheet4->size());
-    QCOMPARE(m_form->keeper->pos(), QPoint(792, 8));
+    QTRY_COMPARE(c<TALStatusBar>("stat")->geometry(), QRect(0, 652, 1300, 48));
+    QCOMPARE(c<TPageControl>("Tabber")->size(), QSize(1300, 652));
+    QCOMPARE(c<TShape>("sh4")->size(), c<QWidget>("TabSheet4")->size());
+    QCOMPARE(c<TListBox>("keeper")->pos(), QPoint(792, 8));
 }
 
 void TestMainform::controlsHaveAccessibleNames()
 {
-    QCOMPARE(m_form->Health->accessibleName(), QStringLiteral("Healthy Food sheet"));
-    QCOMPARE(m_form->keeper->accessibleName(), QStringLiteral("Weekly totals"));
-    QCOMPARE(m_form->Gcap->accessibleName(), QStringLiteral("000000"));
-    QCOMPARE(m_form->totalise->toolTipDuration(), 2500);
+    QCOMPARE(c<TEmiStringGrid>("Health")->accessibleName(), QStringLiteral("Healthy Food sheet"));
+    QCOMPARE(c<TListBox>("keeper")->accessibleName(), QStringLiteral("Weekly totals"));
+    QCOMPARE(c<TGradLabel>("Gcap")->accessibleName(), QStringLiteral("000000"));
+    QCOMPARE(c<TColorButton>("totalise")->toolTipDuration(), 2500);
 }
 
 void TestMainform::captionsFitTheirLabels()
 {
     // The caption starts one pixel in and its shadow lies ShadowDeep further; nothing may be clipped.
-    for (TGradLabel *label : {m_form->title, m_form->Gcap, m_form->runcap, m_form->title2, m_form->title3}) {
+    for (TGradLabel *label : {c<TGradLabel>("title"), c<TGradLabel>("Gcap"), c<TGradLabel>("runcap"), c<TGradLabel>("title2"), c<TGradLabel>("title3")}) {
         const QFontMetrics metrics(label->font());
         const int deep = label->shadowDeep();
         QVERIFY2(1 + metrics.horizontalAdvance(label->caption()) + 1 + deep <= label->width(),
@@ -160,11 +165,11 @@ void TestMainform::captionsFitTheirLabels()
         QVERIFY2(1 + metrics.height() + deep <= label->height(), qPrintable(label->caption()));
     }
     // The day label is sized to its text, "Wednesday" as created, and stays within its panel.
-    const QSize day = m_form->SHOWDAY->size();
+    const QSize day = c<QLabel>("SHOWDAY")->size();
     QVERIFY2(qAbs(day.width() - 171) <= 6 && qAbs(day.height() - 36) <= 4,
              qPrintable(QStringLiteral("%1 x %2").arg(day.width()).arg(day.height())));
-    QVERIFY(m_form->SHOWDAY->geometry().right() < 200);
-    const QFontMetrics status(m_form->statcap->font());
+    QVERIFY(c<QLabel>("SHOWDAY")->geometry().right() < 200);
+    const QFontMetrics status(c<QLabel>("statcap")->font());
     QVERIFY(544 + status.horizontalAdvance(QStringLiteral("Calculate/Delete Buttons are Available at end of Week"))
             <= m_form->width());
 }
@@ -172,11 +177,11 @@ void TestMainform::captionsFitTheirLabels()
 void TestMainform::locationLabelShowsTheWholeText()
 {
     m_form->FormShow();
-    m_form->Health->setSelection(QRect(QPoint(7, 100), QPoint(7, 100)));
+    c<TEmiStringGrid>("Health")->setSelection(QRect(QPoint(7, 100), QPoint(7, 100)));
     m_form->HealthClick();
-    QCOMPARE(m_form->locate->text(), QStringLiteral("Column 8,Row 101"));
-    QVERIFY(m_form->locate->width() >= m_form->locate->fontMetrics().horizontalAdvance(m_form->locate->text()));
-    QCOMPARE(m_form->locate->pos(), QPoint(876, 483));
+    QCOMPARE(c<QLabel>("locate")->text(), QStringLiteral("Column 8,Row 101"));
+    QVERIFY(c<QLabel>("locate")->width() >= c<QLabel>("locate")->fontMetrics().horizontalAdvance(c<QLabel>("locate")->text()));
+    QCOMPARE(c<QLabel>("locate")->pos(), QPoint(876, 483));
 }
 
 void TestMainform::ctrlTabStepsThroughThePages()
@@ -184,79 +189,79 @@ void TestMainform::ctrlTabStepsThroughThePages()
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     QTest::keyClick(m_form.get(), Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(m_form->Tabber->activePage(), m_form->TabSheet5);
+    QCOMPARE(c<TPageControl>("Tabber")->activePage(), c<QWidget>("TabSheet5"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Vivelta <Help>"));
     QTest::keyClick(m_form.get(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(m_form->Tabber->activePage(), m_form->TabSheet4);
+    QCOMPARE(c<TPageControl>("Tabber")->activePage(), c<QWidget>("TabSheet4"));
     QTest::keyClick(m_form.get(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(m_form->Tabber->activePage(), m_form->tabsheet6);
+    QCOMPARE(c<TPageControl>("Tabber")->activePage(), c<QWidget>("tabsheet6"));
 }
 
 void TestMainform::backToMainRestoresStartupTexts()
 {
     startFromFullFolder();
     const QString caption = m_form->windowTitle();
-    const QString status = m_form->statcap->text();
+    const QString status = c<QLabel>("statcap")->text();
     m_form->show();
-    QTabBar *tabs = m_form->Tabber->tabBar();
+    QTabBar *tabs = c<TPageControl>("Tabber")->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     QCOMPARE(m_form->windowTitle(), caption);
-    QCOMPARE(m_form->statcap->text(), status);
+    QCOMPARE(c<QLabel>("statcap")->text(), status);
 }
 
 void TestMainform::helpPageStartsScrollingFromBelow()
 {
-    QVERIFY(!m_form->helper->animate());
+    QVERIFY(!c<TScrollingCredits>("helper")->animate());
     m_form->show();
-    QTabBar *tabs = m_form->Tabber->tabBar();
+    QTabBar *tabs = c<TPageControl>("Tabber")->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(5).center());
-    QVERIFY(m_form->helper->animate());
-    const int start = m_form->helper->scrollOffset();
-    QVERIFY(start > m_form->helper->height());
-    m_form->helper->step();
-    m_form->helper->step();
+    QVERIFY(c<TScrollingCredits>("helper")->animate());
+    const int start = c<TScrollingCredits>("helper")->scrollOffset();
+    QVERIFY(start > c<TScrollingCredits>("helper")->height());
+    c<TScrollingCredits>("helper")->step();
+    c<TScrollingCredits>("helper")->step();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(5).center());
-    QCOMPARE(m_form->helper->scrollOffset(), start);
+    QCOMPARE(c<TScrollingCredits>("helper")->scrollOffset(), start);
 }
 
 void TestMainform::twistSetsTheScrollInterval()
 {
-    QCOMPARE(m_form->helper->interval(), 10u);
-    m_form->twist->setPosition(55);
-    QCOMPARE(m_form->helper->interval(), 55u);
+    QCOMPARE(c<TScrollingCredits>("helper")->interval(), 10u);
+    c<TAdjustor>("twist")->setPosition(55);
+    QCOMPARE(c<TScrollingCredits>("helper")->interval(), 55u);
 }
 
 void TestMainform::startupColours()
 {
     VivApplication::instance()->guard([&] { m_form->FormCreate(); }); // stops at the first file
-    QCOMPARE(m_form->sh1->brushColor(), Colors::clWhite);
+    QCOMPARE(c<TShape>("sh1")->brushColor(), Colors::clWhite);
     // Only the steps after the last file give the window its colours.
     startFromFullFolder();
     using namespace Colors;
-    QCOMPARE(m_form->title->fontColor(), PageColor);
-    QCOMPARE(m_form->sh4->brushColor(), PageColor);
-    QCOMPARE(m_form->Shape5->brushColor(), clBlack);
-    QCOMPARE(m_form->Memexercise->color(), PageColor);
-    QCOMPARE(m_form->helper->backgroundColor(), PageColor);
-    QCOMPARE(m_form->indulge->color(), PageColor);
-    QCOMPARE(m_form->exergrid->fixedColor(), TitleCellColor);
-    QCOMPARE(m_form->surround->color(), PageColor);
-    QCOMPARE(m_form->totalise->color(), PageColor);
-    QCOMPARE(m_form->erase1->color(), PageColor);
-    QCOMPARE(m_form->stat->color(), PageColor);
-    QCOMPARE(m_form->Hbutton->color(), clMaroon);
-    QCOMPARE(m_form->Gcap->fontColor(), clYellow);
+    QCOMPARE(c<TGradLabel>("title")->fontColor(), PageColor);
+    QCOMPARE(c<TShape>("sh4")->brushColor(), PageColor);
+    QCOMPARE(c<TShape>("Shape5")->brushColor(), clBlack);
+    QCOMPARE(c<TMemo>("Memexercise")->color(), PageColor);
+    QCOMPARE(c<TScrollingCredits>("helper")->backgroundColor(), PageColor);
+    QCOMPARE(c<TEmiStringGrid>("indulge")->color(), PageColor);
+    QCOMPARE(c<TEmiStringGrid>("exergrid")->fixedColor(), TitleCellColor);
+    QCOMPARE(c<TktMultiBevel>("surround")->color(), PageColor);
+    QCOMPARE(c<TColorButton>("totalise")->color(), PageColor);
+    QCOMPARE(c<TColorButton>("erase1")->color(), PageColor);
+    QCOMPARE(c<TALStatusBar>("stat")->color(), PageColor);
+    QCOMPARE(c<TColorButton>("Hbutton")->color(), clMaroon);
+    QCOMPARE(c<TGradLabel>("Gcap")->fontColor(), clYellow);
 }
 
 void TestMainform::windowPixels()
 {
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    m_form->Tabber->setActivePage(m_form->TabSheet2);
+    c<TPageControl>("Tabber")->setActivePage(c<QWidget>("TabSheet2"));
     const QImage shot = m_form->grab().toImage();
-    const QPoint page = m_form->TabSheet2->mapTo(m_form.get(), QPoint(0, 0));
+    const QPoint page = c<QWidget>("TabSheet2")->mapTo(m_form.get(), QPoint(0, 0));
     // The black box behind the instructions, and the maroon arming button.
     QCOMPARE(shot.pixelColor(page + QPoint(1133, 10)), QColor(Qt::black));
     QCOMPARE(shot.pixelColor(page + QPoint(300, 496)), QColor(128, 0, 0));

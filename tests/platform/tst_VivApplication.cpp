@@ -1,12 +1,10 @@
-#include "app/ShutdownSignals.h"
-#include "app/VivApplication.h"
-#include "storage/AppError.h"
+#include "platform/VivApplication.h"
+#include "model/AppError.h"
 
-#include <QSignalSpy>
+#include <QElapsedTimer>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
-#include <csignal>
 
 class TestVivApplication : public QObject
 {
@@ -21,8 +19,7 @@ private slots:
     void guardStopsTheHandlerAtTheFailingStep();
     void reportUsesTheTitleAtThatMoment();
     void hintPause();
-    void terminationSignalsBecomeShutdownRequests_data();
-    void terminationSignalsBecomeShutdownRequests();
+    void quitRequestClosesTheOpenBoxAndAnyLaterOne();
 };
 
 void TestVivApplication::defaultTitle_data()
@@ -136,21 +133,20 @@ void TestVivApplication::hintPause()
     QCOMPARE(app->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 10);
 }
 
-void TestVivApplication::terminationSignalsBecomeShutdownRequests_data()
+void TestVivApplication::quitRequestClosesTheOpenBoxAndAnyLaterOne()
 {
-    QTest::addColumn<int>("signalNumber");
-    QTest::newRow("SIGTERM") << SIGTERM;
-    QTest::newRow("SIGHUP") << SIGHUP;
-    QTest::newRow("SIGINT") << SIGINT;
-}
-
-void TestVivApplication::terminationSignalsBecomeShutdownRequests()
-{
-    QFETCH(int, signalNumber);
-    ShutdownSignals handler;
-    QSignalSpy requested(&handler, &ShutdownSignals::shutdownRequested);
-    ::raise(signalNumber);
-    QTRY_COMPARE(requested.size(), 1);
+    // A signal while a box waits for OK must not leave the program waiting for the user.
+    auto *app = VivApplication::instance();
+    app->setErrorReporter({});
+    QTimer::singleShot(50, app, &VivApplication::requestQuit);
+    QElapsedTimer shown;
+    shown.start();
+    app->showErrorBox(QStringLiteral("Vivelta"), QStringLiteral("Cannot open file indsave.txt."));
+    QVERIFY(app->quitRequested());
+    QVERIFY(shown.elapsed() < 5000);
+    shown.restart();
+    app->showErrorBox(QStringLiteral("Vivelta"), QStringLiteral("Stream write error."));
+    QVERIFY(shown.elapsed() < 1000);
 }
 
 int main(int argc, char *argv[])

@@ -1,6 +1,6 @@
-#include "storage/NumberText.h"
+#include "model/NumberText.h"
 
-#include "storage/AppError.h"
+#include "model/AppError.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "storage/AppError.h"
-#include "storage/NumberText.h"
+#include "model/AppError.h"
+#include "model/NumberText.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "VivApplication.h"
+#include "platform/VivApplication.h"
 
 #include "HintStyle.h"
 

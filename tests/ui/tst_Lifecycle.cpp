@@ -1,29 +1,27 @@
 // Start-up and shutdown as the real sequences, on a temporary data folder.
 
-#include "app/VivApplication.h"
+#include "platform/VivApplication.h"
 #include "controls/Gradlabl.h"
 #include "controls/ktMBevel.h"
 #include "model/Clock.h"
 #include "platform/ColorButton.h"
 #include "platform/EmiStringGrid.h"
 #include "platform/Memo.h"
+#include "platform/ListBox.h"
 #include "platform/PageControl.h"
 #include "ui/ALStatusBar.h"
 #include "ui/Mainform.h"
+#include "common/Named.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include "platform/ListBox.h"
 
-#include <QListWidget>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-const QStringList AllFiles = {"indsave.txt", "hfood.txt", "EXEsave.txt", "mem1.txt",
-                              "mem2.txt",    "mem3.txt",  "cfig.vtz",    "tot.cfg"};
 
 // A sheet file of 101 rows and 8 columns with "Y" in the given cells.
 QByteArray sheetFile(const QList<QPoint> &marks = {})
@@ -37,6 +35,30 @@ QByteArray sheetFile(const QList<QPoint> &marks = {})
         text += fields.join(',') + "\r\n";
     }
     return text;
+}
+
+int totalsCount(TForm1 &form)
+{
+    return named<TListBox>(&form, "keeper")->model()->rowCount();
+}
+
+QString totalAt(TForm1 &form, int row)
+{
+    return named<TListBox>(&form, "keeper")->model()->index(row, 0).data().toString();
+}
+
+void selectTotal(TForm1 &form, int row)
+{
+    TListBox *keeper = named<TListBox>(&form, "keeper");
+    keeper->setCurrentIndex(keeper->model()->index(row, 0));
+}
+
+// What an item list's editor shows once the user looks at the Configure page.
+QString shownItemList(TForm1 &form, const char *editor)
+{
+    named<TPageControl>(&form, "Tabber")->setActivePage(named<QWidget>(&form, "TabSheet4"));
+    form.show();
+    return named<TMemo>(&form, editor)->text();
 }
 
 QDateTime on(int year, int month, int day)
@@ -71,6 +93,10 @@ private slots:
     void deleteKeyOnANonNumberEntryReportsAndKeepsIt();
     void clockTickFillsThePanels();
     void doubleClickOnTheDayEnablesBothButtons();
+    void rightDoubleClickOnTheDayEnablesNothing();
+    void clockTickReadsTheClockOnce();
+    void editedItemListReachesItsFile();
+    void untouchedTextsComeBackAsRead();
     void shutdownWritesTheMarksAndTotals();
 
 private:
@@ -142,30 +168,30 @@ void TestLifecycle::fullFolderRunsToTheEnd()
     writeFullFolder();
     auto form = start();
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('|')));
-    QCOMPARE(form->Tabber->activePage(), form->TabSheet1);
+    QCOMPARE(named<TPageControl>(form.get(), "Tabber")->activePage(), named<QWidget>(form.get(), "TabSheet1"));
     QCOMPARE(form->windowTitle(), QStringLiteral("Vivelta <Main Screen>"));
     QCOMPARE(VivApplication::instance()->title(), QStringLiteral("Vivelta"));
     QCOMPARE(VivApplication::instance()->hintPause(), 10);
-    QCOMPARE(form->Gcap->caption(), QStringLiteral("000000"));
-    QCOMPARE(form->runcap->caption(), QStringLiteral("000480"));
-    QCOMPARE(form->Health->cell(0, 0), QStringLiteral("apples"));
-    QCOMPARE(form->Health->cell(0, 1), QStringLiteral("Beans"));
-    QCOMPARE(form->Health->cell(0, 2), QStringLiteral("Salmon"));
-    QCOMPARE(form->Health->cell(2, 1), QStringLiteral("Y"));
-    QCOMPARE(form->Memhealth->text(), QStringLiteral("apples\r\nBeans\r\nSalmon\r\n"));
-    QCOMPARE(form->keeper->count(), 2);
-    QCOMPARE(form->SHOWDAY->text(), QStringLiteral("Monday"));
-    QCOMPARE(form->statcap->text(), QStringLiteral("Calculate/Delete Buttons are Available at end of Week"));
-    QCOMPARE(form->Health->colWidth(0), 300);
-    QCOMPARE(form->Hbutton->width(), form->Health->width());
-    QCOMPARE(form->title->x(), 412);
-    QCOMPARE(form->Gcap->x(), 476);
-    QCOMPARE(form->totalise->x(), 448);
-    QCOMPARE(form->erase1->x(), 448);
-    QCOMPARE(form->surround->x(), 328);
-    QCOMPARE(form->Health->rowCount(), 101);
+    QCOMPARE(named<TGradLabel>(form.get(), "Gcap")->caption(), QStringLiteral("000000"));
+    QCOMPARE(named<TGradLabel>(form.get(), "runcap")->caption(), QStringLiteral("000480"));
+    QCOMPARE(named<TEmiStringGrid>(form.get(), "Health")->cell(0, 0), QStringLiteral("apples"));
+    QCOMPARE(named<TEmiStringGrid>(form.get(), "Health")->cell(0, 1), QStringLiteral("Beans"));
+    QCOMPARE(named<TEmiStringGrid>(form.get(), "Health")->cell(0, 2), QStringLiteral("Salmon"));
+    QCOMPARE(named<TEmiStringGrid>(form.get(), "Health")->cell(2, 1), QStringLiteral("Y"));
+    QCOMPARE(shownItemList(*form, "Memhealth"), QStringLiteral("apples\r\nBeans\r\nSalmon\r\n"));
+    QCOMPARE(totalsCount(*form), 2);
+    QCOMPARE(named<QLabel>(form.get(), "SHOWDAY")->text(), QStringLiteral("Monday"));
+    QCOMPARE(named<QLabel>(form.get(), "statcap")->text(), QStringLiteral("Calculate/Delete Buttons are Available at end of Week"));
+    QCOMPARE(named<TEmiStringGrid>(form.get(), "Health")->colWidth(0), 300);
+    QCOMPARE(named<TColorButton>(form.get(), "Hbutton")->width(), named<TEmiStringGrid>(form.get(), "Health")->width());
+    QCOMPARE(named<TGradLabel>(form.get(), "title")->x(), 412);
+    QCOMPARE(named<TGradLabel>(form.get(), "Gcap")->x(), 476);
+    QCOMPARE(named<TColorButton>(form.get(), "totalise")->x(), 448);
+    QCOMPARE(named<TColorButton>(form.get(), "erase1")->x(), 448);
+    QCOMPARE(named<TktMultiBevel>(form.get(), "surround")->x(), 328);
+    QCOMPARE(named<TEmiStringGrid>(form.get(), "Health")->rowCount(), 101);
     // A sheet file of 101 rows leaves the sheet parked when the window is shown.
-    QVERIFY(form->Health->col() >= 8 && form->Health->row() >= 101);
+    QVERIFY(named<TEmiStringGrid>(form.get(), "Health")->col() >= 8 && named<TEmiStringGrid>(form.get(), "Health")->row() >= 101);
 }
 
 void TestLifecycle::freshFolderStopsAtTheFirstFileAndCreatesAllEight()
@@ -175,9 +201,9 @@ void TestLifecycle::freshFolderStopsAtTheFirstFileAndCreatesAllEight()
     QCOMPARE(m_titles, QStringList{"vivelta"});
     QCOMPARE(VivApplication::instance()->hintPause(), 500);
     QCOMPARE(form->windowTitle(), QStringLiteral("Vivelta"));
-    QCOMPARE(form->Tabber->activePage(), form->TabSheet4);
-    QCOMPARE(form->SHOWDAY->text(), QStringLiteral("Monday"));
-    QCOMPARE(form->Health->cell(0, 1), QStringLiteral("Runner Beans"));
+    QCOMPARE(named<TPageControl>(form.get(), "Tabber")->activePage(), named<QWidget>(form.get(), "TabSheet4"));
+    QCOMPARE(named<QLabel>(form.get(), "SHOWDAY")->text(), QStringLiteral("Monday"));
+    QCOMPARE(named<TEmiStringGrid>(form.get(), "Health")->cell(0, 1), QStringLiteral("Runner Beans"));
     form->FormDestroy();
     QCOMPARE(m_errors.size(), 1);
 
@@ -196,7 +222,7 @@ void TestLifecycle::freshFolderStopsAtTheFirstFileAndCreatesAllEight()
     auto second = start();
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('|')));
     QCOMPARE(second->windowTitle(), QStringLiteral("Vivelta <Main Screen>"));
-    QCOMPARE(second->Health->cell(0, 1), QString());
+    QCOMPARE(named<TEmiStringGrid>(second.get(), "Health")->cell(0, 1), QString());
 }
 
 void TestLifecycle::emptyRunningTotalStopsStartupAndIsKeptAsBackup()
@@ -205,11 +231,11 @@ void TestLifecycle::emptyRunningTotalStopsStartupAndIsKeptAsBackup()
     writeFile("tot.cfg", "");
     auto form = start();
     QCOMPARE(m_errors, QStringList{"'' is not a valid integer value."});
-    QCOMPARE(form->Health->cell(2, 1), QStringLiteral("Y"));
-    QCOMPARE(form->Memexercise->text(), QStringLiteral("Swim\r\nRun\r\n"));
-    QCOMPARE(form->Memhealth->text(), QString());
-    QCOMPARE(form->keeper->count(), 0);
-    QCOMPARE(form->runcap->caption(), QStringLiteral("000000"));
+    QCOMPARE(named<TEmiStringGrid>(form.get(), "Health")->cell(2, 1), QStringLiteral("Y"));
+    QCOMPARE(shownItemList(*form, "Memexercise"), QStringLiteral("Swim\r\nRun\r\n"));
+    QCOMPARE(shownItemList(*form, "Memhealth"), QString());
+    QCOMPARE(totalsCount(*form), 0);
+    QCOMPARE(named<TGradLabel>(form.get(), "runcap")->caption(), QStringLiteral("000000"));
     form->FormDestroy();
     QCOMPARE(readFile("tot.cfg"), QByteArray("0"));
     QCOMPARE(readFile("tot.cfg.bak"), QByteArray());
@@ -243,7 +269,7 @@ void TestLifecycle::runningTotalThatCannotBeReplacedLeavesTheSheets()
     // A non-empty folder where the file stood cannot be replaced, even by root.
     QVERIFY(QFile::remove(m_dir->filePath("tot.cfg")));
     QVERIFY(QDir(m_dir->path()).mkpath("tot.cfg/inside"));
-    form->Health->setCell(5, 5, QStringLiteral("Y"));
+    named<TEmiStringGrid>(form.get(), "Health")->setCell(5, 5, QStringLiteral("Y"));
     VivApplication::instance()->guard([&] { form->FormDestroy(); });
     QCOMPARE(m_errors, QStringList{"Cannot create file tot.cfg."});
     QCOMPARE(readFile("Hfood.txt"), health);
@@ -269,8 +295,8 @@ void TestLifecycle::runningTotalPlacesItsLabel()
     writeFile("tot.cfg", stored);
     auto form = start();
     QVERIFY(m_errors.isEmpty());
-    QCOMPARE(form->runcap->x(), left);
-    QCOMPARE(form->runcap->caption(), shown);
+    QCOMPARE(named<TGradLabel>(form.get(), "runcap")->x(), left);
+    QCOMPARE(named<TGradLabel>(form.get(), "runcap")->caption(), shown);
 }
 
 void TestLifecycle::sundayEnablesCalculate_data()
@@ -290,9 +316,9 @@ void TestLifecycle::sundayEnablesCalculate()
     QFETCH(bool, calculate);
     Clock::setNowForTesting([now] { return now; });
     auto form = start(); // a fresh folder: the day is set before the first file is read
-    QCOMPARE(form->SHOWDAY->text(), day);
-    QCOMPARE(form->totalise->isEnabled(), calculate);
-    QVERIFY(!form->erase1->isEnabled());
+    QCOMPARE(named<QLabel>(form.get(), "SHOWDAY")->text(), day);
+    QCOMPARE(named<TColorButton>(form.get(), "totalise")->isEnabled(), calculate);
+    QVERIFY(!named<TColorButton>(form.get(), "erase1")->isEnabled());
 }
 
 void TestLifecycle::weekScore_data()
@@ -320,23 +346,23 @@ void TestLifecycle::weekScore()
     writeFile("Hfood.txt", sheetFile());
     auto form = start();
     for (int i = 0; i < healthMarks; ++i)
-        form->Health->setCell(1 + i, 1, QStringLiteral("Y"));
+        named<TEmiStringGrid>(form.get(), "Health")->setCell(1 + i, 1, QStringLiteral("Y"));
     for (int i = 0; i < indulgeMarks; ++i)
-        form->indulge->setCell(1 + i, 2, QStringLiteral("Y"));
+        named<TEmiStringGrid>(form.get(), "indulge")->setCell(1 + i, 2, QStringLiteral("Y"));
     for (int i = 0; i < exerMarks; ++i)
-        form->exergrid->setCell(1 + i, 3, QStringLiteral("Y"));
-    form->exergrid->setCell(7, 3, QStringLiteral("y"));
-    form->exergrid->setCell(6, 3, QStringLiteral(" Y"));
+        named<TEmiStringGrid>(form.get(), "exergrid")->setCell(1 + i, 3, QStringLiteral("Y"));
+    named<TEmiStringGrid>(form.get(), "exergrid")->setCell(7, 3, QStringLiteral("y"));
+    named<TEmiStringGrid>(form.get(), "exergrid")->setCell(6, 3, QStringLiteral(" Y"));
     form->SHOWDAYDblClick();
     form->totaliseClick();
-    QCOMPARE(form->Gcap->caption(), shown);
-    QCOMPARE(form->keeper->count(), kept ? 3 : 2);
+    QCOMPARE(named<TGradLabel>(form.get(), "Gcap")->caption(), shown);
+    QCOMPARE(totalsCount(*form), kept ? 3 : 2);
     if (kept)
-        QCOMPARE(form->keeper->item(2)->text(), shown);
-    QCOMPARE(form->runcap->caption(), kept ? QStringLiteral("%1").arg(480 + shown.toInt(), 6, 10, QLatin1Char('0'))
+        QCOMPARE(totalAt(*form, 2), shown);
+    QCOMPARE(named<TGradLabel>(form.get(), "runcap")->caption(), kept ? QStringLiteral("%1").arg(480 + shown.toInt(), 6, 10, QLatin1Char('0'))
                                            : QStringLiteral("000480"));
-    QVERIFY(form->erase1->isEnabled());
-    QVERIFY(!form->totalise->isEnabled());
+    QVERIFY(named<TColorButton>(form.get(), "erase1")->isEnabled());
+    QVERIFY(!named<TColorButton>(form.get(), "totalise")->isEnabled());
 }
 
 void TestLifecycle::calculateTwiceAppendsTwice()
@@ -347,44 +373,44 @@ void TestLifecycle::calculateTwiceAppendsTwice()
     form->totaliseClick();
     form->SHOWDAYDblClick();
     form->totaliseClick();
-    QCOMPARE(form->keeper->count(), 4);
-    QCOMPARE(form->runcap->caption(), QStringLiteral("000540"));
+    QCOMPARE(totalsCount(*form), 4);
+    QCOMPARE(named<TGradLabel>(form.get(), "runcap")->caption(), QStringLiteral("000540"));
 }
 
 void TestLifecycle::deleteClearsMarksOnly()
 {
     writeFullFolder();
     auto form = start();
-    form->indulge->setCell(3, 3, QStringLiteral("y"));
-    form->exergrid->setCell(0, 4, QStringLiteral("Y")); // an item named Y
+    named<TEmiStringGrid>(form.get(), "indulge")->setCell(3, 3, QStringLiteral("y"));
+    named<TEmiStringGrid>(form.get(), "exergrid")->setCell(0, 4, QStringLiteral("Y")); // an item named Y
     form->SHOWDAYDblClick();
     form->totaliseClick();
     form->erase1Click();
-    QCOMPARE(form->Health->cell(2, 1), QString());
-    QCOMPARE(form->exergrid->cell(0, 4), QString());
-    QCOMPARE(form->indulge->cell(3, 3), QStringLiteral("y"));
-    QCOMPARE(form->Gcap->caption(), QStringLiteral("000000"));
-    QVERIFY(!form->erase1->isEnabled());
-    QVERIFY(!form->totalise->isEnabled());
-    QCOMPARE(form->keeper->count(), 3);
+    QCOMPARE(named<TEmiStringGrid>(form.get(), "Health")->cell(2, 1), QString());
+    QCOMPARE(named<TEmiStringGrid>(form.get(), "exergrid")->cell(0, 4), QString());
+    QCOMPARE(named<TEmiStringGrid>(form.get(), "indulge")->cell(3, 3), QStringLiteral("y"));
+    QCOMPARE(named<TGradLabel>(form.get(), "Gcap")->caption(), QStringLiteral("000000"));
+    QVERIFY(!named<TColorButton>(form.get(), "erase1")->isEnabled());
+    QVERIFY(!named<TColorButton>(form.get(), "totalise")->isEnabled());
+    QCOMPARE(totalsCount(*form), 3);
 }
 
 void TestLifecycle::deleteKeyTakesAnEntryOffTheRunningTotal()
 {
     writeFullFolder();
     auto form = start();
-    form->keeper->setCurrentRow(0);
+    selectTotal(*form, 0);
     form->keeperKeyDown(Qt::Key_Delete, Qt::NoModifier);
-    QCOMPARE(form->runcap->caption(), QStringLiteral("000030"));
-    QCOMPARE(form->keeper->count(), 1);
-    QCOMPARE(form->keeper->item(0)->text(), QStringLiteral("000030"));
-    QVERIFY(form->keeper->selectedItems().isEmpty());
+    QCOMPARE(named<TGradLabel>(form.get(), "runcap")->caption(), QStringLiteral("000030"));
+    QCOMPARE(totalsCount(*form), 1);
+    QCOMPARE(totalAt(*form, 0), QStringLiteral("000030"));
+    QVERIFY(named<TListBox>(form.get(), "keeper")->selectionModel()->selectedIndexes().isEmpty());
     // Nothing selected any more: a second Delete does nothing, nor does another key.
     form->keeperKeyDown(Qt::Key_Delete, Qt::NoModifier);
-    form->keeper->setCurrentRow(0);
+    selectTotal(*form, 0);
     form->keeperKeyDown(Qt::Key_Backspace, Qt::NoModifier);
-    QCOMPARE(form->keeper->count(), 1);
-    QCOMPARE(form->runcap->caption(), QStringLiteral("000030"));
+    QCOMPARE(totalsCount(*form), 1);
+    QCOMPARE(named<TGradLabel>(form.get(), "runcap")->caption(), QStringLiteral("000030"));
 }
 
 void TestLifecycle::deleteKeyOnANonNumberEntryReportsAndKeepsIt()
@@ -392,41 +418,41 @@ void TestLifecycle::deleteKeyOnANonNumberEntryReportsAndKeepsIt()
     writeFullFolder();
     writeFile("cfig.vtz", "000450\r\nlots\r\n");
     auto form = start();
-    form->keeper->setCurrentRow(1);
+    selectTotal(*form, 1);
     VivApplication::instance()->guard([&] { form->keeperKeyDown(Qt::Key_Delete, Qt::NoModifier); });
     QCOMPARE(m_errors, QStringList{"'lots' is not a valid integer value."});
-    QCOMPARE(form->keeper->count(), 2);
-    QCOMPARE(form->keeper->currentRow(), 1);
-    QCOMPARE(form->runcap->caption(), QStringLiteral("000480"));
+    QCOMPARE(totalsCount(*form), 2);
+    QCOMPARE(named<TListBox>(form.get(), "keeper")->currentIndex().row(), 1);
+    QCOMPARE(named<TGradLabel>(form.get(), "runcap")->caption(), QStringLiteral("000480"));
 }
 
 void TestLifecycle::clockTickFillsThePanels()
 {
     writeFullFolder();
     auto form = start();
-    QCOMPARE(form->stat->panelText(1), QString());
-    QCOMPARE(form->stat->panelText(2), QString());
+    QCOMPARE(named<TALStatusBar>(form.get(), "stat")->panelText(1), QString());
+    QCOMPARE(named<TALStatusBar>(form.get(), "stat")->panelText(2), QString());
     form->Timer1Timer();
-    QVERIFY(form->stat->panelText(1).startsWith(QLatin1String("   ")));
-    QVERIFY(form->stat->panelText(1).size() > 3);
-    QVERIFY(form->stat->panelText(2).startsWith(QLatin1String("   10:00:00")));
+    QVERIFY(named<TALStatusBar>(form.get(), "stat")->panelText(1).startsWith(QLatin1String("   ")));
+    QVERIFY(named<TALStatusBar>(form.get(), "stat")->panelText(1).size() > 3);
+    QVERIFY(named<TALStatusBar>(form.get(), "stat")->panelText(2).startsWith(QLatin1String("   10:00:00")));
 }
 
 void TestLifecycle::doubleClickOnTheDayEnablesBothButtons()
 {
     writeFullFolder();
     auto form = start();
-    QVERIFY(!form->totalise->isEnabled());
-    QTest::mouseDClick(form->SHOWDAY, Qt::LeftButton);
-    QVERIFY(form->totalise->isEnabled());
-    QVERIFY(form->erase1->isEnabled());
+    QVERIFY(!named<TColorButton>(form.get(), "totalise")->isEnabled());
+    QTest::mouseDClick(named<QLabel>(form.get(), "SHOWDAY"), Qt::LeftButton);
+    QVERIFY(named<TColorButton>(form.get(), "totalise")->isEnabled());
+    QVERIFY(named<TColorButton>(form.get(), "erase1")->isEnabled());
 }
 
 void TestLifecycle::shutdownWritesTheMarksAndTotals()
 {
     writeFullFolder();
     auto form = start();
-    form->exergrid->setCell(1, 1, QStringLiteral("Y"));
+    named<TEmiStringGrid>(form.get(), "exergrid")->setCell(1, 1, QStringLiteral("Y"));
     form->SHOWDAYDblClick();
     form->totaliseClick(); // 30 + 50
     form->FormDestroy();
@@ -436,6 +462,62 @@ void TestLifecycle::shutdownWritesTheMarksAndTotals()
     QCOMPARE(readFile("mem1.txt"), QByteArray("apples\r\nBeans\r\nSalmon\r\n"));
     // Read as "Hfood.txt" on disk: written back under that name, one file.
     QVERIFY(!QFile::exists(m_dir->filePath("hfood.txt")) || QDir(m_dir->path()).entryList({"?food.txt"}).size() == 1);
+}
+
+void TestLifecycle::rightDoubleClickOnTheDayEnablesNothing()
+{
+    writeFullFolder();
+    auto form = start();
+    QTest::mouseDClick(named<QLabel>(form.get(), "SHOWDAY"), Qt::RightButton);
+    QVERIFY(!named<TColorButton>(form.get(), "totalise")->isEnabled());
+    QVERIFY(!named<TColorButton>(form.get(), "erase1")->isEnabled());
+}
+
+void TestLifecycle::clockTickReadsTheClockOnce()
+{
+    // The second reading would already be the next day: date and time must come from one reading.
+    writeFullFolder();
+    auto form = start();
+    int readings = 0;
+    Clock::setNowForTesting([&readings] {
+        return ++readings == 1 ? QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59)) : on(2026, 12, 15);
+    });
+    form->Timer1Timer();
+    TALStatusBar *stat = named<TALStatusBar>(form.get(), "stat");
+    QCOMPARE(stat->panelText(1), QStringLiteral("   12/14/26"));
+    QVERIFY2(stat->panelText(2).startsWith(QLatin1String("   11:59:59")), qPrintable(stat->panelText(2)));
+}
+
+void TestLifecycle::editedItemListReachesItsFile()
+{
+    writeFullFolder();
+    writeFile("mem2.txt", "Cake\r\nMixed\xC2\xA0nuts\r\n");
+    auto form = start();
+    QCOMPARE(shownItemList(*form, "Memindulge"), QStringLiteral("Cake\r\nMixed\u00a0nuts\r\n"));
+    TMemo *editor = named<TMemo>(form.get(), "Memindulge");
+    editor->moveCursor(QTextCursor::End);
+    QTest::keyClicks(editor, QStringLiteral("Wine"));
+    form->FormDestroy();
+    QCOMPARE(readFile("mem2.txt"), QByteArray("Cake\r\nMixed\xC2\xA0nuts\r\nWine"));
+    // The list not edited goes back sorted, as start-up left it.
+    QCOMPARE(readFile("mem1.txt"), QByteArray("apples\r\nBeans\r\nSalmon\r\n"));
+}
+
+void TestLifecycle::untouchedTextsComeBackAsRead()
+{
+    // No-break spaces and separators inside an item or a kept line of "tot.cfg" are the user's text.
+    writeFullFolder();
+    const QByteArray items = "Mixed\xC2\xA0nuts\r\nTea\xE2\x80\xA8time\xE2\x80\xA9" "break\r\n";
+    const QByteArray total = "480\r\nnote\xA0kept";
+    writeFile("mem3.txt", items);
+    writeFile("tot.cfg", total);
+    auto form = start();
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('|')));
+    QCOMPARE(named<TEmiStringGrid>(form.get(), "exergrid")->cell(0, 1), QStringLiteral("Tea\u2028time\u2029break"));
+    shownItemList(*form, "Memexercise");
+    form->FormDestroy();
+    QCOMPARE(readFile("mem3.txt"), items);
+    QCOMPARE(readFile("tot.cfg"), total);
 }
 
 int main(int argc, char *argv[])

@@ -1,49 +1,68 @@
-#include "common/WeekSheetFixture.h"
+#include "common/Named.h"
 #include "model/SheetData.h"
 #include "platform/ColorButton.h"
 #include "platform/Colors.h"
 #include "platform/EmiStringGrid.h"
 #include "platform/Fonts.h"
-#include "ui/SheetMarking.h"
+#include "platform/VivApplication.h"
+#include "platform/PageControl.h"
+#include "ui/Mainform.h"
+#include "ui/WeekSheetPage.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
 const QPoint Parked(SheetData::ParkedCol, SheetData::ParkedRow);
 
-// One sheet page wired as the main window wires it: grid, arming button, location label, flag.
+// The real window after start-up on a folder whose sheet files hold the given number of rows, shown
+// with one week-sheet page in front, its sheet wired to the window's handlers.
 struct Page
 {
-    QWidget window;
-    TEmiStringGrid *grid = new TEmiStringGrid(&window);
-    TColorButton *button = new TColorButton(&window);
-    QLabel *label = new QLabel(&window);
-    bool armed = false;
-    SheetMarking marking{grid, label, armed};
+    QTemporaryDir dir;
+    std::unique_ptr<TForm1> form;
+    TEmiStringGrid *grid;
+    TColorButton *button;
+    QLabel *label;
+    WeekBook::Sheet sheet;
 
-    explicit Page(int rows = 101)
+    explicit Page(int fileRows = 101, const char *gridName = "Health")
     {
-        configureWeekSheet(grid, rows, {"", "Runner Beans", "Salmon", "Cauliflower"});
-        button->setGeometry(2, 480, 839, 33);
-        button->setText("Click Each Time to Select");
-        label->setGeometry(876, 483, 200, 30);
-        window.resize(1100, 520);
-        QObject::connect(button, &QAbstractButton::clicked, grid, [this] { marking.arm(); });
-        QObject::connect(grid, &TEmiStringGrid::selectCell, grid,
-                         [this](int c, int r, bool &can) { marking.selectCell(c, r, can); });
-        QObject::connect(grid, &TEmiStringGrid::mouseUp, grid, [this] { marking.mouseUp(); });
-        QObject::connect(grid, &TEmiStringGrid::clicked, grid, [this] { marking.click(); });
-        ParkGrid(grid);
+        QByteArray sheetFile = QByteArray::number(fileRows) + "\r\n8\r\n,MON,TUE,WED,THU,FRI,SAT,SUN\r\n";
+        // Empty row lines: no field, so every cell reads as empty text.
+        for (int r = 1; r < fileRows; ++r)
+            sheetFile += "\r\n";
+        const QByteArray items = "Runner Beans\r\nSalmon\r\nCauliflower\r\n\r\n";
+        const std::pair<const char *, QByteArray> files[] = {
+            {"indsave.txt", sheetFile}, {"hfood.txt", sheetFile}, {"EXEsave.txt", sheetFile}, {"mem1.txt", items},
+            {"mem2.txt", items},        {"mem3.txt", items},      {"cfig.vtz", ""},           {"tot.cfg", "0"}};
+        for (const auto &[name, bytes] : files) {
+            QFile file(dir.filePath(QLatin1String(name)));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+                qFatal("cannot write %s", name);
+        }
+        form = std::make_unique<TForm1>(dir.path());
+        form->FormCreate();
+        grid = named<TEmiStringGrid>(form.get(), gridName);
+        const auto *page = qobject_cast<WeekSheetPage *>(grid->parentWidget());
+        button = page->armingButton();
+        label = page->location();
+        sheet = gridName == QLatin1String("Health") ? WeekBook::Sheet::Health
+            : gridName == QLatin1String("indulge") ? WeekBook::Sheet::Indulge
+                                                   : WeekBook::Sheet::Exercise;
+        bringToFront();
     }
+    void bringToFront() const { named<TPageControl>(form.get(), "Tabber")->setActivePage(grid->parentWidget()); }
     bool show()
     {
-        window.show();
-        return QTest::qWaitForWindowActive(&window);
+        form->show();
+        return QTest::qWaitForWindowActive(form.get());
     }
+    bool armed() const { return form->book().isArmed(sheet); }
     QPoint at(int col, int row) const { return grid->cellRect(col, row).center(); }
     void arm() { QTest::mouseClick(button, Qt::LeftButton); }
     void press(int col, int row, Qt::MouseButton b = Qt::LeftButton)
@@ -69,7 +88,7 @@ struct Page
 
 } // namespace
 
-class tst_SheetMarking : public QObject
+class tst_WeekSheetPage : public QObject
 {
     Q_OBJECT
 
@@ -95,7 +114,7 @@ private slots:
     void buttonClickLeavesFocusOnSheet();
 };
 
-void tst_SheetMarking::locationTextCountsFromOne_data()
+void tst_WeekSheetPage::locationTextCountsFromOne_data()
 {
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
@@ -104,7 +123,7 @@ void tst_SheetMarking::locationTextCountsFromOne_data()
     QTest::newRow("sunday, last row") << 7 << 100 << "Column 8,Row 101";
 }
 
-void tst_SheetMarking::locationTextCountsFromOne()
+void tst_WeekSheetPage::locationTextCountsFromOne()
 {
     QFETCH(int, col);
     QFETCH(int, row);
@@ -112,16 +131,18 @@ void tst_SheetMarking::locationTextCountsFromOne()
     QCOMPARE(locationText(col, row), text);
 }
 
-void tst_SheetMarking::parkGridLeavesNothingSelected()
+void tst_WeekSheetPage::parkGridLeavesNothingSelected()
 {
     Page p;
+    QVERIFY(p.show());
+    p.grid->sheet().setCurrent(2, 2);
     ParkGrid(p.grid);
     QVERIFY(p.grid->col() >= 8 && p.grid->row() >= 101);
     QVERIFY(p.grid->sheet().isParked());
     QVERIFY(!p.grid->selection().intersects(QRect(0, 0, 8, 101)));
 }
 
-void tst_SheetMarking::disarmedPressMarksNothing()
+void tst_WeekSheetPage::disarmedPressMarksNothing()
 {
     Page p;
     QVERIFY(p.show());
@@ -136,7 +157,7 @@ void tst_SheetMarking::disarmedPressMarksNothing()
     QCOMPARE(img.pixelColor(r.left() + 3, r.top() + 3), QColor(219, 226, 166));
 }
 
-void tst_SheetMarking::armedPressMarks_data()
+void tst_WeekSheetPage::armedPressMarks_data()
 {
     QTest::addColumn<QString>("before");
     QTest::newRow("empty") << "";
@@ -146,24 +167,24 @@ void tst_SheetMarking::armedPressMarks_data()
     QTest::newRow("mark") << "Y";
 }
 
-void tst_SheetMarking::armedPressMarks()
+void tst_WeekSheetPage::armedPressMarks()
 {
     QFETCH(QString, before);
     Page p;
     QVERIFY(p.show());
     p.grid->setCell(4, 7, before);
     p.arm();
-    QVERIFY(p.armed);
+    QVERIFY(p.armed());
     p.press(4, 7);
     QCOMPARE(p.grid->cell(4, 7), QString("Y"));
-    QVERIFY(!p.armed);
+    QVERIFY(!p.armed());
     QCOMPARE(p.label->text(), QString("Column 5,Row 8"));
     // Disarmed by the release: the next press marks nothing.
     p.press(5, 7);
     QCOMPARE(p.grid->cell(5, 7), QString());
 }
 
-void tst_SheetMarking::armingTwiceGivesOneMark()
+void tst_WeekSheetPage::armingTwiceGivesOneMark()
 {
     Page p;
     QVERIFY(p.show());
@@ -177,7 +198,7 @@ void tst_SheetMarking::armingTwiceGivesOneMark()
     QCOMPARE(p.allCells(), expected);
 }
 
-void tst_SheetMarking::armedPressOutsideCellsOnlyDisarms_data()
+void tst_WeekSheetPage::armedPressOutsideCellsOnlyDisarms_data()
 {
     QTest::addColumn<QPoint>("cell");
     QTest::addColumn<int>("button");
@@ -187,12 +208,15 @@ void tst_SheetMarking::armedPressOutsideCellsOnlyDisarms_data()
     QTest::newRow("right button") << QPoint(3, 3) << int(Qt::RightButton);
 }
 
-void tst_SheetMarking::armedPressOutsideCellsOnlyDisarms()
+void tst_WeekSheetPage::armedPressOutsideCellsOnlyDisarms()
 {
     QFETCH(QPoint, cell);
     QFETCH(int, button);
-    Page p(5); // a short sheet leaves empty area below its last row
+    Page p;
     QVERIFY(p.show());
+    // A short sheet leaves empty area below its last row.
+    p.grid->setRowCount(5);
+    ParkGrid(p.grid);
     p.label->setText("Column 2,Row 2");
     p.arm();
     const QStringList before = p.allCells();
@@ -201,10 +225,10 @@ void tst_SheetMarking::armedPressOutsideCellsOnlyDisarms()
     QTest::mouseRelease(p.grid->viewport(), Qt::MouseButton(button), {}, pos);
     QCOMPARE(p.allCells(), before);
     QCOMPARE(p.label->text(), QString("Column 2,Row 2"));
-    QVERIFY(!p.armed);
+    QVERIFY(!p.armed());
 }
 
-void tst_SheetMarking::armedDoubleClickMarksOnce()
+void tst_WeekSheetPage::armedDoubleClickMarksOnce()
 {
     Page p;
     QVERIFY(p.show());
@@ -216,29 +240,29 @@ void tst_SheetMarking::armedDoubleClickMarksOnce()
     QStringList expected = before;
     expected[2 * 8 + 3] = "Y";
     QCOMPARE(p.allCells(), expected);
-    QVERIFY(!p.armed);
+    QVERIFY(!p.armed());
 }
 
 // Another page's work and other widgets leave the flag alone; only a release on the sheet clears it.
-void tst_SheetMarking::armedSheetStaysArmedThroughOtherWork()
+void tst_WeekSheetPage::armedSheetStaysArmedThroughOtherWork()
 {
     Page health;
-    Page indulge;
     QVERIFY(health.show());
     health.arm();
-    QVERIFY(indulge.show());
-    indulge.press(2, 2);
-    indulge.arm();
-    indulge.press(3, 3);
-    QVERIFY(health.armed);
-    health.window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&health.window));
+    auto *indulgeGrid = named<TEmiStringGrid>(health.form.get(), "indulge");
+    named<TPageControl>(health.form.get(), "Tabber")->setActivePage(indulgeGrid->parentWidget());
+    QTest::mouseClick(indulgeGrid->viewport(), Qt::LeftButton, {}, indulgeGrid->cellRect(2, 2).center());
+    QTest::mouseClick(named<TColorButton>(health.form.get(), "indbutton"), Qt::LeftButton);
+    QTest::mouseClick(indulgeGrid->viewport(), Qt::LeftButton, {}, indulgeGrid->cellRect(3, 3).center());
+    QCOMPARE(indulgeGrid->cell(3, 3), QString("Y"));
+    QVERIFY(health.armed());
+    health.bringToFront();
     health.press(6, 4);
     QCOMPARE(health.grid->cell(6, 4), QString("Y"));
-    QCOMPARE(indulge.grid->cell(6, 4), QString());
+    QCOMPARE(indulgeGrid->cell(6, 4), QString());
 }
 
-void tst_SheetMarking::armedParkedSheetMarksByKeys()
+void tst_WeekSheetPage::armedParkedSheetMarksByKeys()
 {
     Page p;
     QVERIFY(p.show());
@@ -258,10 +282,10 @@ void tst_SheetMarking::armedParkedSheetMarksByKeys()
     Page::key(Qt::Key_Home);
     QCOMPARE(p.grid->cell(1, 100), QString("Y"));
     QCOMPARE(p.label->text(), QString("Column 2,Row 101"));
-    QVERIFY(p.armed);
+    QVERIFY(p.armed());
 }
 
-void tst_SheetMarking::letterOnDisarmedParkedSheetChangesNoCell()
+void tst_WeekSheetPage::letterOnDisarmedParkedSheetChangesNoCell()
 {
     Page p;
     QVERIFY(p.show());
@@ -274,7 +298,7 @@ void tst_SheetMarking::letterOnDisarmedParkedSheetChangesNoCell()
     QCOMPARE(p.current(), Parked);
 }
 
-void tst_SheetMarking::downThenTypingYMarks()
+void tst_WeekSheetPage::downThenTypingYMarks()
 {
     Page p;
     QVERIFY(p.show());
@@ -287,11 +311,11 @@ void tst_SheetMarking::downThenTypingYMarks()
 
 // A sheet file of 100 rows: growing to 101 pulls the parked cell onto (7, 100), current and drawn
 // selected, unmarked; a first armed press on that very cell does not mark it.
-void tst_SheetMarking::grownSheetPullsCurrentCell()
+void tst_WeekSheetPage::grownSheetPullsCurrentCell()
 {
     Page p(100);
-    QVERIFY(p.show());
-    p.grid->setRowCount(101);
+    QVERIFY(p.show()); // showing the window gives each sheet 101 rows
+    QCOMPARE(p.grid->rowCount(), 101);
     QCOMPARE(p.current(), QPoint(7, 100));
     QCOMPARE(p.grid->cell(7, 100), QString());
     QCOMPARE(p.label->text(), QString());
@@ -307,10 +331,10 @@ void tst_SheetMarking::grownSheetPullsCurrentCell()
     QCOMPARE(p.grid->cell(7, 100), QString());
     QCOMPARE(p.label->text(), QString("Column 8,Row 101"));
     QCOMPARE(p.current(), Parked);
-    QVERIFY(!p.armed);
+    QVERIFY(!p.armed());
 }
 
-void tst_SheetMarking::wheelOnParkedSheetDoesNothing()
+void tst_WeekSheetPage::wheelOnParkedSheetDoesNothing()
 {
     Page p;
     QVERIFY(p.show());
@@ -328,10 +352,10 @@ void tst_SheetMarking::wheelOnParkedSheetDoesNothing()
     QCOMPARE(p.current(), Parked);
     QCOMPARE(p.grid->topRow(), top);
     QCOMPARE(p.label->text(), QString());
-    QVERIFY(p.armed);
+    QVERIFY(p.armed());
 }
 
-void tst_SheetMarking::buttonClickLeavesFocusOnSheet()
+void tst_WeekSheetPage::buttonClickLeavesFocusOnSheet()
 {
     Page p;
     QVERIFY(p.show());
@@ -341,5 +365,10 @@ void tst_SheetMarking::buttonClickLeavesFocusOnSheet()
     QVERIFY(p.grid->hasFocus());
 }
 
-QTEST_MAIN(tst_SheetMarking)
-#include "tst_SheetMarking.moc"
+int main(int argc, char *argv[])
+{
+    VivApplication app(argc, argv);
+    tst_WeekSheetPage test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_WeekSheetPage.moc"

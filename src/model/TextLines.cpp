@@ -1,4 +1,4 @@
-#include "storage/TextLines.h"
+#include "model/TextLines.h"
 
 namespace TextLines {
 

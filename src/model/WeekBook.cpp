@@ -1,0 +1,103 @@
+#include "WeekBook.h"
+
+#include "model/ItemList.h"
+#include "model/NumberText.h"
+#include "model/ScoreText.h"
+#include "model/TextLines.h"
+#include "model/WeekScore.h"
+
+WeekBook::WeekBook(QObject *parent)
+    : QObject(parent)
+{
+    for (SheetData *&sheet : m_sheets) {
+        sheet = new SheetData(8, 100, this);
+        sheet->setColTitles({QString(), QStringLiteral("MON"), QStringLiteral("TUE"), QStringLiteral("WED"),
+                             QStringLiteral("THU"), QStringLiteral("FRI"), QStringLiteral("SAT"),
+                             QStringLiteral("SUN")});
+        sheet->setRowTitles({QString(), QStringLiteral("Runner Beans"), QStringLiteral("Salmon"),
+                             QStringLiteral("Cauliflower")});
+    }
+}
+
+void WeekBook::arm(Sheet which)
+{
+    setArmed(which, true);
+}
+
+void WeekBook::disarm(Sheet which)
+{
+    setArmed(which, false);
+}
+
+void WeekBook::setArmed(Sheet which, bool armed)
+{
+    if (m_armed[index(which)] == armed)
+        return;
+    m_armed[index(which)] = armed;
+    emit armedChanged(which, armed);
+}
+
+void WeekBook::selectCell(Sheet which, int col, int row)
+{
+    if (isArmed(which))
+        sheet(which).setCell(col, row, MarkText);
+}
+
+void WeekBook::setRunTotal(qint32 total)
+{
+    if (m_runTotal == total)
+        return;
+    m_runTotal = total;
+    emit runTotalChanged(total);
+}
+
+void WeekBook::setWeekScore(qint32 score)
+{
+    if (m_weekScore == score)
+        return;
+    m_weekScore = score;
+    emit weekScoreChanged(score);
+}
+
+void WeekBook::calculate()
+{
+    setWeekScore(::weekScore(sheet(Sheet::Health), sheet(Sheet::Indulge), sheet(Sheet::Exercise)));
+    if (m_weekScore <= 0)
+        return;
+    m_totals.append(scoreText(m_weekScore));
+    setRunTotal(addToTotal(m_runTotal, m_weekScore));
+}
+
+void WeekBook::clearMarks()
+{
+    for (Sheet which : Sheets)
+        ::clearMarks(sheet(which));
+    setWeekScore(0);
+}
+
+void WeekBook::removeTotal(int row)
+{
+    const qint32 amount = textToNumber(m_totals.entry(row));
+    setRunTotal(subtractFromTotal(m_runTotal, amount));
+    m_totals.removeAt(row);
+}
+
+void WeekBook::setItemList(Sheet which, const QString &text)
+{
+    if (m_itemLists[index(which)] == text)
+        return;
+    m_itemLists[index(which)] = text;
+    emit itemListChanged(which);
+}
+
+void WeekBook::sortItemList(Sheet which)
+{
+    const QStringList sorted = sortItemLines(splitLines(itemList(which)), itemCollator());
+    setItemList(which, sortedEditorText(sorted));
+    sheet(which).setRowTitles(sorted);
+}
+
+QString WeekBook::runTotalFile() const
+{
+    return replaceFirstLine(m_runTotalFile, numberToText(m_runTotal));
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "model/SheetData.h"
+#include "model/TotalsList.h"
+
+#include <QObject>
+#include <array>
+
+// The week the user keeps: the three week sheets with their arming flags, the week score, the
+// weekly totals and the running total, and the texts stored with them (the item lists and the
+// running total's file). The window shows the book and forwards the user's actions to it, so all
+// of this works, and is tested, without a window.
+class WeekBook : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Sheet { Health, Indulge, Exercise };
+    Q_ENUM(Sheet)
+    static constexpr std::array<Sheet, 3> Sheets{Sheet::Health, Sheet::Indulge, Sheet::Exercise};
+
+    explicit WeekBook(QObject *parent = nullptr);
+
+    // Each sheet as designed: 8 columns of day titles, 100 rows, three example row titles.
+    SheetData &sheet(Sheet which) { return *m_sheets[index(which)]; }
+    const SheetData &sheet(Sheet which) const { return *m_sheets[index(which)]; }
+
+    // Marking: an armed sheet marks the next cell it moves onto; any mouse release disarms it.
+    bool isArmed(Sheet which) const { return m_armed[index(which)]; }
+    void arm(Sheet which);
+    void disarm(Sheet which);
+    // The sheet is about to move onto the cell: when armed, the cell becomes a mark, whatever it
+    // held. The move itself is never refused.
+    void selectCell(Sheet which, int col, int row);
+
+    qint32 weekScore() const { return m_weekScore; }
+    qint32 runTotal() const { return m_runTotal; }
+    void setRunTotal(qint32 total);
+    TotalsList *totals() { return &m_totals; }
+    const TotalsList *totals() const { return &m_totals; }
+
+    // Counts the marks of the three sheets into the week score; a positive score is appended to
+    // the totals, as it is shown, and added to the running total.
+    void calculate();
+    // Empties every mark of the three sheets and sets the week score back to 0.
+    void clearMarks();
+    // Takes a weekly total off the running total and out of the list. Throws when the entry is not
+    // number text, leaving the total and the list as they were.
+    void removeTotal(int row);
+
+    // Each item list as its editor holds it: one item a line, CR LF between lines.
+    QString itemList(Sheet which) const { return m_itemLists[index(which)]; }
+    void setItemList(Sheet which, const QString &text);
+    // Sorts the list's lines, keeps the list in that order (each line followed by a line break)
+    // and makes its lines the sheet's row titles.
+    void sortItemList(Sheet which);
+
+    // "tot.cfg" as read: the running total in its first line, other lines kept as they stand.
+    void setRunTotalFile(const QString &text) { m_runTotalFile = text; }
+    // That text with the running total written into its first line.
+    QString runTotalFile() const;
+
+signals:
+    void armedChanged(WeekBook::Sheet which, bool armed);
+    void weekScoreChanged(qint32 score);
+    void runTotalChanged(qint32 total);
+    void itemListChanged(WeekBook::Sheet which);
+
+private:
+    static int index(Sheet which) { return int(which); }
+    void setArmed(Sheet which, bool armed);
+    void setWeekScore(qint32 score);
+
+    std::array<SheetData *, 3> m_sheets;
+    std::array<bool, 3> m_armed{};
+    std::array<QString, 3> m_itemLists;
+    qint32 m_weekScore = 0;
+    qint32 m_runTotal = 0;
+    TotalsList m_totals;
+    QString m_runTotalFile;
+};

@@ -1,0 +1,128 @@
+#include "ConfigurePage.h"
+
+#include "controls/Gradlabl.h"
+#include "model/ScoreText.h"
+#include "platform/Fonts.h"
+#include "platform/ListBox.h"
+#include "platform/Memo.h"
+#include "platform/Shape.h"
+#include "ui/PageParts.h"
+
+using namespace PageParts;
+
+ConfigurePage::ConfigurePage(WeekBook &book, QWidget *parent)
+    : QWidget(parent)
+    , m_book(book)
+{
+    setObjectName(QStringLiteral("TabSheet4"));
+    m_sh4 = pageShape(this, "sh4", Colors::clFuchsia);
+    m_shape5 = shape(this, "Shape5", QRect(944, 128, 210, 306), Colors::clBlack);
+    m_shape6 = shape(this, "Shape6", QRect(936, 136, 209, 290), Colors::clWhite);
+    m_runcap = outlinedLabel(this, "runcap", QRect(970, 309, 167, 52), QStringLiteral("000000"),
+                             Fonts::tahoma(35, true), Colors::clYellow, 3);
+    m_runcap->setAccessibleDescription(QStringLiteral("Running total"));
+    m_title2 = outlinedLabel(this, "title2", QRect(964, 189, 161, 52), QStringLiteral("Running"),
+                             Fonts::tahoma(35, true), Colors::clYellow, 3);
+    m_title3 = outlinedLabel(this, "title3", QRect(968, 245, 161, 52), QStringLiteral("  Total"),
+                             Fonts::tahoma(35, true), Colors::clYellow, 3);
+
+    // The item lists reach 13 pixels below the page, cutting off their lower edge.
+    m_editors = {memo(this, "Memhealth", QRect(8, 8, 241, 569)), memo(this, "Memindulge", QRect(272, 8, 241, 569)),
+                 memo(this, "Memexercise", QRect(536, 8, 241, 569))};
+    m_editors[0]->setAccessibleName(QStringLiteral("Healthy Food items"));
+    m_editors[1]->setAccessibleName(QStringLiteral("Indulgences items"));
+    m_editors[2]->setAccessibleName(QStringLiteral("Exercises items"));
+    // Kept where the layout has it, hidden; the text of "tot.cfg" lives in the book.
+    m_cfigmemo = memo(this, "cfigmemo", QRect(1168, 552, 241, 569));
+    m_cfigmemo->hide();
+
+    m_keeper = new TListBox(this);
+    m_keeper->setObjectName(QStringLiteral("keeper"));
+    m_keeper->setAccessibleName(QStringLiteral("Weekly totals"));
+    m_keeper->setGeometry(792, 8, 113, 553);
+    m_keeper->setFont(Fonts::arialBlack(21));
+    m_keeper->setItemHeight(30);
+    m_keeper->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_keeper->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette pal = m_keeper->palette();
+    pal.setColor(QPalette::Base, Qt::black);
+    pal.setColor(QPalette::Text, Colors::toQColor(Colors::clYellow));
+    m_keeper->setPalette(pal);
+    m_keeper->setModel(book.totals());
+
+    setTabOrder(m_editors[0], m_editors[1]);
+    setTabOrder(m_editors[1], m_editors[2]);
+    setTabOrder(m_editors[2], m_keeper);
+
+    connect(&book, &WeekBook::runTotalChanged, m_runcap, [this](qint32 total) { m_runcap->setCaption(scoreText(total)); });
+    connect(&book, &WeekBook::itemListChanged, this, [this](WeekBook::Sheet sheet) {
+        if (m_committing)
+            return; // the editor already shows it
+        m_editorStale[int(sheet)] = true;
+        if (isVisible())
+            showItemList(sheet);
+    });
+}
+
+void ConfigurePage::showEvent(QShowEvent *event)
+{
+    // Filling an editor costs in proportion to its list; a page never shown needs none of it.
+    for (WeekBook::Sheet sheet : WeekBook::Sheets)
+        showItemList(sheet);
+    QWidget::showEvent(event);
+}
+
+void ConfigurePage::showItemList(WeekBook::Sheet sheet)
+{
+    if (!m_editorStale[int(sheet)])
+        return;
+    m_editorStale[int(sheet)] = false;
+    TMemo *editor = itemEditor(sheet);
+    editor->setText(m_book.itemList(sheet));
+    editor->document()->setModified(false);
+}
+
+void ConfigurePage::commitEdits()
+{
+    m_committing = true;
+    for (WeekBook::Sheet sheet : WeekBook::Sheets) {
+        TMemo *editor = itemEditor(sheet);
+        if (!m_editorStale[int(sheet)] && editor->document()->isModified())
+            m_book.setItemList(sheet, editor->text());
+    }
+    m_committing = false;
+}
+
+void ConfigurePage::placeRunTotal(qint32 total)
+{
+    m_runcap->move(total < 1000000 ? 970 : 961, m_runcap->y());
+}
+
+void ConfigurePage::scrollTotalsToEnd()
+{
+    const int count = m_keeper->model()->rowCount();
+    if (count > 0)
+        m_keeper->scrollTo(m_keeper->model()->index(count - 1, 0), QAbstractItemView::PositionAtTop);
+}
+
+int ConfigurePage::selectedTotal() const
+{
+    const QModelIndexList selected = m_keeper->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void ConfigurePage::clearTotalsSelection()
+{
+    m_keeper->clearSelection();
+    m_keeper->setCurrentIndex(QModelIndex());
+}
+
+void ConfigurePage::applyStartupColours()
+{
+    for (TGradLabel *label : {m_title2, m_title3})
+        label->setFontColor(Colors::PageColor);
+    for (TShape *shape : {m_sh4, m_shape6})
+        shape->setBrushColor(Colors::PageColor);
+    for (TMemo *editor : m_editors)
+        editor->setColor(Colors::PageColor);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/WeekBook.h"
+
+#include <QWidget>
+#include <array>
+
+class TGradLabel;
+class TListBox;
+class TMemo;
+class TShape;
+
+// The Configure page: the three item lists to edit, the weekly totals and the running total.
+// The lists are the book's; the editors show them from the first time the page is shown, and
+// hand back what the user changed when the program saves.
+class ConfigurePage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ConfigurePage(WeekBook &book, QWidget *parent = nullptr);
+
+    TMemo *itemEditor(WeekBook::Sheet sheet) const { return m_editors[int(sheet)]; }
+    TListBox *keeper() const { return m_keeper; }
+
+    // The running total's label, moved left for a total of seven digits.
+    void placeRunTotal(qint32 total);
+    // The totals list scrolled as far towards its last entry as it goes.
+    void scrollTotalsToEnd();
+    // The selected weekly total, or -1.
+    int selectedTotal() const;
+    void clearTotalsSelection();
+    // What the user changed in the editors goes to the book.
+    void commitEdits();
+    void applyStartupColours();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void showItemList(WeekBook::Sheet sheet);
+
+    WeekBook &m_book;
+    TShape *m_sh4;
+    TShape *m_shape5;
+    TShape *m_shape6;
+    TGradLabel *m_runcap;
+    TGradLabel *m_title2;
+    TGradLabel *m_title3;
+    std::array<TMemo *, 3> m_editors;
+    std::array<bool, 3> m_editorStale{true, true, true};
+    bool m_committing = false;
+    TMemo *m_cfigmemo;
+    TListBox *m_keeper;
+};

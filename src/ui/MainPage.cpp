@@ -1,0 +1,82 @@
+#include "MainPage.h"
+
+#include "controls/Gradlabl.h"
+#include "controls/ktMBevel.h"
+#include "model/ScoreText.h"
+#include "model/WeekBook.h"
+#include "platform/ColorButton.h"
+#include "platform/Fonts.h"
+#include "platform/JpegImage.h"
+#include "platform/PJHotLabel.h"
+#include "platform/PictureBox.h"
+#include "platform/Shape.h"
+#include "ui/PageParts.h"
+
+using namespace PageParts;
+
+MainPage::MainPage(WeekBook &book, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("TabSheet1"));
+    m_sh1 = pageShape(this, "sh1", Colors::clWhite);
+    m_title = outlinedLabel(this, "title", QRect(368, 136, 361, 89), QStringLiteral("Vivelta"),
+                            Fonts::tahoma(67, true, true), Colors::clPurple, 2);
+    m_gcap = outlinedLabel(this, "Gcap", QRect(448, 213, 233, 89), QStringLiteral("000000"), Fonts::tahoma(53, true),
+                           Colors::clYellow, 3);
+    m_gcap->setAccessibleDescription(QStringLiteral("Week score"));
+
+    m_surround = new TktMultiBevel(this);
+    m_surround->setObjectName(QStringLiteral("surround"));
+    m_surround->setGeometry(568, 96, 529, 385);
+    m_surround->setBevelInner(TktMultiBevel::bstLowered);
+    m_surround->setBevelWidth(6);
+    m_surround->setBorderWidth(6);
+    m_surround->setColor(Colors::clYellow);
+    m_surround->setColorHighlight(4259839);
+    m_surround->setColorShadow(49087);
+
+    m_link = new TPJHotLabel(this);
+    m_link->setObjectName(QStringLiteral("PJHotLabel1"));
+    m_link->setGeometry(328, 488, 526, 45);
+    m_link->setURL(QStringLiteral(VIVELTA_AUTHOR_URL));
+    m_link->setFont(Fonts::arialBlack(32, true));
+    m_link->setFontColor(Colors::clBlack);
+    m_link->setHighlightFont(Fonts::arialBlack(32, true));
+    m_link->setHighlightFontColor(Colors::clMaroon);
+    m_link->setHighlightURL(true);
+    m_link->setToolTip(QStringLiteral("Author's WebSite"));
+
+    m_image1 = new PictureBox(this);
+    m_image1->setObjectName(QStringLiteral("Image1"));
+    m_image1->setGeometry(48, 224, 273, 129);
+    m_image1->setPicture(loadJpeg(QStringLiteral(":/pictures/yoga.jpg")));
+    m_image2 = new PictureBox(this);
+    m_image2->setObjectName(QStringLiteral("Image2"));
+    m_image2->setGeometry(864, 224, 217, 129);
+    m_image2->setPicture(loadJpeg(QStringLiteral(":/pictures/leap.jpg")));
+
+    m_totalise = button(this, "totalise", QRect(400, 304, 289, 33), QStringLiteral("&Calculate"), Colors::clBtnFace,
+                        QStringLiteral("Calculate Score for Week\nMonday to Sunday."));
+    m_totalise->setEnabled(false);
+    m_erase1 = button(this, "erase1", QRect(400, 352, 289, 33), QStringLiteral("Delete"), Colors::clBtnFace,
+                      QStringLiteral("Delete Choices at\nEnd of Week"));
+    m_erase1->setEnabled(false);
+    setTabOrder(m_totalise, m_erase1);
+
+    connect(&book, &WeekBook::weekScoreChanged, m_gcap, [this](qint32 score) { m_gcap->setCaption(scoreText(score)); });
+}
+
+void MainPage::centre(int outerWidth)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{m_title, m_gcap, m_totalise, m_erase1, m_surround})
+        control->move(outerWidth / 2 - control->width() / 2, control->y());
+}
+
+void MainPage::applyStartupColours()
+{
+    m_title->setFontColor(Colors::PageColor);
+    m_sh1->setBrushColor(Colors::PageColor);
+    m_surround->setColor(Colors::PageColor);
+    m_totalise->setColor(Colors::PageColor);
+    m_erase1->setColor(Colors::PageColor);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Colors.h"
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QLabel;
+class QWidget;
+class TColorButton;
+class TGradLabel;
+class TMemo;
+class TShape;
+
+// The controls that several pages build alike, each named as the window knows it.
+namespace PageParts {
+
+QLabel *label(QWidget *parent, const char *name, const QFont &font, TColor color, QPoint pos);
+TShape *shape(QWidget *parent, const char *name, QRect geometry, TColor fill);
+// A rectangle that fills its page and follows the page's size.
+TShape *pageShape(QWidget *page, const char *name, TColor fill);
+// A caption drawn outlined in black with a black shadow, as the big numbers and titles are.
+TGradLabel *outlinedLabel(QWidget *parent, const char *name, QRect geometry, const QString &caption,
+                          const QFont &font, TColor fontColor, int shadowDeep);
+TColorButton *button(QWidget *parent, const char *name, QRect geometry, const QString &caption, TColor face,
+                     const QString &hint);
+TMemo *memo(QWidget *parent, const char *name, QRect geometry);
+void setTextColor(QWidget *widget, TColor color);
+
+} // namespace PageParts

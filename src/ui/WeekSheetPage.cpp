@@ -1,0 +1,149 @@
+#include "WeekSheetPage.h"
+
+#include "platform/ColorButton.h"
+#include "platform/EmiStringGrid.h"
+#include "platform/Fonts.h"
+#include "platform/Memo.h"
+#include "platform/Shape.h"
+#include "ui/PageParts.h"
+
+#include <QLabel>
+
+using namespace PageParts;
+
+namespace {
+
+// What sets the three sheet pages apart: the names of their controls, where the arming button
+// starts, which instruction line carries a trailing space, and what a screen reader calls them.
+struct SheetPageNames
+{
+    const char *page;
+    const char *background;
+    const char *blackBox;
+    const char *location;
+    const char *grid;
+    const char *button;
+    const char *instructions;
+    int buttonLeft;
+    int trailingSpaceLine;
+    const char *gridName;
+    const char *buttonName;
+    const char *instructionsName;
+};
+
+const SheetPageNames &namesOf(WeekBook::Sheet sheet)
+{
+    static const SheetPageNames names[] = {
+        {"TabSheet2", "sh2", "Shape1", "locate", "Health", "Hbutton", "hmem", 6, -1, "Healthy Food sheet",
+         "Click Each Time to Select a Healthy Food", "Healthy Food instructions"},
+        {"TabSheet3", "sh3", "Shape2", "locatea", "indulge", "indbutton", "imem", 2, 2, "Indulgences sheet",
+         "Click Each Time to Select an Indulgence", "Indulgences instructions"},
+        {"tabsheet6", "sh6", "Shape3", "locateb", "exergrid", "exerbutton", "emem", 2, 3, "Exercises sheet",
+         "Click Each Time to Select an Exercise", "Exercises instructions"},
+    };
+    return names[int(sheet)];
+}
+
+QStringList instructionLines(int trailingSpaceLine)
+{
+    QStringList lines{QStringLiteral("To Make a Selection"), QStringLiteral("Click on Maroon Button then"),
+                      QStringLiteral("Click into Cell that"), QStringLiteral("Intersects Day Column"),
+                      QStringLiteral("and Item Choice Row")};
+    if (trailingSpaceLine >= 0)
+        lines[trailingSpaceLine] += QLatin1Char(' ');
+    return lines;
+}
+
+} // namespace
+
+WeekSheetPage::WeekSheetPage(WeekBook &book, WeekBook::Sheet sheet, QWidget *parent)
+    : QWidget(parent)
+    , m_book(book)
+    , m_sheet(sheet)
+{
+    const SheetPageNames &names = namesOf(sheet);
+    setObjectName(QLatin1String(names.page));
+    m_background = pageShape(this, names.background, Colors::clFuchsia);
+    m_blackBox = shape(this, names.blackBox, QRect(880, 8, 257, 465), Colors::clBlack);
+    m_location = label(this, names.location, Fonts::arialBlack(19), Colors::clWindowText, QPoint(876, 483));
+
+    m_grid = new TEmiStringGrid(this);
+    m_grid->setObjectName(QLatin1String(names.grid));
+    m_grid->setAccessibleName(QLatin1String(names.gridName));
+    m_grid->setSheet(&book.sheet(sheet));
+    m_grid->setGeometry(2, 0, 839, 473);
+    m_grid->setFont(Fonts::arialBlack(16));
+    m_grid->setDefaultColWidth(70);
+    m_grid->setDefaultRowHeight(24);
+    m_grid->setGridLineWidth(2);
+    m_grid->setColor(Colors::clWhite);
+    m_grid->setFixedColor(Colors::clInfoBk);
+
+    m_button = button(this, names.button, QRect(names.buttonLeft, 480, 721, 33),
+                      QStringLiteral("Click Each Time to Select"), Colors::clMaroon,
+                      QStringLiteral("Click this Button each Time\nBefore Making a Choice"));
+    m_button->setTextColor(Colors::clYellow);
+    m_button->setAccessibleName(QLatin1String(names.buttonName));
+
+    m_instructions = memo(this, names.instructions, QRect(864, 16, 265, 449));
+    m_instructions->setAccessibleName(QLatin1String(names.instructionsName));
+    m_instructions->setReadOnly(true);
+    m_instructions->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_instructions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_instructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_instructions->setLines(instructionLines(names.trailingSpaceLine));
+
+    setTabOrder(m_grid, m_button);
+    setTabOrder(m_button, m_instructions);
+}
+
+void WeekSheetPage::arm()
+{
+    m_book.arm(m_sheet);
+}
+
+void WeekSheetPage::selectCell(int col, int row, bool &)
+{
+    m_book.selectCell(m_sheet, col, row);
+}
+
+void WeekSheetPage::mouseUp()
+{
+    m_book.disarm(m_sheet);
+}
+
+void WeekSheetPage::click()
+{
+    m_location->setText(locationText(m_grid->col(), m_grid->row()));
+    // The label is sized to its text, so the longest location shows whole.
+    m_location->adjustSize();
+    ParkGrid(m_grid);
+}
+
+void WeekSheetPage::applyStartupColours()
+{
+    m_background->setBrushColor(Colors::PageColor);
+    m_instructions->setColor(Colors::PageColor);
+    m_grid->setColor(Colors::PageColor);
+    m_grid->setFixedColor(Colors::TitleCellColor);
+}
+
+void WeekSheetPage::widenTitleColumn()
+{
+    m_grid->setColWidth(0, 300);
+}
+
+void WeekSheetPage::fitArmingButton()
+{
+    m_button->resize(m_grid->width(), m_button->height());
+}
+
+void ParkGrid(TEmiStringGrid *grid)
+{
+    grid->sheet().park();
+}
+
+QString locationText(int col, int row)
+{
+    return QStringLiteral("Column %1,Row %2").arg(col + 1).arg(row + 1);
+}

@@ -1,0 +1,32 @@
+#!/bin/bash
+# Fails when a source file includes a header of a layer above its own. The layers, lowest first,
+# and what each may include besides itself:
+#   model:    -
+#   storage:  model
+#   platform: model
+#   controls: model platform
+#   ui:       model storage platform controls
+#   app:      everything
+set -u
+src=${1:?usage: check-layers.sh SRC_DIR}
+declare -A allowed=(
+  [model]="model"
+  [storage]="model storage"
+  [platform]="model platform"
+  [controls]="model platform controls"
+  [ui]="model storage platform controls ui"
+  [app]="model storage platform controls ui app"
+)
+status=0
+for layer in "${!allowed[@]}"; do
+  while IFS= read -r line; do
+    file=${line%%:*}
+    target=$(sed -E 's/.*#include "([a-z]+)\/.*/\1/' <<<"$line")
+    case " ${allowed[$layer]} " in
+      *" $target "*) ;;
+      *) echo "$file includes $target/, above $layer/: ${line#*:}"; status=1 ;;
+    esac
+  done < <(grep -rHE '^#include "[a-z]+/' "$src/$layer" --include='*.h' --include='*.cpp')
+done
+[ "$status" -eq 0 ] && echo "every include stays in its layer or below"
+exit "$status"

@@ -1,0 +1,200 @@
+#include "model/AppError.h"
+#include "model/WeekBook.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using Sheet = WeekBook::Sheet;
+
+class TestWeekBook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sheetsAsDesigned();
+    void armedSheetMarksTheCellItMovesOnto();
+    void calculate_data();
+    void calculate();
+    void clearMarksKeepsTotals();
+    void removeTotalTakesItOffTheRunningTotal();
+    void removeTotalOfANonNumberFailsAndKeepsAll_data();
+    void removeTotalOfANonNumberFailsAndKeepsAll();
+    void sortItemListTitlesTheSheet();
+    void runTotalFileKeepsItsOtherLines_data();
+    void runTotalFileKeepsItsOtherLines();
+};
+
+void TestWeekBook::sheetsAsDesigned()
+{
+    WeekBook book;
+    for (Sheet sheet : WeekBook::Sheets) {
+        const SheetData &data = book.sheet(sheet);
+        QCOMPARE(data.colCount(), 8);
+        QCOMPARE(data.rowCount(), 100);
+        QCOMPARE(data.rows(0), (QStringList{"", "MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"}));
+        QCOMPARE(data.cols(0).mid(0, 5), (QStringList{"", "Runner Beans", "Salmon", "Cauliflower", ""}));
+        QVERIFY(!book.isArmed(sheet));
+    }
+    QCOMPARE(book.weekScore(), 0);
+    QCOMPARE(book.runTotal(), 0);
+    QCOMPARE(book.totals()->rowCount(), 0);
+}
+
+void TestWeekBook::armedSheetMarksTheCellItMovesOnto()
+{
+    WeekBook book;
+    QSignalSpy armed(&book, &WeekBook::armedChanged);
+    book.selectCell(Sheet::Indulge, 2, 3);
+    QCOMPARE(book.sheet(Sheet::Indulge).cell(2, 3), QString());
+
+    book.arm(Sheet::Indulge);
+    QVERIFY(book.isArmed(Sheet::Indulge));
+    QVERIFY(!book.isArmed(Sheet::Health));
+    book.sheet(Sheet::Indulge).setCell(2, 3, QStringLiteral("y"));
+    book.selectCell(Sheet::Indulge, 2, 3);
+    QCOMPARE(book.sheet(Sheet::Indulge).cell(2, 3), QStringLiteral("Y"));
+    // Still armed: only a mouse release disarms, so key moves go on marking.
+    book.selectCell(Sheet::Indulge, 3, 3);
+    QCOMPARE(book.sheet(Sheet::Indulge).cell(3, 3), QStringLiteral("Y"));
+    book.disarm(Sheet::Indulge);
+    QVERIFY(!book.isArmed(Sheet::Indulge));
+    QCOMPARE(armed.size(), 2);
+}
+
+void TestWeekBook::calculate_data()
+{
+    QTest::addColumn<int>("health");
+    QTest::addColumn<int>("indulge");
+    QTest::addColumn<int>("exercise");
+    QTest::addColumn<qint32>("score");
+    QTest::addColumn<QStringList>("totals");
+    QTest::addColumn<qint32>("runTotal");
+    // Starting from the totals 000450 and a running total of 480.
+    const QStringList kept{"000450"};
+    QTest::newRow("nothing marked") << 0 << 0 << 0 << 0 << kept << 480;
+    QTest::newRow("two, one, one") << 2 << 1 << 1 << 90 << (kept + QStringList{"000090"}) << 570;
+    QTest::newRow("indulgences only") << 0 << 3 << 0 << -60 << kept << 480;
+    QTest::newRow("one against two") << 1 << 2 << 0 << -10 << kept << 480;
+    QTest::newRow("one against one") << 1 << 1 << 0 << 10 << (kept + QStringList{"000010"}) << 490;
+}
+
+void TestWeekBook::calculate()
+{
+    QFETCH(int, health);
+    QFETCH(int, indulge);
+    QFETCH(int, exercise);
+    QFETCH(qint32, score);
+    QFETCH(QStringList, totals);
+    QFETCH(qint32, runTotal);
+    WeekBook book;
+    book.totals()->setEntries({"000450"});
+    book.setRunTotal(480);
+    const std::pair<Sheet, int> marks[] = {{Sheet::Health, health}, {Sheet::Indulge, indulge}, {Sheet::Exercise, exercise}};
+    for (const auto &[sheet, count] : marks) {
+        for (int i = 0; i < count; ++i)
+            book.sheet(sheet).setCell(1 + i, 5, QStringLiteral("Y"));
+    }
+    book.calculate();
+    QCOMPARE(book.weekScore(), score);
+    QCOMPARE(book.totals()->entries(), totals);
+    QCOMPARE(book.runTotal(), runTotal);
+    // The marks stay until they are cleared.
+    QCOMPARE(book.sheet(Sheet::Health).cell(1, 5), health ? QStringLiteral("Y") : QString());
+}
+
+void TestWeekBook::clearMarksKeepsTotals()
+{
+    WeekBook book;
+    SheetData &sheet = book.sheet(Sheet::Exercise);
+    sheet.setCell(1, 1, QStringLiteral("Y"));
+    sheet.setCell(2, 1, QStringLiteral("y"));
+    sheet.setCell(0, 4, QStringLiteral("Y")); // an item named Y
+    book.calculate();
+    QCOMPARE(book.weekScore(), 100);
+    QSignalSpy score(&book, &WeekBook::weekScoreChanged);
+    book.clearMarks();
+    QCOMPARE(sheet.cell(1, 1), QString());
+    QCOMPARE(sheet.cell(0, 4), QString());
+    QCOMPARE(sheet.cell(2, 1), QStringLiteral("y"));
+    QCOMPARE(book.weekScore(), 0);
+    QCOMPARE(score.size(), 1);
+    QCOMPARE(book.totals()->entries(), QStringList{"000100"});
+    QCOMPARE(book.runTotal(), 100);
+}
+
+void TestWeekBook::removeTotalTakesItOffTheRunningTotal()
+{
+    WeekBook book;
+    book.totals()->setEntries({"000450", "000090", "000030"});
+    book.setRunTotal(100);
+    QSignalSpy total(&book, &WeekBook::runTotalChanged);
+    book.removeTotal(1);
+    QCOMPARE(book.runTotal(), 10);
+    QCOMPARE(total.size(), 1);
+    QCOMPARE(book.totals()->entries(), (QStringList{"000450", "000030"}));
+    book.removeTotal(0);
+    QCOMPARE(book.runTotal(), -440);
+}
+
+void TestWeekBook::removeTotalOfANonNumberFailsAndKeepsAll_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("word") << "ninety";
+    QTest::newRow("empty line") << "";
+    QTest::newRow("trailing space") << "000090 ";
+}
+
+void TestWeekBook::removeTotalOfANonNumberFailsAndKeepsAll()
+{
+    QFETCH(QString, entry);
+    WeekBook book;
+    book.totals()->setEntries({"000450", entry});
+    book.setRunTotal(480);
+    try {
+        book.removeTotal(1);
+        QFAIL("no error raised");
+    } catch (const AppError &error) {
+        QCOMPARE(error.message(), QStringLiteral("'%1' is not a valid integer value").arg(entry));
+    }
+    QCOMPARE(book.runTotal(), 480);
+    QCOMPARE(book.totals()->entries(), (QStringList{"000450", entry}));
+}
+
+void TestWeekBook::sortItemListTitlesTheSheet()
+{
+    WeekBook book;
+    QSignalSpy changed(&book, &WeekBook::itemListChanged);
+    book.setItemList(Sheet::Health, QStringLiteral("Salmon\r\napples\r\n\r\nBeans"));
+    book.sheet(Sheet::Health).setCell(3, 2, QStringLiteral("Y"));
+    book.sortItemList(Sheet::Health);
+    QCOMPARE(book.itemList(Sheet::Health), QStringLiteral("\r\napples\r\nBeans\r\nSalmon\r\n"));
+    QCOMPARE(book.sheet(Sheet::Health).cols(0).mid(0, 5), (QStringList{"", "apples", "Beans", "Salmon", ""}));
+    QCOMPARE(book.sheet(Sheet::Health).cell(3, 2), QStringLiteral("Y"));
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(changed.at(1).at(0).value<Sheet>(), Sheet::Health);
+}
+
+void TestWeekBook::runTotalFileKeepsItsOtherLines_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qint32>("total");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("number alone") << "150" << 300 << "300";
+    QTest::newRow("second line kept") << "150\r\nnote\u00a0here" << 300 << "300\r\nnote\u00a0here";
+    QTest::newRow("final break kept") << "150\r\n" << -7 << "-7\r\n";
+    QTest::newRow("empty") << "" << 0 << "0";
+}
+
+void TestWeekBook::runTotalFileKeepsItsOtherLines()
+{
+    QFETCH(QString, file);
+    QFETCH(qint32, total);
+    QFETCH(QString, written);
+    WeekBook book;
+    book.setRunTotalFile(file);
+    book.setRunTotal(total);
+    QCOMPARE(book.runTotalFile(), written);
+}
+
+QTEST_GUILESS_MAIN(TestWeekBook)
+#include "tst_WeekBook.moc"
