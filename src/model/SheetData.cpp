@@ -65,13 +65,19 @@ void SheetData::setRowCells(int row, const QStringList &texts)
     const qsizetype stored = it == m_rows.end() ? 0 : it->size();
     // Only the cells that hold text or are given text need a look: an empty row costs nothing.
     const int last = int(std::min<qsizetype>(std::max(stored, texts.size()), m_colCount));
+    if (last == 0)
+        return;
+    if (it == m_rows.end())
+        it = m_rows.insert(row, QStringList());
+    if (it->size() < last)
+        it->resize(last);
+    QString *cells = it->data();
+    const QString none;
     for (int c = 0; c < last; ++c) {
-        const QString text = cellText(texts.value(c));
-        if ((c < stored ? it->at(c) : QString()) == text)
+        const QString text = cellText(c < texts.size() ? texts.at(c) : none);
+        if (cells[c] == text)
             continue;
-        if (it == m_rows.end())
-            it = m_rows.insert(row, {});
-        storeInRow(it, c, text);
+        cells[c] = text;
         emit cellChanged(c, row);
     }
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
@@ -463,10 +464,23 @@ bool DataFolder::changedSinceRead(const Target &target, const FileRecord &record
         return true;
     const Fd fd = openForReading(target.dirFd, target.name);
     struct stat info = {};
-    QByteArray bytes;
-    if (!isRegularFile(fd, info) || !readAll(fd, bytes, record.bytes.size(), info.st_size))
+    if (!isRegularFile(fd, info))
         return true;
-    return bytes != record.bytes;
+    // Compared piece by piece: no copy of the file is kept.
+    char buffer[16384];
+    qsizetype at = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || at + n > record.bytes.size())
+            return true;
+        if (n == 0)
+            return at != record.bytes.size();
+        if (std::memcmp(buffer, record.bytes.constData() + at, size_t(n)) != 0)
+            return true;
+        at += n;
+    }
 }
 
 void DataFolder::backUp(const Target &target, const QString &diskName)

@@ -6,6 +6,8 @@
 #include "model/NumberText.h"
 #include "model/TextLines.h"
 
+#include <array>
+
 namespace {
 
 // Codes 1 to 32 separate fields; in UTF-8 and Windows-1252 alike they are the same characters.
@@ -30,21 +32,39 @@ qsizetype skipBlanks(const QString &line, qsizetype i)
     return i;
 }
 
+// A field as a cell keeps it. Fields of one character ("Y", a space, a letter) are most of a sheet;
+// each of them shares one string instead of a copy per cell.
+QString fieldString(QStringView text)
+{
+    static const std::array<QString, 128> oneCharacter = [] {
+        std::array<QString, 128> strings;
+        for (char16_t c = 0; c < strings.size(); ++c)
+            strings[c] = QString(QChar(c));
+        return strings;
+    }();
+    if (text.size() == 1 && text.front().unicode() < oneCharacter.size())
+        return oneCharacter[text.front().unicode()];
+    return text.toString();
+}
+
 // Reads the quoted field that starts at the opening quote at i; returns the position after it.
 qsizetype readQuotedField(const QString &line, qsizetype i, QString &field)
 {
+    QString text;
     ++i;
     while (i < line.size()) {
         if (line[i] != u'"') {
-            field += line[i++];
+            text += line[i++];
         } else if (i + 1 < line.size() && line[i + 1] == u'"') {
-            field += u'"';
+            text += u'"';
             i += 2;
         } else {
-            return i + 1;
+            ++i;
+            break;
         }
     }
-    // No closing quote: the field runs to the end of the line.
+    // Without a closing quote the field runs to the end of the line.
+    field = fieldString(text);
     return i;
 }
 
@@ -53,8 +73,23 @@ qsizetype readPlainField(const QString &line, qsizetype i, QString &field)
     const qsizetype start = i;
     while (i < line.size() && line[i] != u',' && !isBlank(line[i]))
         ++i;
-    field = line.mid(start, i - start);
+    field = fieldString(QStringView(line).mid(start, i - start));
     return i;
+}
+
+void appendField(QString &text, const QString &cell)
+{
+    if (!needsQuotes(cell)) {
+        text += cell;
+        return;
+    }
+    text += u'"';
+    for (QChar c : cell) {
+        if (c == u'"')
+            text += u'"';
+        text += c;
+    }
+    text += u'"';
 }
 
 AppError outOfBounds(qsizetype index)
@@ -86,16 +121,15 @@ void readRowLine(SheetData &sheet, int row, const QString &line)
 
 QString fieldText(const QString &cell)
 {
-    if (!needsQuotes(cell))
-        return cell;
-    QString quoted = cell;
-    quoted.replace(u'"', QLatin1String("\"\""));
-    return u'"' + quoted + u'"';
+    QString text;
+    appendField(text, cell);
+    return text;
 }
 
 QStringList parseRowLine(const QString &line)
 {
     QStringList fields;
+    fields.reserve(8); // a week sheet's row
     qsizetype i = skipBlanks(line, 0);
     while (i < line.size()) {
         QString field;
@@ -108,26 +142,34 @@ QStringList parseRowLine(const QString &line)
     return fields;
 }
 
-QStringList sheetFileLines(const SheetData &sheet)
+QString sheetFileText(const SheetData &sheet)
 {
-    QStringList lines;
-    lines.reserve(sheet.rowCount() + 2);
-    lines.append(numberToText(sheet.rowCount()));
-    lines.append(numberToText(sheet.colCount()));
+    const QString lineEnd = QStringLiteral("\r\n");
+    QString text;
+    // Room for every cell's usual few characters and its comma: one allocation for the file.
+    text.reserve(qsizetype(sheet.rowCount()) * (sheet.colCount() * 4 + 32) + 32);
+    text += numberToText(sheet.rowCount()) + lineEnd + numberToText(sheet.colCount()) + lineEnd;
     for (int r = 0; r < sheet.rowCount(); ++r) {
         const QStringList cells = sheet.rows(r);
         // A lone empty field would be an empty line; the quotes keep the row visible.
         if (cells.size() == 1 && cells.front().isEmpty()) {
-            lines.append(QStringLiteral("\"\""));
+            text += QLatin1String("\"\"") + lineEnd;
             continue;
         }
-        QStringList fields;
-        fields.reserve(cells.size());
-        for (const QString &cell : cells)
-            fields.append(fieldText(cell));
-        lines.append(fields.join(u','));
+        for (qsizetype c = 0; c < cells.size(); ++c) {
+            if (c > 0)
+                text += u',';
+            appendField(text, cells.at(c));
+        }
+        text += lineEnd;
     }
-    return lines;
+    return text;
+}
+
+QStringList sheetFileLines(const SheetData &sheet)
+{
+    // A cell holds no line break, so the file's lines are exactly its rows.
+    return splitLines(sheetFileText(sheet));
 }
 
 void loadSheetLines(SheetData &sheet, const QStringList &lines, const QString &fileName)
@@ -169,5 +211,5 @@ void LoadGrid(SheetData &sheet, DataFolder &folder, const QString &fileName)
 
 void SaveGrid(const SheetData &sheet, DataFolder &folder, const QString &fileName)
 {
-    folder.saveText(fileName, listFileText(sheetFileLines(sheet)));
+    folder.saveText(fileName, sheetFileText(sheet));
 }

@@ -13,7 +13,10 @@ void LoadGrid(SheetData &sheet, DataFolder &folder, const QString &fileName);
 // Writes the sheet as a sheet file, through the folder's shutdown write.
 void SaveGrid(const SheetData &sheet, DataFolder &folder, const QString &fileName);
 
-// The lines of the sheet's file: the counts, then each row's cells as fields joined by commas.
+// The sheet's file: the counts, then each row's cells as fields joined by commas, CR LF after
+// every line.
+QString sheetFileText(const SheetData &sheet);
+// The same, as lines.
 QStringList sheetFileLines(const SheetData &sheet);
 // Loads the lines of a sheet file, failing as LoadGrid does. The file name, when given, only
 // makes a message about an impossible count clearer.

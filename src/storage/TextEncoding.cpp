@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -62,9 +63,19 @@ namespace TextEncoding {
 bool isValidUtf8(const QByteArray &bytes)
 {
     const qsizetype n = bytes.size();
+    const char *data = bytes.constData();
     qsizetype i = 0;
     while (i < n) {
-        const uchar b = uchar(bytes[i]);
+        // Plain ASCII, the bulk of any data file, is passed eight bytes at a time.
+        if (i + 8 <= n) {
+            quint64 word;
+            std::memcpy(&word, data + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const uchar b = uchar(data[i]);
         if (b < 0x80) {
             ++i;
             continue;
