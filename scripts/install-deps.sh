@@ -28,6 +28,8 @@ PACKAGES="
   dpkg-dev
   file
   clang-14
+  libxcb-damage0-dev
+  dbus
 "
 
 $SUDO apt-get update
