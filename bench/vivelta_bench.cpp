@@ -16,6 +16,9 @@
 #include "ui/Mainform.h"
 
 #include <QApplication>
+#include <QBasicTimer>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -224,6 +227,65 @@ protected:
     }
 };
 
+// The spread of per-pair ratios: lowest, median, highest.
+struct Spread
+{
+    double low, median, high;
+};
+
+Spread spread(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return {v.front(), v[v.size() / 2], v.back()};
+}
+
+// The least a scrolling picture can cost with Qt on this display: a bare widget of the panel's
+// size that moves its picture up a pixel every 10 ms and paints the one row coming in.
+class ScrollFloor : public QWidget
+{
+public:
+    ScrollFloor()
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        resize(833, 550);
+    }
+    void run(bool on)
+    {
+        if (on)
+            timer.start(10, this);
+        else
+            timer.stop();
+    }
+
+protected:
+    void timerEvent(QTimerEvent *) override
+    {
+        ++rows;
+        scroll(0, -1, rect().adjusted(1, 1, -1, -1));
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(this);
+        p.fillRect(event->rect(), QColor(rows & 0xFF, 226, 166));
+    }
+
+private:
+    QBasicTimer timer;
+    int rows = 0;
+};
+
+// Runs the event loop for the given seconds; returns CPU milliseconds per second of wall time.
+double cpuPerSecondOver(int seconds, QElapsedTimer &wall)
+{
+    const double cpu0 = cpuMs();
+    wall.start();
+    // A local loop: quitting the application would close the windows.
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return (cpuMs() - cpu0) / (wall.nsecsElapsed() / 1e9);
+}
+
 int scrollBenchmark(int argc, char *argv[], int seconds)
 {
     QApplication app(argc, argv);
@@ -237,44 +299,52 @@ int scrollBenchmark(int argc, char *argv[], int seconds)
     PaintCounter paintCounter;
     panel.installEventFilter(&paintCounter);
     panel.show();
+    ScrollFloor floor;
+    floor.move(panel.pos() + QPoint(40, 40));
+    floor.show();
 
-    double paintsPerSecond = 0;
-    auto measure = [&](bool animate, double &cpuPerSecond, double &stepsPerSecond) {
-        panel.setAnimate(animate);
-        // The text starts below the bottom edge; measure once it fills the panel.
-        if (animate) {
-            for (int i = 0; i < panel.height(); ++i)
-                panel.step();
-        }
+    QEventLoop settle; // the first frames, not measured
+    QTimer::singleShot(500, &settle, &QEventLoop::quit);
+    settle.exec();
+    QElapsedTimer wall;
+    const double stillCpu = cpuPerSecondOver(seconds, wall);
+
+    // The text starts below the bottom edge; measure once it fills the panel.
+    panel.setAnimate(true);
+    for (int i = 0; i < panel.height(); ++i)
+        panel.step();
+    constexpr int Pairs = 3;
+    std::vector<double> cpu, floorCpu, ratios, steps, paints;
+    for (int pair = 0; pair < Pairs; ++pair) {
+        panel.setInterval(10);
         StepCounter counter(panel);
         const long paints0 = paintCounter.paints;
         QTimer sampler;
         QObject::connect(&sampler, &QTimer::timeout, [&] { counter.sample(); });
         // Often enough that a step is never missed in the count, rarely enough to cost little.
         sampler.start(100);
-        QElapsedTimer wall;
-        const double cpu0 = cpuMs();
-        wall.start();
-        // A local loop: quitting the application would close the panel's window.
-        QEventLoop loop;
-        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-        loop.exec();
+        cpu.push_back(cpuPerSecondOver(seconds, wall));
+        sampler.stop();
         counter.sample();
         const double elapsed = wall.nsecsElapsed() / 1e9;
-        cpuPerSecond = (cpuMs() - cpu0) / elapsed;
-        stepsPerSecond = counter.steps / elapsed;
-        paintsPerSecond = (paintCounter.paints - paints0) / elapsed;
-    };
-    double idleCpu = 0, idleSteps = 0, runCpu = 0, runSteps = 0;
-    QEventLoop settle; // the first frames, not measured
-    QTimer::singleShot(500, &settle, &QEventLoop::quit);
-    settle.exec();
-    measure(false, idleCpu, idleSteps);
-    measure(true, runCpu, runSteps);
-    std::printf("help panel alone, 833 x 550, Interval 10, %d s each:\n"
-                "  scrolling: %.1f steps/s (100 asked), %.1f paints/s, %.1f ms CPU/s\n"
-                "  still:     %.1f ms CPU/s   scrolling / still = %.1f\n",
-                seconds, runSteps, paintsPerSecond, runCpu, idleCpu, idleCpu > 0 ? runCpu / idleCpu : 0.0);
+        steps.push_back(counter.steps / elapsed);
+        paints.push_back((paintCounter.paints - paints0) / elapsed);
+        // A period of 0 stops the panel where it is.
+        panel.setInterval(0);
+
+        floor.run(true);
+        floorCpu.push_back(cpuPerSecondOver(seconds, wall));
+        floor.run(false);
+        ratios.push_back(cpu.back() / floorCpu.back());
+    }
+    const Spread r = spread(ratios);
+    std::printf("help panel alone, 833 x 550, Interval 10, %d pairs of %d s, alternating with a bare widget that"
+                " scrolls a picture as often (the floor)\n"
+                "  scrolling: %.1f steps/s (100 asked), %.1f paints/s, %.1f ms CPU/s   floor %.1f ms CPU/s"
+                "   per-pair ratio %.2f (%.2f to %.2f)\n"
+                "  still:     %.1f ms CPU/s\n",
+                Pairs, seconds, median(steps), median(paints), median(cpu), median(floorCpu), r.median, r.low, r.high,
+                stillCpu);
     return 0;
 }
 
@@ -301,18 +371,6 @@ double grabMs(QWidget &w)
     if (pixmap.isNull())
         qFatal("grab gave nothing");
     return ms;
-}
-
-// The spread of per-pair ratios: lowest, median, highest.
-struct Spread
-{
-    double low, median, high;
-};
-
-Spread spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
 }
 
 // The real main window after start-up, each page in turn brought to the front from the page before
