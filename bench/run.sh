@@ -49,7 +49,7 @@ export DBUS_SESSION_BUS_ADDRESS
 "$bench" prepare "$work/full"
 
 # Nanoseconds on a CPU, summed over the process's threads (Qt reads X events in a thread of its own).
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d", s}'; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
 peak_kib() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
 # CPU milliseconds per second of wall time of two processes over the same measuring time: "A B".
 cpu_per_second() {

@@ -292,8 +292,13 @@ void TScrollingCredits::ensureBand(int firstRow)
     const qint64 rowBytes = qint64(width() * ratio) * 4;
     const int budgetRows = int(BandBudgetBytes / std::max<qint64>(rowBytes, 1) / ratio);
     const int rows = std::max(height(), std::min(2 * height(), budgetRows));
-    m_band = QImage(QSize(width(), rows) * ratio, QImage::Format_RGB32);
-    m_band.setDevicePixelRatio(ratio);
+    const QSize pixels = QSize(width(), rows) * ratio;
+    if (m_band.size() != pixels || m_band.devicePixelRatio() != ratio) {
+        // The old band goes before the new one is made, so that the two never take memory together.
+        m_band = QImage();
+        m_band = QImage(pixels, QImage::Format_RGB32);
+        m_band.setDevicePixelRatio(ratio);
+    }
     m_bandTop = firstRow;
     drawBand();
 }
