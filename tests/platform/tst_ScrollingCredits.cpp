@@ -422,6 +422,9 @@ void TestScrollingCredits::screenMatchesDirectDrawingWhileScrolling()
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.setAnimate(true);
+    // The test takes the steps: a timer step between a step's paint and the look at the window
+    // would leave its incoming row still to paint.
+    w.setInterval(0);
     const QSet<int> checks{0, 1, 2, 50, 577, 578, 1000, 1650, 2300, 2610, 2620};
     for (int n = 0; n <= 2620; ++n) {
         if (n > 0)
