@@ -1,21 +1,22 @@
 #!/bin/bash
 # Builds the benchmarks and the program, then prints each measurement beside its yardstick,
-# measured in the same run. Needs Xvfb and xdotool for the window measurements.
-#   sh bench/run.sh            (or: bash bench/run.sh; VIVELTA_BUILD_DIR picks the build folder)
+# measured in the same run. Needs Xvfb, xdotool and dbus-daemon for the window measurements.
+#   bash bench/run.sh          (VIVELTA_BUILD_DIR picks the build folder; BENCH_ROUNDS, BENCH_SECONDS)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${VIVELTA_BUILD_DIR:-$root/build-bench}"
 rounds=${BENCH_ROUNDS:-5}
 seconds=${BENCH_SECONDS:-5}
+jobs=$(nproc); [ "$jobs" -gt 2 ] && jobs=2
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target vivelta vivelta_bench vivelta_bare_window vivelta_frame_probe -j"$(nproc)" >/dev/null
+cmake --build "$build" --target vivelta vivelta_bench vivelta_bare_window vivelta_frame_probe -j"$jobs" >/dev/null
 exe="$build/src/vivelta"
 bench="$build/bench/vivelta_bench"
 bare="$build/bench/vivelta_bare_window"
 probe="$build/bench/vivelta_frame_probe"
 
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(free -m | awk '/^Mem:/ {print $2}') MiB"
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(free -m | awk '/^Mem:/ {print $2}') MiB; $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo
 echo "== data files, on disk ($(df -T "${TMPDIR:-/tmp}" | awk 'NR==2 {print $2}'))"
 "$bench" storage 50
@@ -25,8 +26,12 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then
 fi
 
 work=$(mktemp -d)
-xvfb_pid=""
-cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"; }
+xvfb_pid="" dbus_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$dbus_pid" ] && kill "$dbus_pid" 2>/dev/null
+  rm -rf "$work"
+}
 trap cleanup EXIT
 
 # No window manager: the probe then sees the program's own window mapped on the root window.
@@ -37,68 +42,93 @@ DISPLAY=":$(head -n1 "$work/displayfd")"
 export DISPLAY QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 unset WAYLAND_DISPLAY SESSION_MANAGER
 export XDG_RUNTIME_DIR="$work/runtime"; mkdir -m 700 "$XDG_RUNTIME_DIR"
+# One session bus for both programs, as a desktop has: without it each start would try to launch one.
+{ read -r DBUS_SESSION_BUS_ADDRESS; read -r dbus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+export DBUS_SESSION_BUS_ADDRESS
 
 "$bench" prepare "$work/full"
 
 # Nanoseconds on a CPU, summed over the process's threads (Qt reads X events in a thread of its own).
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%d", s}'; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
 peak_kib() { awk '/^VmHWM:/ {print $2}' "/proc/$1/status"; }
-# CPU milliseconds per second of a process over the measuring time.
+# CPU milliseconds per second of wall time of two processes over the same measuring time: "A B".
 cpu_per_second() {
-  local before after
-  before=$(cpu_ns "$1"); sleep "$seconds"; after=$(cpu_ns "$1")
-  awk "BEGIN {printf \"%.1f\", ($after - $before) / 1e6 / $seconds}"
+  local a0 b0 a1 b1 t0 t1
+  t0=$(date +%s%N); a0=$(cpu_ns "$1"); b0=$(cpu_ns "$2")
+  sleep "$seconds"
+  a1=$(cpu_ns "$1"); b1=$(cpu_ns "$2"); t1=$(date +%s%N)
+  awk "BEGIN {s = ($t1 - $t0) / 1e9; printf \"%.1f %.1f\\n\", ($a1 - $a0) / 1e6 / s, ($b1 - $b0) / 1e6 / s}"
 }
 stop() { kill -TERM "$1"; for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done; kill -KILL "$1"; }
-median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
-# start PROGRAM FOLDER: prints "<pid> <ms to the first mapped window>"
+# "median (low to high)" of the numbers on standard input.
+summary() {
+  sort -g | awk -v f="${1:-%.2f}" '{v[NR] = $1} END {if (NR == 0) {print "n/a"; exit} printf f " (" f " to " f ")", v[int((NR + 1) / 2)], v[1], v[NR]}'
+}
+ratio() { awk "BEGIN {printf \"%.4f\", $1 / $2}"; }
+# start PROGRAM FOLDER: prints "<pid> <ms to the map> <ms to the first full frame>"
 start() { "$probe" "$2" "$1"; }
 
-: >"$work/bare_ms"; : >"$work/viv_ms"; : >"$work/bare_kib"; : >"$work/viv_kib"
-bare_idle="" viv_idle="" viv_help=""
+# Brings the Help page to the front with Ctrl+Tab, as the user does; false when it did not come.
+to_help_page() {
+  local win
+  win=$(xdotool search --all --onlyvisible --pid "$1" | head -1)
+  xdotool windowfocus --sync "$win"
+  for _ in 1 2 3 4 5 6; do
+    [ "$(xdotool getwindowname "$win")" = "Vivelta <Help>" ] && return 0
+    xdotool key --clearmodifiers ctrl+Tab; sleep 0.3
+  done
+  [ "$(xdotool getwindowname "$win")" = "Vivelta <Help>" ]
+}
+
+for f in map frame kib idle help; do : >"$work/$f"; done
+bare_idle="" viv_idle=""
 for round in $(seq "$rounds"); do
-  read -r pid ms < <(start "$bare" "$work")
-  echo "$ms" >>"$work/bare_ms"
+  read -r bpid bmap bframe < <(start "$bare" "$work")
   sleep 1
-  peak_kib "$pid" >>"$work/bare_kib"
-  [ "$round" -eq 1 ] && bare_idle=$(cpu_per_second "$pid")
-  stop "$pid"
+  bkib=$(peak_kib "$bpid")
+  [ "$round" -eq 1 ] && read -r bare_idle _ < <(cpu_per_second "$bpid" "$xvfb_pid")
+  stop "$bpid"
 
   rm -rf "$work/run"; cp -r "$work/full" "$work/run"
-  read -r pid ms < <(start "$exe" "$work/run")
-  echo "$ms" >>"$work/viv_ms"
+  read -r pid map frame < <(start "$exe" "$work/run")
   sleep 1
-  peak_kib "$pid" >>"$work/viv_kib"
-  if [ "$round" -eq 1 ]; then
-    viv_idle=$(cpu_per_second "$pid")
-    win=$(xdotool search --all --onlyvisible --pid "$pid" | head -1)
-    xdotool windowfocus --sync "$win"
-    for _ in 1 2 3 4 5 6; do
-      [ "$(xdotool getwindowname "$win")" = "Vivelta <Help>" ] && break
-      xdotool key --clearmodifiers ctrl+Tab; sleep 0.3
-    done
-    if [ "$(xdotool getwindowname "$win")" = "Vivelta <Help>" ]; then
-      # The text enters from below the panel at 100 pixels a second; measure once it fills it.
-      sleep 7; viv_help=$(cpu_per_second "$pid")
-    else
-      viv_help="n/a (Help page not reached: \"$(xdotool getwindowname "$win")\")"
-    fi
+  kib=$(peak_kib "$pid")
+  echo "$(ratio "$map" "$bmap") $map $bmap" >>"$work/map"
+  echo "$(ratio "$frame" "$bframe") $frame $bframe" >>"$work/frame"
+  echo "$(ratio "$kib" "$bkib") $kib $bkib" >>"$work/kib"
+  [ "$round" -eq 1 ] && read -r viv_idle _ < <(cpu_per_second "$pid" "$xvfb_pid")
+  if to_help_page "$pid"; then
+    # The text enters from below the panel at 100 pixels a second; measure once it fills it.
+    sleep 7
+    read -r cpu xcpu < <(cpu_per_second "$pid" "$xvfb_pid")
+    # A rectangle well inside the help panel, in window coordinates.
+    read -r fps pps < <("$probe" scroll "$pid" "$seconds" 100 100 600 400)
+    echo "$cpu $xcpu $fps $pps" >>"$work/help"
+  else
+    echo "round $round: the Help page was not reached" >&2
   fi
   stop "$pid"
 done
 
-bare_ms=$(median <"$work/bare_ms"); viv_ms=$(median <"$work/viv_ms")
-bare_kib=$(median <"$work/bare_kib"); viv_kib=$(median <"$work/viv_kib")
+col() { awk "{print \$$1}" "$2" | summary "${3:-%.2f}"; }
 echo
-echo "== start-up to the first mapped window, full data folder, median of $rounds"
-echo "  vivelta $viv_ms ms   bare 6-tab window $bare_ms ms   ratio $(awk "BEGIN {printf \"%.2f\", $viv_ms / $bare_ms}")"
-echo "== peak memory (VmHWM) 1 s after the window shows, median of $rounds"
-echo "  vivelta $viv_kib KiB   bare window $bare_kib KiB   ratio $(awk "BEGIN {printf \"%.2f\", $viv_kib / $bare_kib}")"
-echo "== CPU per second over $seconds s"
-echo "  bare window idle: $bare_idle ms/s   vivelta on Main (clock ticking): $viv_idle ms/s   vivelta Help scrolling at Interval 10: $viv_help ms/s"
-case "$viv_help" in
-  n/a*) ;;
-  *) echo "  Help scrolling / vivelta on Main: $(awk "BEGIN {printf \"%.0f\", $viv_help / ($viv_idle > 0.1 ? $viv_idle : 0.1)}")   Help scrolling / bare idle: $(awk "BEGIN {printf \"%.0f\", $viv_help / ($bare_idle > 0.1 ? $bare_idle : 0.1)}") (idle figures below 0.1 ms/s count as 0.1)" ;;
-esac
-echo "== steps per second"
+echo "== start-up and memory, $rounds alternating pairs (bare six-tab window, then vivelta in a full data folder);"
+echo "   per-pair ratio vivelta / bare: median (lowest to highest), then each program's median"
+echo "  first mapped window:            ratio $(col 1 "$work/map")   vivelta $(col 2 "$work/map" %.1f) ms   bare $(col 3 "$work/map" %.1f) ms"
+echo "  first full frame (X DAMAGE):    ratio $(col 1 "$work/frame")   vivelta $(col 2 "$work/frame" %.1f) ms   bare $(col 3 "$work/frame" %.1f) ms"
+echo "  peak memory (VmHWM) after 1 s:  ratio $(col 1 "$work/kib")   vivelta $(col 2 "$work/kib" %.0f) KiB   bare $(col 3 "$work/kib" %.0f) KiB"
+echo "== CPU per second over $seconds s, all threads"
+echo "  idle, first round: bare window $bare_idle ms/s   vivelta on Main (clock ticking) $viv_idle ms/s"
+if [ -s "$work/help" ]; then
+  n=$(wc -l <"$work/help")
+  echo "== Help page scrolling at Interval 10 in the real program, text filling the panel; median (lowest to highest) of $n rounds"
+  echo "  vivelta CPU:            $(col 1 "$work/help" %.1f) ms/s"
+  echo "  X server CPU meanwhile: $(col 2 "$work/help" %.1f) ms/s"
+  echo "  frames on screen:       $(col 3 "$work/help" %.1f) /s   (X DAMAGE in the panel)"
+  echo "  steps on screen:        $(col 4 "$work/help" %.1f) pixels/s   (the panel's picture matched half a second apart; 100 asked)"
+fi
+echo "== the help panel alone, in the benchmark's own process"
 "$bench" scroll "$seconds"
+echo "== full-window repaints of the main window after start-up"
+rm -rf "$work/run"; cp -r "$work/full" "$work/run"
+"$bench" repaint "$work/run" 200

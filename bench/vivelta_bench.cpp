@@ -1,22 +1,32 @@
 // Measurements that compare the program's own code with a yardstick run side by side in the same
-// process: the data files' load and save against plain copies of the same bytes, and the help
-// text's scrolling against the same panel standing still.
-//   vivelta_bench storage [ITERATIONS]   data files: LoadGrid + SaveGrid and the item lists
-//   vivelta_bench prepare FOLDER         writes a full data folder (the start-up benchmark's)
-//   vivelta_bench scroll [SECONDS]       the help panel at Interval 10: steps and CPU per second
+// process: the data files' load and save against plain copies of the same bytes, the help text's
+// scrolling against the same panel standing still, and a repaint of the main window against a
+// bare window of the same size.
+//   vivelta_bench storage [ITERATIONS]     data files: LoadGrid + SaveGrid and the item lists
+//   vivelta_bench prepare FOLDER           writes a full data folder (the start-up benchmark's)
+//   vivelta_bench scroll [SECONDS]         the help panel at Interval 10: steps and CPU per second
+//   vivelta_bench repaint FOLDER [COUNT]   the main window's pages repainted whole, COUNT times each
 #include "model/SheetData.h"
 #include "platform/Fonts.h"
 #include "platform/ScrollingCredits.h"
 #include "storage/DataFolder.h"
 #include "storage/SheetFile.h"
+#include "platform/PageControl.h"
 #include "ui/HelpText.h"
+#include "ui/Mainform.h"
 
 #include <QApplication>
+#include <QBasicTimer>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QEventLoop>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -217,6 +227,65 @@ protected:
     }
 };
 
+// The spread of per-pair ratios: lowest, median, highest.
+struct Spread
+{
+    double low, median, high;
+};
+
+Spread spread(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return {v.front(), v[v.size() / 2], v.back()};
+}
+
+// The least a scrolling picture can cost with Qt on this display: a bare widget of the panel's
+// size that moves its picture up a pixel every 10 ms and paints the one row coming in.
+class ScrollFloor : public QWidget
+{
+public:
+    ScrollFloor()
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        resize(833, 550);
+    }
+    void run(bool on)
+    {
+        if (on)
+            timer.start(10, this);
+        else
+            timer.stop();
+    }
+
+protected:
+    void timerEvent(QTimerEvent *) override
+    {
+        ++rows;
+        scroll(0, -1, rect().adjusted(1, 1, -1, -1));
+    }
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter p(this);
+        p.fillRect(event->rect(), QColor(rows & 0xFF, 226, 166));
+    }
+
+private:
+    QBasicTimer timer;
+    int rows = 0;
+};
+
+// Runs the event loop for the given seconds; returns CPU milliseconds per second of wall time.
+double cpuPerSecondOver(int seconds, QElapsedTimer &wall)
+{
+    const double cpu0 = cpuMs();
+    wall.start();
+    // A local loop: quitting the application would close the windows.
+    QEventLoop loop;
+    QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return (cpuMs() - cpu0) / (wall.nsecsElapsed() / 1e9);
+}
+
 int scrollBenchmark(int argc, char *argv[], int seconds)
 {
     QApplication app(argc, argv);
@@ -230,44 +299,145 @@ int scrollBenchmark(int argc, char *argv[], int seconds)
     PaintCounter paintCounter;
     panel.installEventFilter(&paintCounter);
     panel.show();
+    ScrollFloor floor;
+    floor.move(panel.pos() + QPoint(40, 40));
+    floor.show();
 
-    double paintsPerSecond = 0;
-    auto measure = [&](bool animate, double &cpuPerSecond, double &stepsPerSecond) {
-        panel.setAnimate(animate);
-        // The text starts below the bottom edge; measure once it fills the panel.
-        if (animate) {
-            for (int i = 0; i < panel.height(); ++i)
-                panel.step();
-        }
+    QEventLoop settle; // the first frames, not measured
+    QTimer::singleShot(500, &settle, &QEventLoop::quit);
+    settle.exec();
+    QElapsedTimer wall;
+    const double stillCpu = cpuPerSecondOver(seconds, wall);
+
+    // The text starts below the bottom edge; measure once it fills the panel.
+    panel.setAnimate(true);
+    for (int i = 0; i < panel.height(); ++i)
+        panel.step();
+    constexpr int Pairs = 3;
+    std::vector<double> cpu, floorCpu, ratios, steps, paints;
+    for (int pair = 0; pair < Pairs; ++pair) {
+        panel.setInterval(10);
         StepCounter counter(panel);
         const long paints0 = paintCounter.paints;
         QTimer sampler;
         QObject::connect(&sampler, &QTimer::timeout, [&] { counter.sample(); });
         // Often enough that a step is never missed in the count, rarely enough to cost little.
         sampler.start(100);
-        QElapsedTimer wall;
-        const double cpu0 = cpuMs();
-        wall.start();
-        // A local loop: quitting the application would close the panel's window.
-        QEventLoop loop;
-        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
-        loop.exec();
+        cpu.push_back(cpuPerSecondOver(seconds, wall));
+        sampler.stop();
         counter.sample();
         const double elapsed = wall.nsecsElapsed() / 1e9;
-        cpuPerSecond = (cpuMs() - cpu0) / elapsed;
-        stepsPerSecond = counter.steps / elapsed;
-        paintsPerSecond = (paintCounter.paints - paints0) / elapsed;
-    };
-    double idleCpu = 0, idleSteps = 0, runCpu = 0, runSteps = 0;
-    QEventLoop settle; // the first frames, not measured
-    QTimer::singleShot(500, &settle, &QEventLoop::quit);
-    settle.exec();
-    measure(false, idleCpu, idleSteps);
-    measure(true, runCpu, runSteps);
-    std::printf("help panel alone, 833 x 550, Interval 10, %d s each:\n"
-                "  scrolling: %.1f steps/s (100 asked), %.1f paints/s, %.1f ms CPU/s\n"
-                "  still:     %.1f ms CPU/s   scrolling / still = %.1f\n",
-                seconds, runSteps, paintsPerSecond, runCpu, idleCpu, idleCpu > 0 ? runCpu / idleCpu : 0.0);
+        steps.push_back(counter.steps / elapsed);
+        paints.push_back((paintCounter.paints - paints0) / elapsed);
+        // A period of 0 stops the panel where it is.
+        panel.setInterval(0);
+
+        floor.run(true);
+        floorCpu.push_back(cpuPerSecondOver(seconds, wall));
+        floor.run(false);
+        ratios.push_back(cpu.back() / floorCpu.back());
+    }
+    const Spread r = spread(ratios);
+    std::printf("help panel alone, 833 x 550, Interval 10, %d pairs of %d s, alternating with a bare widget that"
+                " scrolls a picture as often (the floor)\n"
+                "  scrolling: %.1f steps/s (100 asked), %.1f paints/s, %.1f ms CPU/s   floor %.1f ms CPU/s"
+                "   per-pair ratio %.2f (%.2f to %.2f)\n"
+                "  still:     %.1f ms CPU/s\n",
+                Pairs, seconds, median(steps), median(paints), median(cpu), median(floorCpu), r.median, r.low, r.high,
+                stillCpu);
+    return 0;
+}
+
+// Milliseconds to bring a page to the front and paint it at once, painting and flushing included.
+// Coming from another page, every control of the page paints itself; a repaint of a window whose
+// picture is unchanged paints little, as Qt keeps the controls that cover the pages.
+template<typename Turn>
+double turnMs(QWidget &window, Turn turn)
+{
+    QElapsedTimer t;
+    t.start();
+    turn();
+    window.repaint();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Milliseconds to render the whole window, every visible control painting itself, into a picture.
+double grabMs(QWidget &w)
+{
+    QElapsedTimer t;
+    t.start();
+    const QPixmap pixmap = w.grab();
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (pixmap.isNull())
+        qFatal("grab gave nothing");
+    return ms;
+}
+
+// The real main window after start-up, each page in turn brought to the front from the page before
+// it and painted, and the whole window rendered, COUNT times each; the bare six-tab window of the
+// same size does the same between every two, so each pair shares the machine's moment and the
+// ratio is taken pair by pair.
+int repaintBenchmark(int argc, char *argv[], const QString &folder, int count)
+{
+    QApplication app(argc, argv);
+    TForm1 form(folder);
+    Form1 = &form;
+    form.FormCreate();
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        qFatal("the main window was not shown");
+    TPageControl *tabber = form.findChild<TPageControl *>(QStringLiteral("Tabber"));
+
+    QTabWidget bare;
+    for (const char *name : {"Main", "Healthy Food", "Indulgences", "Exercises", "Configure", "Help"})
+        bare.addTab(new QLabel(QString::fromLatin1(name)), QString::fromLatin1(name));
+    bare.resize(form.size());
+    bare.move(form.pos() + QPoint(40, 40));
+    bare.show();
+    if (!QTest::qWaitForWindowExposed(&bare))
+        qFatal("the bare window was not shown");
+
+    std::printf("main window %d x %d after start-up, %d times each, alternating with a bare six-tab window of the"
+                " same size;\n  ms, median, and the per-pair ratio vivelta / bare: median (lowest to highest)\n",
+                form.width(), form.height(), count);
+    static const char *const pageNames[] = {"Main", "Healthy Food", "Indulgences", "Exercises", "Configure", "Help"};
+    const int pages = std::min(tabber->count(), 6);
+    double turnTotal = 0, grabTotal = 0;
+    for (int page = 0; page < pages; ++page) {
+        const int before = (page + pages - 1) % pages;
+        auto settle = [&] {
+            tabber->setActiveIndex(before);
+            bare.setCurrentIndex(before);
+            QCoreApplication::processEvents();
+        };
+        std::vector<double> turns, bareTurns, turnRatios, grabs, bareGrabs, grabRatios;
+        for (int i = 0; i < count; ++i) {
+            settle();
+            turns.push_back(turnMs(form, [&] { tabber->setActiveIndex(page); }));
+            bareTurns.push_back(turnMs(bare, [&] { bare.setCurrentIndex(page); }));
+            turnRatios.push_back(turns.back() / bareTurns.back());
+            grabs.push_back(grabMs(form));
+            bareGrabs.push_back(grabMs(bare));
+            grabRatios.push_back(grabs.back() / bareGrabs.back());
+        }
+        // How many controls paint themselves when the page comes to the front.
+        settle();
+        PaintCounter painted;
+        app.installEventFilter(&painted);
+        tabber->setActiveIndex(page);
+        form.repaint();
+        app.removeEventFilter(&painted);
+        const Spread t = spread(turnRatios), g = spread(grabRatios);
+        std::printf("  %-12s to front %6.3f ms (%2ld controls painted)  bare %6.3f ms  ratio %5.2f (%.2f to %.2f)"
+                    "   whole window %6.3f ms  bare %6.3f ms  ratio %5.2f (%.2f to %.2f)\n",
+                    pageNames[page], median(turns), painted.paints, median(bareTurns), t.median, t.low, t.high,
+                    median(grabs), median(bareGrabs), g.median, g.low, g.high);
+        turnTotal += median(turns);
+        grabTotal += median(grabs);
+    }
+    std::printf("  sum over the six pages: to front %.3f ms, whole window %.3f ms\n", turnTotal, grabTotal);
+    tabber->setActiveIndex(0);
+    Form1 = nullptr;
     return 0;
 }
 
@@ -285,6 +455,9 @@ int main(int argc, char *argv[])
     }
     if (mode == QLatin1String("scroll"))
         return scrollBenchmark(argc, argv, argc > 2 ? std::max(1, atoi(argv[2])) : 5);
-    std::fprintf(stderr, "usage: vivelta_bench storage [ITERATIONS] | prepare FOLDER | scroll [SECONDS]\n");
+    if (mode == QLatin1String("repaint") && argc > 2)
+        return repaintBenchmark(argc, argv, QString::fromLocal8Bit(argv[2]), argc > 3 ? std::max(1, atoi(argv[3])) : 200);
+    std::fprintf(stderr, "usage: vivelta_bench storage [ITERATIONS] | prepare FOLDER | scroll [SECONDS]"
+                         " | repaint FOLDER [COUNT]\n");
     return 2;
 }

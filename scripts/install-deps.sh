@@ -33,6 +33,8 @@ TEST_PACKAGES="
   lintian
   appstream
   clang-14
+  libxcb-damage0-dev
+  dbus
 "
 
 case "${1:-all}" in

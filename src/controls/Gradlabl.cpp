@@ -2,6 +2,7 @@
 
 #include "platform/Fonts.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -97,6 +98,7 @@ void TGradLabel::setCaption(const QString &caption)
     if (caption == FCaption)
         return;
     FCaption = caption;
+    invalidate();
     // A screen reader reads the label by its caption, as it does a plain label.
     setAccessibleName(caption);
     update();
@@ -107,6 +109,7 @@ void TGradLabel::setFontColor(TColor color)
     if (color == FFontColor)
         return;
     FFontColor = color;
+    invalidate();
     update();
 }
 
@@ -115,6 +118,7 @@ void TGradLabel::setBorder(bool border)
     if (border == FBorder)
         return;
     FBorder = border;
+    invalidate();
     update();
 }
 
@@ -123,6 +127,7 @@ void TGradLabel::setBorderColor(TColor color)
     if (color == FBorderColor)
         return;
     FBorderColor = color;
+    invalidate();
     // The gradient look draws no outline, so its picture does not change.
     if (FTxType != TyGradient)
         update();
@@ -133,6 +138,7 @@ void TGradLabel::setShadow(bool shadow)
     if (shadow == FShadow)
         return;
     FShadow = shadow;
+    invalidate();
     update();
 }
 
@@ -141,6 +147,7 @@ void TGradLabel::setShadowColor(TColor color)
     if (color == FShadowColor)
         return;
     FShadowColor = color;
+    invalidate();
     if (FShadow)
         update();
 }
@@ -149,6 +156,7 @@ void TGradLabel::setTexture(const QImage &texture)
 {
     // A copy of the picture, never the caller's object.
     FTexture = texture.copy();
+    invalidate();
     update();
 }
 
@@ -157,6 +165,7 @@ void TGradLabel::setStarTColor(TColor color)
     if (color == FStarTColor)
         return;
     FStarTColor = color;
+    invalidate();
     if (FTxType == TyGradient) {
         BuildColorTable();
         update();
@@ -168,6 +177,7 @@ void TGradLabel::setEndColor(TColor color)
     if (color == FEndColor)
         return;
     FEndColor = color;
+    invalidate();
     if (FTxType == TyGradient) {
         BuildColorTable();
         update();
@@ -179,6 +189,7 @@ void TGradLabel::setTxType(TTextureType type)
     if (type == FTxType)
         return;
     FTxType = type;
+    invalidate();
     // Colours set while another look was in force were only stored; the gradient needs them now.
     if (FTxType == TyGradient)
         BuildColorTable();
@@ -190,8 +201,29 @@ void TGradLabel::setShadowDeep(int deep)
     if (deep < 0 || deep > 9 || deep == FShadowDeep)
         return;
     FShadowDeep = deep;
+    invalidate();
     if (FShadow)
         update();
+}
+
+void TGradLabel::invalidate()
+{
+    m_picture = QImage();
+}
+
+void TGradLabel::resizeEvent(QResizeEvent *)
+{
+    invalidate();
+}
+
+void TGradLabel::changeEvent(QEvent *event)
+{
+    // The font is the widget's own and system colours resolve against the palette; the base
+    // repaints for both.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::PaletteChange
+        || event->type() == QEvent::ApplicationPaletteChange)
+        invalidate();
+    QWidget::changeEvent(event);
 }
 
 void TGradLabel::BuildColorTable()
@@ -253,6 +285,15 @@ void TGradLabel::Paint(QPainter &canvas)
 
 void TGradLabel::paintEvent(QPaintEvent *)
 {
-    QPainter canvas(this);
-    Paint(canvas);
+    if (width() <= 0 || height() <= 0)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    if (m_picture.isNull() || m_picture.devicePixelRatio() != ratio) {
+        m_picture = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(ratio);
+        m_picture.fill(Qt::transparent);
+        QPainter canvas(&m_picture);
+        Paint(canvas);
+    }
+    QPainter(this).drawImage(0, 0, m_picture);
 }

@@ -68,8 +68,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // Drops the kept picture, so the next paint draws the caption afresh.
+    void invalidate();
     void BuildColorTable();
     void PaintGradient(QPainter &canvas, int width, int height) const;
     void Paint(QPainter &canvas);
@@ -88,4 +92,7 @@ private:
     int FShadowDeep = 3;
     std::array<TColor, 256> FColorTable{};
     int FColorCount = 255;
+    // The caption, outline and shadow as last drawn, on a transparent ground: glyphs are drawn
+    // without antialiasing, so each pixel is either drawn whole or left alone.
+    QImage m_picture;
 };

@@ -1,5 +1,6 @@
 #include "controls/ktMBevel.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPair>
 #include <algorithm>
@@ -103,7 +104,7 @@ void TktMultiBevel::setBevelInner(TBevelStyle style)
     if (style == FBevelInner)
         return;
     FBevelInner = style;
-    update();
+    redraw();
 }
 
 void TktMultiBevel::setBevelOuter(TBevelStyle style)
@@ -111,7 +112,7 @@ void TktMultiBevel::setBevelOuter(TBevelStyle style)
     if (style == FBevelOuter)
         return;
     FBevelOuter = style;
-    update();
+    redraw();
 }
 
 void TktMultiBevel::setBevelWidth(int width)
@@ -119,7 +120,7 @@ void TktMultiBevel::setBevelWidth(int width)
     if (width == FBevelWidth)
         return;
     FBevelWidth = width;
-    update();
+    redraw();
 }
 
 void TktMultiBevel::setBorderWidth(int width)
@@ -127,7 +128,7 @@ void TktMultiBevel::setBorderWidth(int width)
     if (width == FBorderWidth)
         return;
     FBorderWidth = width;
-    update();
+    redraw();
 }
 
 void TktMultiBevel::setColor(TColor color)
@@ -135,7 +136,7 @@ void TktMultiBevel::setColor(TColor color)
     FColor = color;
     if (FColorFixed)
         deriveColors();
-    update();
+    redraw();
 }
 
 void TktMultiBevel::setColorFixed(bool fixed)
@@ -151,7 +152,7 @@ void TktMultiBevel::setColorHighlight(TColor color)
     if (FColorFixed || color == FColorHighlight)
         return;
     FColorHighlight = color;
-    update();
+    redraw();
 }
 
 void TktMultiBevel::setColorShadow(TColor color)
@@ -159,7 +160,7 @@ void TktMultiBevel::setColorShadow(TColor color)
     if (FColorFixed || color == FColorShadow)
         return;
     FColorShadow = color;
-    update();
+    redraw();
 }
 
 void TktMultiBevel::setShape(TBevelShape shape)
@@ -167,7 +168,7 @@ void TktMultiBevel::setShape(TBevelShape shape)
     if (shape == FShape)
         return;
     FShape = shape;
-    update();
+    redraw();
 }
 
 void TktMultiBevel::setTransparent(bool transparent)
@@ -175,7 +176,26 @@ void TktMultiBevel::setTransparent(bool transparent)
     if (transparent == FTransparent)
         return;
     FTransparent = transparent;
+    redraw();
+}
+
+void TktMultiBevel::redraw()
+{
+    m_picture = QImage();
     update();
+}
+
+void TktMultiBevel::resizeEvent(QResizeEvent *)
+{
+    m_picture = QImage();
+}
+
+void TktMultiBevel::changeEvent(QEvent *event)
+{
+    // System colours resolve against the palette; the base repaints.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        m_picture = QImage();
+    QWidget::changeEvent(event);
 }
 
 void TktMultiBevel::deriveColors()
@@ -281,6 +301,15 @@ void TktMultiBevel::Paint(QPainter &canvas) const
 
 void TktMultiBevel::paintEvent(QPaintEvent *)
 {
-    QPainter canvas(this);
-    Paint(canvas);
+    if (width() <= 0 || height() <= 0)
+        return;
+    const qreal ratio = devicePixelRatioF();
+    if (m_picture.isNull() || m_picture.devicePixelRatio() != ratio) {
+        m_picture = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_picture.setDevicePixelRatio(ratio);
+        m_picture.fill(Qt::transparent);
+        QPainter canvas(&m_picture);
+        Paint(canvas);
+    }
+    QPainter(this).drawImage(0, 0, m_picture);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Colors.h"
 
+#include <QImage>
 #include <QWidget>
 
 class QPainter;
@@ -53,8 +54,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // Drops the kept picture and asks for a repaint.
+    void redraw();
     void deriveColors();
     bool bevelColors(TBevelStyle style, QColor &c1, QColor &c2) const;
     void Paint(QPainter &canvas) const;
@@ -73,4 +78,6 @@ private:
     TColor FColorShadow = Colors::clBtnShadow;
     TBevelShape FShape = bspRect;
     bool FTransparent = false;
+    // The frame as last drawn, on a transparent ground: it draws whole pixels only.
+    QImage m_picture;
 };

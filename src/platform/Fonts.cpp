@@ -11,16 +11,26 @@ namespace {
 const char *const WineFontDir = "/usr/share/wine/fonts/";
 bool marlettFound = false;
 
+// The installed families, read once: every font request asks, and the list is long to build.
+QStringList &familiesSeen()
+{
+    static QStringList families;
+    return families;
+}
+
 void addWineFont(const char *file)
 {
     const QString path = QString::fromLatin1(WineFontDir) + QLatin1String(file);
-    if (QFile::exists(path))
-        QFontDatabase::addApplicationFont(path);
+    if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
+        familiesSeen().clear();
 }
 
 bool familyInstalled(const QString &family)
 {
-    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+    QStringList &families = familiesSeen();
+    if (families.isEmpty())
+        families = QFontDatabase::families();
+    return families.contains(family, Qt::CaseInsensitive);
 }
 
 void substituteWhenMissing(const QString &family, const QStringList &stand_ins)
@@ -44,7 +54,7 @@ void registerFonts()
     if (done)
         return;
     done = true;
-    addWineFont("tahoma.ttf");
+    // Every caption in Tahoma is bold, so its regular face is not loaded.
     addWineFont("tahomabd.ttf");
     addWineFont("marlett.ttf");
     marlettFound = familyInstalled(QStringLiteral("Marlett"));

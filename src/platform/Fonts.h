@@ -11,6 +11,7 @@ namespace Fonts {
 void registerFonts();
 
 QFont arialBlack(int pixelHeight, bool underline = false);
+// Only Tahoma's bold face is loaded, as every caption that uses it is bold.
 QFont tahoma(int pixelHeight, bool bold, bool italic = false);
 QFont courierNew(int pixelHeight, bool bold = false, bool underline = false);
 QFont arial(int pointSize, bool bold);

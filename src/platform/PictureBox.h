@@ -17,7 +17,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QImage m_picture;
+    // The picture scaled to the control, made at the first paint after a change of picture or size.
+    QImage m_scaled;
 };

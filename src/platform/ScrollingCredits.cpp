@@ -5,9 +5,13 @@
 #include <QPainter>
 #include <QTimerEvent>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
+
+// The band of drawn text is at most this large, and at least the panel itself.
+constexpr qint64 BandBudgetBytes = 4 * 1024 * 1024;
 
 struct Markup
 {
@@ -83,7 +87,7 @@ Markup parseMarkup(const QString &line)
 TScrollingCredits::TScrollingCredits(QWidget *parent)
     : QWidget(parent)
 {
-    // The whole panel is painted from the off-screen image each time.
+    // Every pixel is painted, from the band; it also lets Qt move the picture a step without a repaint.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -92,6 +96,7 @@ void TScrollingCredits::setCredits(const QStringList &credits)
     if (m_credits == credits)
         return;
     m_credits = credits;
+    dropLayout();
     update();
 }
 
@@ -100,6 +105,7 @@ void TScrollingCredits::setCreditsFont(const QFont &font)
     if (m_creditsFont == font)
         return;
     m_creditsFont = font;
+    dropLayout();
     update();
 }
 
@@ -108,6 +114,7 @@ void TScrollingCredits::setCreditsFontColor(TColor color)
     if (m_creditsFontColor == color)
         return;
     m_creditsFontColor = color;
+    dropLayout();
     update();
 }
 
@@ -116,6 +123,7 @@ void TScrollingCredits::setBackgroundColor(TColor color)
     if (m_backgroundColor == color)
         return;
     m_backgroundColor = color;
+    dropBand();
     update();
 }
 
@@ -165,15 +173,37 @@ void TScrollingCredits::updateTimer()
 // The end test counts every line at the base font's height, whatever its own font.
 void TScrollingCredits::step()
 {
-    const int h = lineHeight(m_creditsFont);
+    if (m_baseHeight < 0)
+        m_baseHeight = lineHeight(m_creditsFont);
+    const int h = m_baseHeight;
     const int n = int(m_credits.size());
     if (m_offset < -(n * h)) {
         m_offset = height();
         emit restarted();
+        update();
     } else {
         --m_offset;
+        // The picture on screen moves up a pixel as it is; only the row coming in at the bottom is
+        // painted. Qt repaints the whole rectangle instead where it cannot move pixels.
+        if (m_animate)
+            scroll(0, -1, textRect());
     }
-    repaint();
+}
+
+void TScrollingCredits::resizeEvent(QResizeEvent *)
+{
+    // The lines are centred on the width, and the band is as wide as the panel.
+    dropBand();
+}
+
+void TScrollingCredits::changeEvent(QEvent *event)
+{
+    // System colours resolve against the palette.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+        dropLayout();
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 void TScrollingCredits::timerEvent(QTimerEvent *event)
@@ -214,50 +244,99 @@ TScrollingCredits::Line TScrollingCredits::resolve(const QString &line) const
     return parseLine(line, m_creditsFont, Colors::toQColor(m_creditsFontColor));
 }
 
-void TScrollingCredits::paintEvent(QPaintEvent *)
+int TScrollingCredits::textOffset() const
 {
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels = size() * ratio;
-    if (m_canvas.size() != pixels)
-        m_canvas = QImage(pixels, QImage::Format_RGB32);
-    m_canvas.setDevicePixelRatio(ratio);
-    m_canvas.fill(Colors::toQColor(m_backgroundColor));
-    {
-        QPainter p(&m_canvas);
-        if (m_animate)
-            drawAnimated(p);
-        else
-            drawStill(p);
-        if (m_showBorder) {
-            p.setPen(QPen(Colors::toQColor(m_borderColor), 0));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(QRect(0, 0, width() - 1, height() - 1));
+    return m_animate ? m_offset : 4;
+}
+
+QRect TScrollingCredits::textRect() const
+{
+    return m_showBorder ? rect().adjusted(1, 1, -1, -1) : rect();
+}
+
+void TScrollingCredits::dropLayout()
+{
+    m_layout.clear();
+    m_baseHeight = -1;
+    dropBand();
+}
+
+void TScrollingCredits::dropBand()
+{
+    m_band = QImage();
+}
+
+const std::vector<TScrollingCredits::PlacedLine> &TScrollingCredits::layout()
+{
+    if (m_layout.empty() && !m_credits.isEmpty()) {
+        m_layout.reserve(size_t(m_credits.size()));
+        int top = 0;
+        for (const QString &source : std::as_const(m_credits)) {
+            Line line = resolve(source);
+            const int h = lineHeight(line.font);
+            m_layout.push_back({std::move(line), top, h});
+            top += h;
         }
     }
-    QPainter(this).drawImage(0, 0, m_canvas);
+    return m_layout;
 }
 
-void TScrollingCredits::drawAnimated(QPainter &p) const
+// The band holds the rows from firstRow down; it is drawn again only when the panel's rows leave it.
+void TScrollingCredits::ensureBand(int firstRow)
 {
-    int y = m_offset;
-    for (const QString &source : m_credits) {
-        const Line line = resolve(source);
-        const int h = lineHeight(line.font);
-        if (y + h > 0)
-            drawLine(p, line, y);
-        y += h;
-        if (y > height())
+    const qreal ratio = devicePixelRatioF();
+    const bool fits = !m_band.isNull() && m_band.devicePixelRatio() == ratio && firstRow >= m_bandTop
+                      && (firstRow + height()) * ratio <= m_bandTop * ratio + m_band.height();
+    if (fits)
+        return;
+    const qint64 rowBytes = qint64(width() * ratio) * 4;
+    const int budgetRows = int(BandBudgetBytes / std::max<qint64>(rowBytes, 1) / ratio);
+    const int rows = std::max(height(), std::min(2 * height(), budgetRows));
+    const QSize pixels = QSize(width(), rows) * ratio;
+    if (m_band.size() != pixels || m_band.devicePixelRatio() != ratio) {
+        // The old band goes before the new one is made, so that the two never take memory together.
+        m_band = QImage();
+        m_band = QImage(pixels, QImage::Format_RGB32);
+        m_band.setDevicePixelRatio(ratio);
+    }
+    m_bandTop = firstRow;
+    drawBand();
+}
+
+// Every line that reaches into the band is drawn where it lies, the later over the earlier,
+// exactly as the whole panel would be drawn with the band's top row at the panel's top.
+void TScrollingCredits::drawBand()
+{
+    m_band.fill(Colors::toQColor(m_backgroundColor));
+    const int rows = int(m_band.height() / m_band.devicePixelRatio());
+    QPainter p(&m_band);
+    for (const PlacedLine &placed : layout()) {
+        const int y = placed.top - m_bandTop;
+        if (y >= rows)
             break;
+        if (y + placed.height > 0)
+            drawLine(p, placed.line, y);
     }
 }
 
-void TScrollingCredits::drawStill(QPainter &p) const
+void TScrollingCredits::paintEvent(QPaintEvent *event)
 {
-    int y = 0;
-    for (const QString &source : m_credits) {
-        const Line line = resolve(source);
-        drawLine(p, line, y + 4);
-        y += lineHeight(line.font);
+    if (width() <= 0 || height() <= 0)
+        return;
+    // Panel row r shows text row r - offset.
+    const int offset = textOffset();
+    ensureBand(-offset);
+    const qreal ratio = m_band.devicePixelRatio();
+    const QRect target = event->rect() & rect();
+    const QRectF source(target.x() * ratio, (target.y() - offset - m_bandTop) * ratio, target.width() * ratio,
+                        target.height() * ratio);
+    QPainter p(this);
+    p.drawImage(target, m_band, source);
+    // A step paints only the row coming in, inside the border.
+    if (m_showBorder && !textRect().contains(target)) {
+        p.setPen(QPen(Colors::toQColor(m_borderColor), 0));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(0, 0, width() - 1, height() - 1));
     }
 }
 

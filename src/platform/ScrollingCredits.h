@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <vector>
+
 class QPainter;
 
 // A panel that scrolls lines of text upwards one pixel per timer period, each line styled by a
@@ -73,11 +75,28 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // A line with its mark-up resolved, and where its top lies below the top of line 0.
+    struct PlacedLine
+    {
+        Line line;
+        int top;
+        int height;
+    };
+
     void updateTimer();
-    void drawAnimated(QPainter &p) const;
-    void drawStill(QPainter &p) const;
+    // Where the top of line 0 is drawn: the scroll offset while animating, 4 pixels down when still.
+    int textOffset() const;
+    // The part of the panel the text moves in: inside the border when there is one.
+    QRect textRect() const;
+    void dropLayout();
+    void dropBand();
+    const std::vector<PlacedLine> &layout();
+    void ensureBand(int firstRow);
+    void drawBand();
     // Draws one line centred, its top edge at y.
     void drawLine(QPainter &p, const Line &line, int y) const;
     Line resolve(const QString &line) const;
@@ -92,5 +111,12 @@ private:
     uint m_interval = 10;
     int m_offset = 0;
     QBasicTimer m_timer;
-    QImage m_canvas;
+    // Resolved once per text, font and colour, so a step neither parses nor measures.
+    std::vector<PlacedLine> m_layout;
+    // The text drawn on the background for a band of rows from m_bandTop (rows below the top of
+    // line 0), taller than the panel, so that most steps only copy pixels from it.
+    QImage m_band;
+    int m_bandTop = 0;
+    // The base font's line height, which the end test uses at every step; -1 until measured.
+    int m_baseHeight = -1;
 };

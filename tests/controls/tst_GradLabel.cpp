@@ -49,6 +49,72 @@ int glyphCount(const QImage &mask)
     return n;
 }
 
+// a * b / c rounded to the nearest integer, halves away from zero, as the gradient's bands are placed.
+int mulDiv(qint64 a, qint64 b, qint64 c)
+{
+    const qint64 product = a * b;
+    const qint64 magnitude = (qAbs(product) + qAbs(c / 2)) / qAbs(c);
+    return int((product < 0) != (c < 0) ? -magnitude : magnitude);
+}
+
+// The label's gradient bands over its whole size, each band in its colour from the table.
+QImage gradientBands(const TGradLabel &label)
+{
+    QImage bands(label.size(), QImage::Format_RGB32);
+    QPainter p(&bands);
+    for (int i = 0; i <= label.colorCount(); ++i) {
+        const int left = mulDiv(i, label.width(), label.colorCount());
+        const int right = mulDiv(i + 1, label.width(), label.colorCount());
+        p.fillRect(left, 0, right - left, label.height(), Colors::toQColor(label.colorTableEntry(i)));
+    }
+    return bands;
+}
+
+// The label drawn the straightforward way, every routine straight onto the page at each paint:
+// what the label showed before it kept its picture, and must still show pixel for pixel.
+QImage directDrawing(const TGradLabel &label)
+{
+    QImage img(label.size(), QImage::Format_RGB32);
+    img.fill(Page);
+    QPainter p(&img);
+    QFont f = label.font();
+    f.setStyleStrategy(QFont::NoAntialias);
+    p.setFont(f);
+    p.setPen(Colors::toQColor(label.fontColor()));
+    if (label.shadow())
+        ShadowText(p, 1, 1, label.shadowDeep(), label.shadowDeep(), Colors::toQColor(label.shadowColor()),
+                   label.caption());
+    switch (label.txType()) {
+    case TGradLabel::TyBitmap:
+        if (label.border())
+            OutlineText(p, 1, 1, Colors::toQColor(label.borderColor()), label.caption());
+        FillText(p, 1, 1, label.texture(), label.caption());
+        break;
+    case TGradLabel::TyGradient:
+        FillText(p, 1, 1, gradientBands(label), label.caption());
+        break;
+    case TGradLabel::TyOutline:
+        OutlineText(p, 1, 1, Colors::toQColor(label.borderColor()), label.caption());
+        break;
+    }
+    return img;
+}
+
+QImage twoColourTexture()
+{
+    QImage texture(2, 1, QImage::Format_RGB32);
+    texture.setPixelColor(0, 0, Qt::red);
+    texture.setPixelColor(1, 0, Qt::blue);
+    return texture;
+}
+
+QImage greenTexture()
+{
+    QImage texture(3, 3, QImage::Format_RGB32);
+    texture.fill(Qt::green);
+    return texture;
+}
+
 void setUpOutline(TGradLabel &label, const QString &caption)
 {
     label.resize(200, 70);
@@ -88,6 +154,10 @@ private slots:
     void repaintRules();
     void shadowColourUsedOnceShadowOn();
     void switchingToGradientUsesCurrentColours();
+    void keptPictureMatchesDirectDrawing_data();
+    void keptPictureMatchesDirectDrawing();
+    void changeAfterPaintShowsAsDrawnAfresh_data();
+    void changeAfterPaintShowsAsDrawnAfresh();
 };
 
 void tst_GradLabel::initTestCase()
@@ -437,6 +507,100 @@ void tst_GradLabel::switchingToGradientUsesCurrentColours()
     label.setTxType(TGradLabel::TyGradient);
     QCOMPARE(label.colorTableEntry(0), Colors::clYellow);
     QCOMPARE(label.colorTableEntry(254), Colors::clYellow);
+}
+
+void tst_GradLabel::keptPictureMatchesDirectDrawing_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<TGradLabel::TTextureType>("type");
+    QTest::addColumn<bool>("border");
+    QTest::addColumn<int>("shadowDeep"); // -1: no shadow
+    using T = TGradLabel;
+    Fonts::registerFonts();
+    // The main window's five captions, then the other looks, clipping and an empty caption.
+    QTest::newRow("title") << "Vivelta" << Fonts::tahoma(67, true, true) << QSize(361, 89) << T::TyOutline << true << 2;
+    QTest::newRow("week score") << "000000" << Fonts::tahoma(53, true) << QSize(233, 89) << T::TyOutline << true << 3;
+    QTest::newRow("running total") << "000000" << Fonts::tahoma(35, true) << QSize(167, 52) << T::TyOutline << true << 3;
+    QTest::newRow("Running") << "Running" << Fonts::tahoma(35, true) << QSize(161, 52) << T::TyOutline << true << 3;
+    QTest::newRow("  Total") << "  Total" << Fonts::tahoma(35, true) << QSize(161, 52) << T::TyOutline << true << 3;
+    QTest::newRow("gradient, shadow") << "Gradient" << Fonts::arial(26, true) << QSize(200, 60) << T::TyGradient << true << 4;
+    QTest::newRow("gradient, wide label") << "IIII" << Fonts::tahoma(40, true) << QSize(600, 70) << T::TyGradient << false << -1;
+    QTest::newRow("texture, outlined") << "IIII" << Fonts::tahoma(40, true) << QSize(200, 70) << T::TyBitmap << true << 1;
+    QTest::newRow("texture, no outline") << "Vi" << Fonts::tahoma(40, true) << QSize(200, 70) << T::TyBitmap << false << -1;
+    QTest::newRow("clipped") << "A long caption" << Fonts::tahoma(40, true) << QSize(61, 23) << T::TyOutline << true << 9;
+    QTest::newRow("empty") << "" << Fonts::tahoma(40, true) << QSize(100, 50) << T::TyOutline << true << 3;
+}
+
+void tst_GradLabel::keptPictureMatchesDirectDrawing()
+{
+    QFETCH(QString, caption);
+    QFETCH(QFont, font);
+    QFETCH(QSize, size);
+    QFETCH(TGradLabel::TTextureType, type);
+    QFETCH(bool, border);
+    QFETCH(int, shadowDeep);
+    TGradLabel label;
+    label.resize(size);
+    label.setFont(font);
+    label.setFontColor(Colors::clYellow);
+    label.setBorder(border);
+    label.setBorderColor(Colors::clBlack);
+    label.setShadow(shadowDeep >= 0);
+    label.setShadowColor(Colors::clNavy);
+    label.setShadowDeep(qMax(shadowDeep, 0));
+    label.setStarTColor(Colors::clBlack);
+    label.setEndColor(Colors::clWhite);
+    label.setTexture(twoColourTexture());
+    label.setTxType(type);
+    label.setCaption(caption);
+    const QImage want = directDrawing(label);
+    QCOMPARE(render(label), want);
+    // Drawn again from what was kept.
+    QCOMPARE(render(label), want);
+}
+
+void tst_GradLabel::changeAfterPaintShowsAsDrawnAfresh_data()
+{
+    QTest::addColumn<TGradLabel::TTextureType>("type");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("value");
+    using T = TGradLabel;
+    QTest::newRow("Caption") << T::TyOutline << "Caption" << QVariant(QStringLiteral("Other"));
+    QTest::newRow("FontColor") << T::TyOutline << "FontColor" << QVariant::fromValue(Colors::clFuchsia);
+    QTest::newRow("Border, texture") << T::TyBitmap << "Border" << QVariant(false);
+    QTest::newRow("BorderColor") << T::TyOutline << "BorderColor" << QVariant::fromValue(Colors::clMaroon);
+    QTest::newRow("Shadow") << T::TyOutline << "Shadow" << QVariant(false);
+    QTest::newRow("ShadowColor") << T::TyOutline << "ShadowColor" << QVariant::fromValue(Colors::clGreen);
+    QTest::newRow("ShadowDeep") << T::TyOutline << "ShadowDeep" << QVariant(7);
+    QTest::newRow("Texture") << T::TyBitmap << "Texture" << QVariant(greenTexture());
+    QTest::newRow("StarTColor") << T::TyGradient << "StarTColor" << QVariant::fromValue(Colors::clYellow);
+    QTest::newRow("EndColor") << T::TyGradient << "EndColor" << QVariant::fromValue(Colors::clNavy);
+    QTest::newRow("TxType") << T::TyOutline << "TxType" << QVariant::fromValue(T::TyGradient);
+    QTest::newRow("font") << T::TyOutline << "font" << QVariant(Fonts::tahoma(30, true));
+    QTest::newRow("size") << T::TyOutline << "size" << QVariant(QSize(50, 40));
+}
+
+// A setting changed after the label was painted shows at the next paint, exactly as drawn afresh.
+void tst_GradLabel::changeAfterPaintShowsAsDrawnAfresh()
+{
+    QFETCH(TGradLabel::TTextureType, type);
+    QFETCH(QString, property);
+    QFETCH(QVariant, value);
+    TGradLabel label;
+    setUpOutline(label, QStringLiteral("Vivelta"));
+    label.setBorder(true);
+    label.setShadow(true);
+    label.setShadowColor(Colors::clNavy);
+    label.setTexture(twoColourTexture());
+    label.setTxType(type);
+    const QImage before = render(label);
+    QCOMPARE(before, directDrawing(label));
+    QVERIFY(label.setProperty(property.toLatin1(), value));
+    const QImage after = render(label);
+    QVERIFY(after != before);
+    QCOMPARE(after, directDrawing(label));
 }
 
 QTEST_MAIN(tst_GradLabel)

@@ -30,6 +30,139 @@ void setUpBar(TktMultiBevel &bevel, TktMultiBevel::TBevelShape shape, int w, int
     bevel.setColorShadow(Colors::fromQColor(Dark));
 }
 
+// The frame drawn the straightforward way, pixel by pixel from its settings at each paint: what the
+// frame showed before it kept its picture, and must still show pixel for pixel.
+class DirectFrame
+{
+public:
+    explicit DirectFrame(const TktMultiBevel &bevel)
+        : img(bevel.size(), QImage::Format_RGB32)
+    {
+        img.fill(Behind);
+        W = bevel.width(), H = bevel.height(), w = bevel.bevelWidth(), d = bevel.borderWidth();
+        band = Colors::toQColor(bevel.color());
+        highlight = Colors::toQColor(bevel.colorHighlight());
+        shadow = Colors::toQColor(bevel.colorShadow());
+        if (bevel.shape() == TktMultiBevel::bspRect)
+            rect(bevel);
+        else
+            bar(bevel);
+    }
+    QImage img;
+
+private:
+    int W, H, w, d;
+    QColor band, highlight, shadow;
+
+    void set(int x, int y, const QColor &c)
+    {
+        if (img.rect().contains(x, y))
+            img.setPixelColor(x, y, c);
+    }
+    // From a up to, not including, b; straight lines only.
+    void segment(QPoint a, QPoint b, const QColor &c)
+    {
+        if (a.y() == b.y())
+            for (int x = a.x(), s = a.x() < b.x() ? 1 : -1; x != b.x(); x += s)
+                set(x, a.y(), c);
+        else if (a.x() == b.x())
+            for (int y = a.y(), s = a.y() < b.y() ? 1 : -1; y != b.y(); y += s)
+                set(a.x(), y, c);
+    }
+    void polyline(std::initializer_list<QPoint> points, const QColor &c)
+    {
+        for (auto p = points.begin(); p + 1 != points.end(); ++p)
+            segment(*p, *(p + 1), c);
+    }
+    bool colours(TktMultiBevel::TBevelStyle style, QColor &c1, QColor &c2) const
+    {
+        c1 = style == TktMultiBevel::bstLowered ? shadow : highlight;
+        c2 = style == TktMultiBevel::bstLowered ? highlight : shadow;
+        return style != TktMultiBevel::bstNone;
+    }
+    void rings(int L, int T, int R, int B, int n, const QColor &c1, const QColor &c2)
+    {
+        for (int k = 0; k < n; ++k) {
+            const int l = L + k, t = T + k, r = R - 1 - k, b = B - 1 - k;
+            polyline({{l, b}, {l, t}, {r, t}}, c1);
+            polyline({{r, t}, {r, b}, {l - 1, b}}, c2);
+        }
+    }
+    void rect(const TktMultiBevel &bevel)
+    {
+        const int midR = std::max(W - w, 0), midB = std::max(H - w, 0);
+        const bool outerNone = bevel.bevelOuter() == TktMultiBevel::bstNone;
+        const QRect inner = outerNone ? QRect(QPoint(d, d), QPoint(std::max(W - d, 0), std::max(H - d, 0)))
+                                      : QRect(QPoint(w + d, w + d), QPoint(std::max(midR - d, 0), std::max(midB - d, 0)));
+        QColor c1, c2;
+        if (outerNone) {
+            if (!bevel.transparent())
+                rings(0, 0, W, H, d, band, band);
+        } else {
+            colours(bevel.bevelOuter(), c1, c2);
+            rings(0, 0, W, H, w, c1, c2);
+            if (!bevel.transparent())
+                rings(w, w, midR, midB, d, band, band);
+        }
+        // QRect's corner points here stand for the exclusive right and bottom edges.
+        if (colours(bevel.bevelInner(), c1, c2))
+            rings(inner.left(), inner.top(), inner.right(), inner.bottom(), w, c1, c2);
+    }
+    // The pixels a line from one end towards the other covers along its length: [first, last).
+    static QPair<int, int> run(int from, int to)
+    {
+        return from <= to ? qMakePair(from, to) : qMakePair(to + 1, from + 1);
+    }
+    void fill(QPair<int, int> xs, QPair<int, int> ys)
+    {
+        for (int y = ys.first; y < ys.second; ++y)
+            for (int x = xs.first; x < xs.second; ++x)
+                set(x, y, band);
+    }
+    void middleLine(TktMultiBevel::TBevelShape shape)
+    {
+        const int h = (d + 1) / 2;
+        using B = TktMultiBevel;
+        if (d == 0) {
+            if (shape == B::bspTopLine) segment({w, w + h}, {W - w, w + h}, band);
+            if (shape == B::bspBottomLine) segment({w, H - w - h}, {W - w, H - w - h}, band);
+            if (shape == B::bspLeftLine) segment({w + h, w}, {w + h, H - w}, band);
+            if (shape == B::bspRightLine) segment({W - w - h, w}, {W - w - h, H - w}, band);
+            return;
+        }
+        if (shape == B::bspTopLine) fill(run(w, W - w), {w, w + d});
+        if (shape == B::bspBottomLine) fill(run(w, W - w), {H - w - d, H - w});
+        if (shape == B::bspLeftLine) fill({w, w + d}, run(w, H - w));
+        if (shape == B::bspRightLine) fill({W - w - d, W - w}, run(w, H - w));
+    }
+    void movingRings(int L, int T, int R, int B, const QColor &c1, const QColor &c2)
+    {
+        QPoint a(L, B), b(L, T), c(R, T), e(R, B);
+        for (int k = 0; k < w; ++k) {
+            polyline({a, b, c}, c1);
+            polyline({a, e, {c.x(), c.y() - 1}}, c2);
+            a += QPoint(1, -1), b += QPoint(1, 1), c += QPoint(-1, 1), e += QPoint(-1, -1);
+        }
+        polyline({a, e, {c.x(), c.y() - 1}}, c2);
+    }
+    void bar(const TktMultiBevel &bevel)
+    {
+        if (!bevel.transparent())
+            middleLine(bevel.shape());
+        QColor c1, c2;
+        if (!colours(bevel.bevelOuter(), c1, c2))
+            return;
+        const int thick = 2 * w + d;
+        switch (bevel.shape()) {
+        case TktMultiBevel::bspTopLine: rings(0, 0, W, thick, w, c1, c2); break;
+        case TktMultiBevel::bspLeftLine: rings(0, 0, thick, H, w, c1, c2); break;
+        case TktMultiBevel::bspBottomLine: movingRings(0, H - thick, W, H, c1, c2); break;
+        case TktMultiBevel::bspRightLine: movingRings(W - thick, 0, W, H, c1, c2); break;
+        case TktMultiBevel::bspRect: break;
+        }
+    }
+};
+
 } // namespace
 
 class tst_MultiBevel : public QObject
@@ -56,6 +189,10 @@ private slots:
     void nothingDrawnWithoutBevelsWhenTransparent();
     void outerNoneDrawsBandOnWholeRect();
     void oversizedBevelDoesNotCrash();
+    void keptPictureMatchesDirectDrawing_data();
+    void keptPictureMatchesDirectDrawing();
+    void changeAfterPaintShowsAsDrawnAfresh_data();
+    void changeAfterPaintShowsAsDrawnAfresh();
 };
 
 void tst_MultiBevel::constructedValues()
@@ -353,6 +490,97 @@ void tst_MultiBevel::oversizedBevelDoesNotCrash()
         bevel.setShape(shape);
         QVERIFY(!render(bevel).isNull());
     }
+}
+
+void tst_MultiBevel::keptPictureMatchesDirectDrawing_data()
+{
+    QTest::addColumn<TktMultiBevel::TBevelShape>("shape");
+    QTest::addColumn<TktMultiBevel::TBevelStyle>("outer");
+    QTest::addColumn<TktMultiBevel::TBevelStyle>("inner");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("w");
+    QTest::addColumn<int>("d");
+    QTest::addColumn<bool>("transparent");
+    using B = TktMultiBevel;
+    const struct
+    {
+        const char *name;
+        QSize size;
+        int w, d;
+    } frames[] = {{"surround", {529, 385}, 6, 6}, {"bar", {40, 30}, 2, 3}, {"thin", {40, 30}, 1, 0},
+                  {"odd band", {37, 23}, 3, 5}, {"crossing", {13, 9}, 5, 2}};
+    const struct
+    {
+        const char *name;
+        B::TBevelShape shape;
+    } shapes[] = {{"rect", B::bspRect}, {"top", B::bspTopLine}, {"bottom", B::bspBottomLine},
+                  {"left", B::bspLeftLine}, {"right", B::bspRightLine}};
+    for (const auto &f : frames)
+        for (const auto &sh : shapes)
+            for (B::TBevelStyle outer : {B::bstLowered, B::bstNone, B::bstRaised})
+                for (bool transparent : {false, true}) {
+                    const B::TBevelStyle inner = outer == B::bstRaised ? B::bstLowered : B::bstRaised;
+                    QTest::addRow("%s %s outer %d%s", f.name, sh.name, int(outer), transparent ? " transparent" : "")
+                        << sh.shape << outer << inner << f.size << f.w << f.d << transparent;
+                }
+}
+
+void tst_MultiBevel::keptPictureMatchesDirectDrawing()
+{
+    QFETCH(TktMultiBevel::TBevelShape, shape);
+    QFETCH(TktMultiBevel::TBevelStyle, outer);
+    QFETCH(TktMultiBevel::TBevelStyle, inner);
+    QFETCH(QSize, size);
+    QFETCH(int, w);
+    QFETCH(int, d);
+    QFETCH(bool, transparent);
+    TktMultiBevel bevel;
+    bevel.resize(size);
+    bevel.setShape(shape);
+    bevel.setBevelOuter(outer);
+    bevel.setBevelInner(inner);
+    bevel.setBevelWidth(w);
+    bevel.setBorderWidth(d);
+    bevel.setTransparent(transparent);
+    bevel.setColor(Colors::PageColor);
+    const QImage want = DirectFrame(bevel).img;
+    QCOMPARE(render(bevel), want);
+    // Drawn again from what was kept.
+    QCOMPARE(render(bevel), want);
+}
+
+void tst_MultiBevel::changeAfterPaintShowsAsDrawnAfresh_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("value");
+    using B = TktMultiBevel;
+    QTest::newRow("BevelInner") << "BevelInner" << QVariant::fromValue(B::bstNone);
+    QTest::newRow("BevelOuter") << "BevelOuter" << QVariant::fromValue(B::bstLowered);
+    QTest::newRow("BevelWidth") << "BevelWidth" << QVariant(3);
+    QTest::newRow("BorderWidth") << "BorderWidth" << QVariant(1);
+    QTest::newRow("Color") << "Color" << QVariant::fromValue(Colors::clYellow);
+    QTest::newRow("ColorFixed") << "ColorFixed" << QVariant(true);
+    QTest::newRow("ColorHighlight") << "ColorHighlight" << QVariant::fromValue(Colors::clNavy);
+    QTest::newRow("ColorShadow") << "ColorShadow" << QVariant::fromValue(Colors::clMaroon);
+    QTest::newRow("Shape") << "Shape" << QVariant::fromValue(B::bspLeftLine);
+    QTest::newRow("Transparent") << "Transparent" << QVariant(true);
+    QTest::newRow("size") << "size" << QVariant(QSize(25, 45));
+}
+
+// A setting changed after the frame was painted shows at the next paint, exactly as drawn afresh.
+void tst_MultiBevel::changeAfterPaintShowsAsDrawnAfresh()
+{
+    QFETCH(QString, property);
+    QFETCH(QVariant, value);
+    TktMultiBevel bevel;
+    setUpBar(bevel, TktMultiBevel::bspRect, 2, 3);
+    bevel.setBevelInner(TktMultiBevel::bstLowered);
+    const QImage before = render(bevel);
+    QCOMPARE(before, DirectFrame(bevel).img);
+    QVERIFY(bevel.setProperty(property.toLatin1(), value));
+    const QImage after = render(bevel);
+    QVERIFY(after != before);
+    QCOMPARE(after, DirectFrame(bevel).img);
 }
 
 QTEST_MAIN(tst_MultiBevel)

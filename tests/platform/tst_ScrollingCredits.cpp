@@ -1,8 +1,69 @@
+#include "platform/Fonts.h"
 #include "platform/ScrollingCredits.h"
+#include "ui/HelpText.h"
 
 #include <QFontMetrics>
+#include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+
+namespace {
+
+// The panel drawn the straightforward way, every line parsed, measured and drawn for each picture:
+// what the panel showed before it kept its drawing, and must still show pixel for pixel.
+QImage directDrawing(const TScrollingCredits &w)
+{
+    QImage canvas(w.size(), QImage::Format_RGB32);
+    canvas.fill(Colors::toQColor(w.backgroundColor()));
+    QPainter p(&canvas);
+    auto draw = [&](const TScrollingCredits::Line &line, int y) {
+        p.setFont(line.font);
+        p.setPen(line.color);
+        const QFontMetrics fm = p.fontMetrics();
+        p.drawText(w.width() / 2 - fm.horizontalAdvance(line.text) / 2, y + fm.ascent(), line.text);
+    };
+    const QColor color = Colors::toQColor(w.creditsFontColor());
+    if (w.animate()) {
+        int y = w.scrollOffset();
+        for (const QString &source : w.credits()) {
+            const auto line = TScrollingCredits::parseLine(source, w.creditsFont(), color);
+            const int h = TScrollingCredits::lineHeight(line.font);
+            if (y + h > 0)
+                draw(line, y);
+            y += h;
+            if (y > w.height())
+                break;
+        }
+    } else {
+        int y = 0;
+        for (const QString &source : w.credits()) {
+            const auto line = TScrollingCredits::parseLine(source, w.creditsFont(), color);
+            draw(line, y + 4);
+            y += TScrollingCredits::lineHeight(line.font);
+        }
+    }
+    if (w.showBorder()) {
+        p.setPen(QPen(Colors::toQColor(w.borderColor()), 0));
+        p.drawRect(QRect(0, 0, w.width() - 1, w.height() - 1));
+    }
+    return canvas;
+}
+
+QImage asRgb(const QImage &img)
+{
+    return img.convertToFormat(QImage::Format_RGB32);
+}
+
+// Short lines with every kind of mark-up, the taller title first.
+QStringList markupSample()
+{
+    return {QStringLiteral("&i&c107,0,0;&s28;Vivelta"), QString(), QStringLiteral("&bBold &&&& wide line of text"),
+            QStringLiteral("&uUnderlined, just below"), QStringLiteral("&c0,0,255;&s9;small and blue"),
+            QStringLiteral("&i&bjagged Qypj descenders"), QString(), QStringLiteral("&s20;Wide: WWWWWWWWWWWWWWWWWWWWWWWWWW")};
+}
+
+} // namespace
 
 class TestScrollingCredits : public QObject
 {
@@ -41,6 +102,12 @@ private slots:
     void stillLayoutMatchesAnimatedAtOffsetFour();
     void paintsBackgroundAndBorder_data();
     void paintsBackgroundAndBorder();
+    void keptDrawingMatchesDirectDrawing_data();
+    void keptDrawingMatchesDirectDrawing();
+    void screenMatchesDirectDrawingWhileScrolling_data();
+    void screenMatchesDirectDrawingWhileScrolling();
+    void settingsRedrawKeptDrawing_data();
+    void settingsRedrawKeptDrawing();
 };
 
 void TestScrollingCredits::markupResolvesText_data()
@@ -280,6 +347,127 @@ void TestScrollingCredits::paintsBackgroundAndBorder()
     const QImage img = w.grab().toImage();
     QCOMPARE(img.size(), QSize(833, 550));
     QCOMPARE(img.pixelColor(at), expected);
+}
+
+void TestScrollingCredits::keptDrawingMatchesDirectDrawing_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("border");
+    QTest::addColumn<bool>("animate");
+    // Pictures are compared after each of these numbers of steps from the start, in turn on the
+    // same panel, so that later pictures come from drawing kept from earlier ones.
+    QTest::addColumn<QList<int>>("steps");
+
+    const QList<int> wholeRun{0, 1, 2, 17, 300, 580, 581, 900, 1234, 1700, 1701, 2200, 2480, 2600, 2700};
+    const QStringList help = helpCredits();
+    QTest::newRow("help, panel size") << help << QSize(833, 550) << true << true << wholeRun;
+    QTest::newRow("help, no border") << help << QSize(833, 550) << false << true << wholeRun;
+    QTest::newRow("help, small panel") << help << QSize(240, 90) << true << true
+                                       << QList<int>{0, 40, 95, 96, 500, 1000, 1500, 2000, 2100};
+    QTest::newRow("help, tall narrow panel") << help << QSize(301, 1400) << true << true
+                                             << QList<int>{0, 3, 1400, 2000, 2801, 3000, 3500};
+    QTest::newRow("help, still") << help << QSize(833, 550) << true << false << QList<int>{0};
+    QTest::newRow("mark-up, panel size") << markupSample() << QSize(833, 550) << true << true
+                                         << QList<int>{0, 1, 300, 560, 570, 600, 700, 760, 780, 800};
+    QTest::newRow("mark-up, odd width") << markupSample() << QSize(331, 77) << true << true
+                                        << QList<int>{0, 20, 77, 100, 150, 200, 250, 300};
+    QTest::newRow("mark-up, still") << markupSample() << QSize(331, 77) << false << false << QList<int>{0};
+    QTest::newRow("no lines") << QStringList() << QSize(100, 50) << true << true << QList<int>{0, 10, 80};
+}
+
+void TestScrollingCredits::keptDrawingMatchesDirectDrawing()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QSize, size);
+    QFETCH(bool, border);
+    QFETCH(bool, animate);
+    QFETCH(QList<int>, steps);
+    Fonts::registerFonts();
+    TScrollingCredits w;
+    w.resize(size);
+    w.setCreditsFont(Fonts::arialBlack(16));
+    w.setCredits(lines);
+    w.setBackgroundColor(Colors::rgb(219, 226, 166));
+    w.setShowBorder(border);
+    w.setAnimate(animate);
+    int done = 0;
+    for (int n : steps) {
+        for (; done < n; ++done)
+            w.step();
+        const QImage want = directDrawing(w);
+        QVERIFY2(asRgb(w.grab().toImage()) == want,
+                 qPrintable(QStringLiteral("after %1 steps, offset %2").arg(n).arg(w.scrollOffset())));
+    }
+}
+
+void TestScrollingCredits::screenMatchesDirectDrawingWhileScrolling_data()
+{
+    QTest::addColumn<bool>("border");
+    QTest::newRow("border") << true;
+    QTest::newRow("no border") << false;
+}
+
+// What reaches the window: the picture moved a step at a time plus the rows painted at the bottom.
+void TestScrollingCredits::screenMatchesDirectDrawingWhileScrolling()
+{
+    QFETCH(bool, border);
+    Fonts::registerFonts();
+    TScrollingCredits w;
+    w.resize(833, 550);
+    w.setCreditsFont(Fonts::arialBlack(16));
+    w.setCredits(helpCredits());
+    w.setBackgroundColor(Colors::rgb(219, 226, 166));
+    w.setShowBorder(border);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.setAnimate(true);
+    // The test takes the steps: a timer step between a step's paint and the look at the window
+    // would leave its incoming row still to paint.
+    w.setInterval(0);
+    const QSet<int> checks{0, 1, 2, 50, 577, 578, 1000, 1650, 2300, 2610, 2620};
+    for (int n = 0; n <= 2620; ++n) {
+        if (n > 0)
+            w.step();
+        QCoreApplication::processEvents();
+        if (!checks.contains(n))
+            continue;
+        const QImage shown = asRgb(w.screen()->grabWindow(w.winId()).toImage());
+        QVERIFY2(shown == directDrawing(w),
+                 qPrintable(QStringLiteral("after %1 steps, offset %2").arg(n).arg(w.scrollOffset())));
+    }
+}
+
+void TestScrollingCredits::settingsRedrawKeptDrawing_data()
+{
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("Credits") << "Credits" << QVariant(QStringList{QStringLiteral("other"), QStringLiteral("&btext")});
+    QTest::newRow("CreditsFont") << "CreditsFont" << QVariant(QFont(QStringLiteral("DejaVu Sans"), 20));
+    QTest::newRow("CreditsFontColor") << "CreditsFontColor" << QVariant::fromValue(Colors::clMaroon);
+    QTest::newRow("BackgroundColor") << "BackgroundColor" << QVariant::fromValue(Colors::clWhite);
+    QTest::newRow("BorderColor") << "BorderColor" << QVariant::fromValue(Colors::clFuchsia);
+    QTest::newRow("ShowBorder") << "ShowBorder" << QVariant(false);
+}
+
+// A setting changed after the panel has been drawn shows at the next drawing, as drawn afresh.
+void TestScrollingCredits::settingsRedrawKeptDrawing()
+{
+    QFETCH(QString, property);
+    QFETCH(QVariant, value);
+    TScrollingCredits w;
+    prepare(w, markupSample());
+    w.setAnimate(true);
+    for (int i = 0; i < 300; ++i)
+        w.step();
+    const QImage before = asRgb(w.grab().toImage());
+    QCOMPARE(before, directDrawing(w));
+    QVERIFY(w.setProperty(property.toLatin1(), value));
+    const QImage after = asRgb(w.grab().toImage());
+    QVERIFY(after != before);
+    QCOMPARE(after, directDrawing(w));
+    w.resize(500, 300);
+    QCOMPARE(asRgb(w.grab().toImage()), directDrawing(w));
 }
 
 QTEST_MAIN(TestScrollingCredits)
