@@ -99,5 +99,8 @@ qint32 textToNumber(const QString &text)
 {
     if (const auto value = NumberText::tryRead(text))
         return *value;
-    throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    // A byte-order mark shows as nothing: the message names it, or "'101'" would look valid.
+    QString shown = text;
+    shown.replace(QChar(0xFEFF), QLatin1String("[byte-order mark]"));
+    throw AppError(QStringLiteral("'%1' is not a valid integer value").arg(shown));
 }

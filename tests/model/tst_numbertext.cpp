@@ -14,6 +14,7 @@ private slots:
     void readsAcceptedForms();
     void rejectsOtherText_data();
     void rejectsOtherText();
+    void byteOrderMarkIsNamed();
 };
 
 void TestNumberText::writesPlainDecimal_data()
@@ -86,7 +87,6 @@ void TestNumberText::rejectsOtherText_data()
     QTest::newRow("huge") << "99999999999999999999999";
     QTest::newRow("decimal point") << "1.5";
     QTest::newRow("letters after") << "12abc";
-    QTest::newRow("byte-order mark") << QStringLiteral("\uFEFF101");
     QTest::newRow("arabic-indic digits") << QStringLiteral("\u0661\u0662");
     QTest::newRow("fullwidth digit") << QStringLiteral("\uFF11");
     QTest::newRow("placeholder inside") << "%1";
@@ -102,6 +102,18 @@ void TestNumberText::rejectsOtherText()
     } catch (const AppError &e) {
         // The text stands between the quotes exactly as it was read, spaces included.
         QCOMPARE(e.message(), QLatin1Char('\'') + text + QLatin1String("' is not a valid integer value"));
+    }
+}
+
+void TestNumberText::byteOrderMarkIsNamed()
+{
+    // Shown as it is, the mark is invisible and the message would read "'101' is not ...".
+    QVERIFY(!NumberText::tryRead(QStringLiteral("\uFEFF101")).has_value());
+    try {
+        textToNumber(QStringLiteral("\uFEFF101"));
+        QFAIL("no error raised");
+    } catch (const AppError &e) {
+        QCOMPARE(e.message(), QStringLiteral("'[byte-order mark]101' is not a valid integer value"));
     }
 }
 

@@ -261,7 +261,7 @@ void TestSheetFile::loadFailures_data()
     QTest::newRow("garbled column count")
         << QByteArray("4\r\n 3 \r\n") << "' 3 ' is not a valid integer value" << 4 << 3 << old;
     QTest::newRow("byte-order mark")
-        << QByteArray("\xEF\xBB\xBF" "2\r\n3\r\n") << QStringLiteral("'\uFEFF2' is not a valid integer value")
+        << QByteArray("\xEF\xBB\xBF" "2\r\n3\r\n") << QStringLiteral("'[byte-order mark]2' is not a valid integer value")
         << 2 << 3 << old;
     // Rows before the gap are read; the index is that of the first missing line.
     QTest::newRow("too few row lines")
