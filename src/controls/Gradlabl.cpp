@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -87,10 +88,41 @@ TGradLabel::TGradLabel(QWidget *parent)
     resize(120, 60);
     setAutoFillBackground(false);
     setAttribute(Qt::WA_NoSystemBackground);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Moves are reported with no button held too.
+    setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
     setFont(Fonts::arial(26, true));
     BuildColorTable();
+}
+
+void TGradLabel::mousePressEvent(QMouseEvent *event)
+{
+    m_clickPending = event->button() == Qt::LeftButton;
+    emit mouseDown(event->button(), event->modifiers(), event->position().toPoint());
+}
+
+// The second press of a double-click makes no click of its own when it is released.
+void TGradLabel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    m_clickPending = false;
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
+    emit mouseDown(event->button(), event->modifiers(), event->position().toPoint());
+}
+
+void TGradLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    emit mouseMove(event->modifiers(), event->position().toPoint());
+}
+
+void TGradLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && m_clickPending && rect().contains(pos))
+        emit clicked();
+    if (event->button() == Qt::LeftButton)
+        m_clickPending = false;
+    emit mouseUp(event->button(), event->modifiers(), pos);
 }
 
 void TGradLabel::setCaption(const QString &caption)

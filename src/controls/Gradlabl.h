@@ -16,7 +16,8 @@ void ShadowText(QPainter &canvas, int x, int y, int dx, int dy, const QColor &co
 void FillText(QPainter &canvas, int x, int y, const QImage &fill, const QString &text);
 
 // A label without a background of its own: it paints only its caption, outline and shadow, so
-// whatever lies behind it shows through. It never takes focus and lets the mouse through.
+// whatever lies behind it shows through. It never takes focus; the mouse's clicks, presses, moves
+// and releases over it are reported to its user.
 class TGradLabel : public QWidget
 {
     Q_OBJECT
@@ -66,7 +67,19 @@ public:
     TColor colorTableEntry(int index) const { return FColorTable.at(index); }
     int colorCount() const { return FColorCount; }
 
+signals:
+    // A left button pressed and released over the label.
+    void clicked();
+    void doubleClicked();
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
+    void mouseMove(Qt::KeyboardModifiers modifiers, const QPoint &pos);
+    void mouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
+
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -95,4 +108,5 @@ private:
     // The caption, outline and shadow as last drawn, on a transparent ground: glyphs are drawn
     // without antialiasing, so each pixel is either drawn whole or left alone.
     QImage m_picture;
+    bool m_clickPending = false;
 };

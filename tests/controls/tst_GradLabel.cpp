@@ -132,6 +132,7 @@ class tst_GradLabel : public QObject
     Q_OBJECT
 
 private slots:
+    void mouseEventsReachTheUser();
     void initTestCase();
     void constructedValues();
     void colorTable_data();
@@ -183,7 +184,7 @@ void tst_GradLabel::constructedValues()
     QCOMPARE(label.font().pointSize(), 26);
     QVERIFY(label.font().bold());
     QCOMPARE(label.focusPolicy(), Qt::NoFocus);
-    QVERIFY(label.testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(!label.testAttribute(Qt::WA_TransparentForMouseEvents));
     QVERIFY(!label.autoFillBackground());
     // The table is built from the constructed colours: maroon at 0, green at 254.
     QCOMPARE(label.colorTableEntry(0), Colors::clMaroon);
@@ -601,6 +602,45 @@ void tst_GradLabel::changeAfterPaintShowsAsDrawnAfresh()
     const QImage after = render(label);
     QVERIFY(after != before);
     QCOMPARE(after, directDrawing(label));
+}
+
+void tst_GradLabel::mouseEventsReachTheUser()
+{
+    QWidget window;
+    auto *label = new TGradLabel(&window);
+    label->setGeometry(10, 10, 120, 60);
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.childAt(QPoint(50, 40)), label);
+    QSignalSpy clicks(label, &TGradLabel::clicked);
+    QSignalSpy doubles(label, &TGradLabel::doubleClicked);
+    QSignalSpy downs(label, &TGradLabel::mouseDown);
+    QSignalSpy ups(label, &TGradLabel::mouseUp);
+    QSignalSpy moves(label, &TGradLabel::mouseMove);
+
+    QTest::mouseClick(label, Qt::LeftButton, Qt::ShiftModifier, QPoint(7, 8));
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(downs.size(), 1);
+    QCOMPARE(downs.at(0).at(0).value<Qt::MouseButton>(), Qt::LeftButton);
+    QCOMPARE(downs.at(0).at(1).value<Qt::KeyboardModifiers>(), Qt::ShiftModifier);
+    QCOMPARE(downs.at(0).at(2).toPoint(), QPoint(7, 8));
+    QCOMPARE(ups.size(), 1);
+
+    // A right click is a press and a release, no click.
+    QTest::mouseClick(label, Qt::RightButton, {}, QPoint(7, 8));
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(ups.size(), 2);
+
+    // A double-click: one click for the first press, the double-click for the second.
+    QTest::mouseDClick(label, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(doubles.size(), 1);
+    QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(20, 20));
+    QCOMPARE(clicks.size(), 1);
+
+    QTest::mouseMove(label, QPoint(30, 30));
+    QTRY_VERIFY(!moves.isEmpty());
+    QCOMPARE(moves.last().at(1).toPoint(), QPoint(30, 30));
 }
 
 QTEST_MAIN(tst_GradLabel)
