@@ -49,8 +49,18 @@ QString listFileText(const QStringList &lines)
 QString editorText(const QString &fileText)
 {
     const QStringView text = TextLines::beforeNul(fileText);
+    // Most files already break their lines with CR LF: such a text is kept as it is, not copied.
+    bool normal = true;
+    for (qsizetype i = 0; i < text.size() && normal; ++i) {
+        if (text[i] == u'\r')
+            normal = i + 1 < text.size() && text[i + 1] == u'\n' && ++i;
+        else if (text[i] == u'\n')
+            normal = false;
+    }
+    if (normal)
+        return text.size() == fileText.size() ? fileText : text.toString();
     QString result;
-    result.reserve(text.size());
+    result.reserve(text.size() + text.size() / 8);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u'\r' || c == u'\n') {

@@ -24,17 +24,26 @@ constexpr int WheelNotch = 120;
 TEmiStringGrid::TEmiStringGrid(QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_sheet(new SheetData(5, 5, this))
-    , m_editor(new QLineEdit(viewport()))
 {
     TEmiStringGridAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
+    watchSheet();
+    updateScrollBars();
+}
+
+// The in-place editor is made the first time a cell is edited: a sheet that is only looked at
+// never pays for one.
+QLineEdit *TEmiStringGrid::inplaceEditor()
+{
+    if (m_editor)
+        return m_editor;
+    m_editor = new QLineEdit(viewport());
     // QLineEdit already keeps its text 2 px from a frameless edge, which is the editor's inset.
     m_editor->setFrame(false);
     m_editor->setAlignment(Qt::AlignCenter);
     m_editor->hide();
     m_editor->installEventFilter(this);
     updateEditorColors();
-
     // Every change in the editor is stored at once, so the cell never lags behind what is typed.
     connect(m_editor, &QLineEdit::textChanged, this, [this](const QString &text) {
         // A pasted line break becomes a space in the editor too, where the caret stays.
@@ -48,8 +57,7 @@ TEmiStringGrid::TEmiStringGrid(QWidget *parent)
         if (m_editorOpen)
             m_sheet->setCell(m_editCell.x(), m_editCell.y(), text);
     });
-    watchSheet();
-    updateScrollBars();
+    return m_editor;
 }
 
 void TEmiStringGrid::setSheet(SheetData *sheet)
@@ -602,7 +610,7 @@ void TEmiStringGrid::typeCharacter(const QString &text)
 
 bool TEmiStringGrid::hasFocusWithin() const
 {
-    return hasFocus() || m_editor->hasFocus();
+    return hasFocus() || (m_editor && m_editor->hasFocus());
 }
 
 void TEmiStringGrid::wheelEvent(QWheelEvent *e)
@@ -637,6 +645,7 @@ void TEmiStringGrid::wheelStep(bool down)
 
 void TEmiStringGrid::openEditor(const QPoint &cell)
 {
+    inplaceEditor();
     m_editorOpen = true;
     m_editCell = cell;
     m_editor->setText(m_sheet->cell(cell.x(), cell.y()));
@@ -673,6 +682,8 @@ void TEmiStringGrid::placeEditor()
 
 void TEmiStringGrid::updateEditorColors()
 {
+    if (!m_editor)
+        return;
     QPalette pal = m_editor->palette();
     pal.setColor(QPalette::Base, Colors::toQColor(m_color));
     pal.setColor(QPalette::Text, Colors::toQColor(Colors::clWindowText));

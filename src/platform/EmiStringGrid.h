@@ -83,7 +83,7 @@ public:
     int topRow() const;
     int leftCol() const;
 
-    QLineEdit *inplaceEditor() const { return m_editor; }
+    QLineEdit *inplaceEditor();
     bool isEditorOpen() const { return m_editorOpen; }
     QPoint editorCell() const { return m_editCell; }
     // Viewport coordinates of a cell that is at least partly on screen; an empty rectangle otherwise.
@@ -162,7 +162,7 @@ private:
     void onLayoutChanged();
 
     SheetData *m_sheet;
-    QLineEdit *m_editor;
+    QLineEdit *m_editor = nullptr;
     bool m_editorOpen = false;
     QPoint m_editCell{-1, -1};
     QHash<int, int> m_colWidths;

@@ -1,6 +1,9 @@
 #include "model/ItemList.h"
 
+#include <QCollator>
 #include <QLocale>
+
+#include <algorithm>
 #include <QTest>
 
 class tst_ItemList : public QObject
@@ -13,6 +16,8 @@ private slots:
     void editorTextEndsEveryLine_data();
     void editorTextEndsEveryLine();
     void collatorFollowsSystemLocaleIgnoringCase();
+    void sortsByTheLocalesCollation_data();
+    void sortsByTheLocalesCollation();
 };
 
 void tst_ItemList::sortsLines_data()
@@ -83,6 +88,35 @@ void tst_ItemList::collatorFollowsSystemLocaleIgnoringCase()
     QCOMPARE(collator.locale(), QLocale::system());
     QCOMPARE(collator.caseSensitivity(), Qt::CaseInsensitive);
     QCOMPARE(sortItemLines({"Salmon", "apples", "Beans"}, collator), (QStringList{"apples", "Beans", "Salmon"}));
+}
+
+void tst_ItemList::sortsByTheLocalesCollation_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("English") << "en_US";
+    QTest::newRow("German") << "de_DE";
+    QTest::newRow("Swedish") << "sv_SE";
+}
+
+// Sorting by keys gives the order the collator's own comparison gives, case ignored, ties stable.
+void tst_ItemList::sortsByTheLocalesCollation()
+{
+    QFETCH(QString, locale);
+    QCollator collator{QLocale(locale)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QStringList lines{"zebra", "\u00c4pfel", "apple", "", "Apple", "\u00e5l", "Zoo", "apfel",
+                            "APPLE", "oval", "\u00f6l", "ol", "10 push-ups", "9 squats", ""};
+    QStringList expected = lines;
+    std::stable_sort(expected.begin(), expected.end(), [&](const QString &a, const QString &b) {
+        if (a.isEmpty() || b.isEmpty())
+            return a.isEmpty() && !b.isEmpty();
+        return collator.compare(a, b) < 0;
+    });
+    QCOMPARE(sortItemLines(lines, collator), expected);
+    // Case ignored: the three spellings of "apple" keep the order they were given in.
+    const QStringList sorted = sortItemLines(lines, collator);
+    QCOMPARE(sorted.indexOf("apple") + 1, sorted.indexOf("Apple"));
+    QCOMPARE(sorted.indexOf("Apple") + 1, sorted.indexOf("APPLE"));
 }
 
 QTEST_GUILESS_MAIN(tst_ItemList)
