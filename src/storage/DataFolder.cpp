@@ -383,7 +383,7 @@ void DataFolder::writeText(const QString &name, const QString &text)
         record.diskName = existingName(name);
     if (record.diskName.isEmpty())
         record.diskName = name;
-    store(record, name, text, targetFor(record.diskName, name, record));
+    store(record, name, text, targetFor(record.diskName, name, record), true);
 }
 
 void DataFolder::saveText(const QString &name, const QString &text)
@@ -402,19 +402,24 @@ void DataFolder::saveText(const QString &name, const QString &text)
     const QString diskName = existing.isEmpty() ? name : existing;
 
     const Target target = targetFor(diskName, name, record);
-    if (target.exists && (record.state != ReadState::Read || changedSinceRead(target, record))) {
+    const bool theirs = target.exists && (record.state != ReadState::Read || changedSinceRead(target, record));
+    if (theirs) {
         // What the program could not read, or what someone else wrote meanwhile, may matter to
         // the user: it is kept beside the new file.
         backUp(target, diskName);
     }
     record.diskName = diskName;
-    store(record, name, text, target);
+    store(record, name, text, target, !target.exists || theirs);
 }
 
-void DataFolder::store(FileRecord &record, const QString &name, const QString &text, const Target &target)
+void DataFolder::store(FileRecord &record, const QString &name, const QString &text, const Target &target,
+                       bool mustWrite)
 {
     const Encoding encoding = TextEncoding::encodingFor(text, record.encoding);
     const QByteArray bytes = TextEncoding::encode(text, encoding);
+    // The file already holds exactly these bytes, as read: replacing it would only cost a sync.
+    if (!mustWrite && bytes == record.bytes)
+        return;
     replaceEntry(target.dirFd, target.name, target.exists ? &target.info : nullptr, name,
                  [&bytes](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
     noteWritten(target.dirFd, target.name);

@@ -54,7 +54,7 @@ public:
     void writeText(const QString &name, const QString &text);
     // The shutdown write. A file this run did not hold (not reached or unreadable) is left as it
     // is; a file whose content was rejected, or that someone else changed since it was read, is
-    // first copied to "<name on disk>.bak".
+    // first copied to "<name on disk>.bak"; a file that already holds the text is left alone.
     void saveText(const QString &name, const QString &text);
     // Makes the replacements since the last call durable: one sync of the folder for a whole save.
     void commit();
@@ -82,7 +82,7 @@ private:
     QString readTextFrom(const QString &diskName, const QString &name, FileRecord &record);
     Target targetFor(const QString &diskName, const QString &name, const FileRecord &record) const;
     bool changedSinceRead(const Target &target, const FileRecord &record) const;
-    void store(FileRecord &record, const QString &name, const QString &text, const Target &target);
+    void store(FileRecord &record, const QString &name, const QString &text, const Target &target, bool mustWrite);
     void backUp(const Target &target, const QString &diskName);
     void noteWritten(int dirFd, const QString &entry);
 

@@ -70,6 +70,7 @@ private slots:
     void changedMeanwhileIsBackedUp_data();
     void changedMeanwhileIsBackedUp();
     void secondSaveIsNoChangeBySomeoneElse();
+    void unchangedFileIsNotReplaced();
     void twoSpellingsWriteTheOneRead();
     void savesIntoRenamedFolder();
     void fileAboveSizeBoundIsRefusedAndKept();
@@ -463,6 +464,23 @@ void TestDataFolder::secondSaveIsNoChangeBySomeoneElse()
     folder.saveText(QStringLiteral("tot.cfg"), QStringLiteral("333"));
     QCOMPARE(entries(dir), QStringList{"tot.cfg"});
     QCOMPARE(fileBytes(dir.filePath("tot.cfg")), QByteArray("333"));
+}
+
+void TestDataFolder::unchangedFileIsNotReplaced()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mem2.txt");
+    writeFile(path, "Cake\r\nTea\r\n");
+    const ino_t inode = lstatOf(path).st_ino;
+    DataFolder folder(dir.path());
+    const QString text = folder.readText(QStringLiteral("mem2.txt"));
+    folder.saveText(QStringLiteral("mem2.txt"), text);
+    QCOMPARE(lstatOf(path).st_ino, inode);
+    QCOMPARE(fileBytes(path), QByteArray("Cake\r\nTea\r\n"));
+    folder.saveText(QStringLiteral("mem2.txt"), text + QStringLiteral("Wine\r\n"));
+    QVERIFY(lstatOf(path).st_ino != inode);
+    QCOMPARE(fileBytes(path), QByteArray("Cake\r\nTea\r\nWine\r\n"));
+    QCOMPARE(entries(dir), QStringList{"mem2.txt"});
 }
 
 void TestDataFolder::twoSpellingsWriteTheOneRead()
