@@ -14,6 +14,9 @@
 // frames being the moments the server drew into the rectangle (damage reports less than 2 ms apart
 // count as one frame), and pixels the distance its picture moved upwards, found by matching the
 // picture at the start and end of each half second.
+//
+// frame_probe close PID: asks the window of process PID to close, as a window manager does when
+// the user closes it (WM_DELETE_WINDOW), and prints the milliseconds until the process has ended.
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -274,12 +277,65 @@ static int count_scrolling(char **argv)
     return 0;
 }
 
+// Whether the process has ended: gone, or a zombie no one has reaped yet.
+static int process_ended(long pid)
+{
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%ld/stat", pid);
+    FILE *f = fopen(path, "r");
+    if (!f)
+        return 1;
+    char state = 0;
+    const int fields = fscanf(f, "%*d (%*[^)]) %c", &state);
+    fclose(f);
+    return fields != 1 || state == 'Z' || state == 'X';
+}
+
+static int close_and_time(char **argv)
+{
+    const long pid = atol(argv[2]);
+    int screen_number;
+    xcb_connection_t *c = xcb_connect(NULL, &screen_number);
+    if (xcb_connection_has_error(c)) {
+        fprintf(stderr, "frame_probe: no X display\n");
+        return 1;
+    }
+    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_window_t win = find_window(c, screen->root, pid);
+    if (win == XCB_WINDOW_NONE) {
+        fprintf(stderr, "frame_probe: no window of process %ld\n", pid);
+        return 1;
+    }
+    xcb_client_message_event_t message;
+    memset(&message, 0, sizeof message);
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = win;
+    message.type = atom(c, "WM_PROTOCOLS");
+    message.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    const double start = now_ms();
+    xcb_send_event(c, 0, win, XCB_EVENT_MASK_NO_EVENT, (const char *)&message);
+    xcb_flush(c);
+    while (!process_ended(pid)) {
+        if (now_ms() - start > 30000) {
+            fprintf(stderr, "frame_probe: process %ld did not end\n", pid);
+            return 1;
+        }
+        usleep(200);
+    }
+    printf("%.1f\n", now_ms() - start);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (argc >= 8 && strcmp(argv[1], "scroll") == 0)
         return count_scrolling(argv);
+    if (argc >= 3 && strcmp(argv[1], "close") == 0)
+        return close_and_time(argv);
     if (argc < 3) {
-        fprintf(stderr, "usage: frame_probe FOLDER PROGRAM [ARGS] | frame_probe scroll PID SECONDS X Y W H\n");
+        fprintf(stderr, "usage: frame_probe FOLDER PROGRAM [ARGS] | frame_probe scroll PID SECONDS X Y W H | frame_probe close PID\n");
         return 2;
     }
     return start_program(argc, argv);

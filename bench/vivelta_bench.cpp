@@ -79,7 +79,9 @@ void writeFullFolder(const QString &path)
     folder.saveText(QStringLiteral("tot.cfg"), QStringLiteral("210"));
 }
 
-// One run of what start-up and shutdown do with these six files.
+// One run of what start-up and shutdown do with these six files, with a week's change in each
+// (one cell of each sheet marked or unmarked, one item renamed), so that every file is written:
+// a file that would come back unchanged is left alone by the program.
 void loadAndSave(const QString &path)
 {
     DataFolder folder(path);
@@ -88,6 +90,11 @@ void loadAndSave(const QString &path)
     for (int i = 0; i < 3; ++i) {
         LoadGrid(sheets[i], folder, QString::fromLatin1(sheetFiles[i]));
         lists[i] = folder.readText(QString::fromLatin1(listFiles[i]));
+    }
+    for (int i = 0; i < 3; ++i) {
+        SheetData &sheet = sheets[i];
+        sheet.setCell(1, 1, sheet.cell(1, 1) == QLatin1String("Y") ? QStringLiteral("N") : QStringLiteral("Y"));
+        lists[i][0] = lists[i][0] == u'I' ? u'i' : u'I';
     }
     for (int i = 0; i < 3; ++i) {
         folder.saveText(QString::fromLatin1(listFiles[i]), lists[i]);

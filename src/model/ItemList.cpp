@@ -16,15 +16,46 @@ QCollator itemCollator()
 
 namespace {
 
-// Empty lines lead whatever the collation makes of them: they keep the corner cell empty.
-template<typename Less>
-auto emptyFirst(Less less)
+// The line in lower case when it is all ASCII, else an empty text.
+QString asciiLower(const QString &line)
 {
-    return [less](const QString &a, const QString &b) {
-        if (a.isEmpty() || b.isEmpty())
-            return a.isEmpty() && !b.isEmpty();
-        return less(a, b);
+    QString lower(line.size(), Qt::Uninitialized);
+    QChar *out = lower.data();
+    for (QChar c : line) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            return QString();
+        *out++ = QChar(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
+    }
+    return lower;
+}
+
+// The C locale compares code units without regard to case, and its sort keys would not ignore
+// case. An all-ASCII line, as most are, is compared by its lower-case copy, made once; any other
+// pair goes to the collator.
+QStringList sortInCLocale(const QStringList &lines, const QCollator &collator)
+{
+    struct Folded
+    {
+        QString line;
+        QString lower; // empty unless the line is all ASCII
     };
+    std::vector<Folded> folded;
+    folded.reserve(size_t(lines.size()));
+    for (const QString &line : lines)
+        folded.push_back({line, asciiLower(line)});
+    std::stable_sort(folded.begin(), folded.end(), [&collator](const Folded &a, const Folded &b) {
+        if (a.line.isEmpty() || b.line.isEmpty())
+            return a.line.isEmpty() && !b.line.isEmpty();
+        if (!a.lower.isEmpty() && !b.lower.isEmpty())
+            return a.lower < b.lower;
+        return collator.compare(a.line, b.line) < 0;
+    });
+    QStringList sorted;
+    sorted.reserve(lines.size());
+    for (const Folded &entry : folded)
+        sorted.append(entry.line);
+    return sorted;
 }
 
 } // namespace
@@ -32,13 +63,8 @@ auto emptyFirst(Less less)
 QStringList sortItemLines(const QStringList &lines, const QCollator &collator)
 {
     // Stable, so names that differ only in case keep the order the user gave them.
-    if (collator.locale().language() == QLocale::C) {
-        // The C locale compares code units; its sort keys would not ignore case as it does.
-        QStringList sorted = lines;
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         emptyFirst([&collator](const QString &a, const QString &b) { return collator.compare(a, b) < 0; }));
-        return sorted;
-    }
+    if (collator.locale().language() == QLocale::C)
+        return sortInCLocale(lines, collator);
     // Each line's sort key is made once; comparing keys is far cheaper than collating the lines
     // again at every comparison.
     struct Keyed

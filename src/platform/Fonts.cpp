@@ -11,32 +11,12 @@ namespace {
 const char *const WineFontDir = "/usr/share/wine/fonts/";
 bool marlettFound = false;
 
-// The installed families, read once: every font request asks, and the list is long to build.
-QStringList &familiesSeen()
-{
-    static QStringList families;
-    return families;
-}
-
-void addWineFont(const char *file)
+// Registers one of Wine's fonts; the families it brings, none when it is not there.
+QStringList addWineFont(const char *file)
 {
     const QString path = QString::fromLatin1(WineFontDir) + QLatin1String(file);
-    if (QFile::exists(path) && QFontDatabase::addApplicationFont(path) >= 0)
-        familiesSeen().clear();
-}
-
-bool familyInstalled(const QString &family)
-{
-    QStringList &families = familiesSeen();
-    if (families.isEmpty())
-        families = QFontDatabase::families();
-    return families.contains(family, Qt::CaseInsensitive);
-}
-
-void substituteWhenMissing(const QString &family, const QStringList &stand_ins)
-{
-    if (!familyInstalled(family))
-        QFont::insertSubstitutions(family, stand_ins);
+    const int id = QFile::exists(path) ? QFontDatabase::addApplicationFont(path) : -1;
+    return id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
 }
 
 QFont pixelFont(const QString &family, int pixelHeight)
@@ -56,20 +36,22 @@ void registerFonts()
     done = true;
     // Every caption in Tahoma is bold, so its regular face is not loaded.
     addWineFont("tahomabd.ttf");
-    addWineFont("marlett.ttf");
-    marlettFound = familyInstalled(QStringLiteral("Marlett"));
-    substituteWhenMissing(QStringLiteral("Arial Black"), {QStringLiteral("Lato Black"), QStringLiteral("DejaVu Sans")});
-    substituteWhenMissing(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")});
-    substituteWhenMissing(QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
-    substituteWhenMissing(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    marlettFound = addWineFont("marlett.ttf").contains(QStringLiteral("Marlett"), Qt::CaseInsensitive)
+        || QFontDatabase::hasFamily(QStringLiteral("Marlett"));
+    // A substitute is only used where the family itself is missing, so no list of the installed
+    // families is needed, which would cost more than all the rest of start-up's font work.
+    QFont::insertSubstitutions(QStringLiteral("Arial Black"), {QStringLiteral("Lato Black"), QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(QStringLiteral("Courier New"),
+                               {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
+    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
 }
 
 QFont arialBlack(int pixelHeight, bool underline)
 {
     QFont f = pixelFont(QStringLiteral("Arial Black"), pixelHeight);
-    // Lato Black stands in for Arial Black as a separate family with a normal weight style.
-    if (!familyInstalled(QStringLiteral("Arial Black")))
-        f.setWeight(QFont::Black);
+    // Arial Black is black throughout; Lato Black, standing in for it, needs the weight asked for.
+    f.setWeight(QFont::Black);
     f.setUnderline(underline);
     return f;
 }

@@ -26,16 +26,6 @@ ConfigurePage::ConfigurePage(WeekBook &book, QWidget *parent)
     m_title3 = outlinedLabel(this, "title3", QRect(968, 245, 161, 52), QStringLiteral("  Total"),
                              Fonts::tahoma(35, true), Colors::clYellow, 3);
 
-    // The item lists reach 13 pixels below the page, cutting off their lower edge.
-    m_editors = {memo(this, "Memhealth", QRect(8, 8, 241, 569)), memo(this, "Memindulge", QRect(272, 8, 241, 569)),
-                 memo(this, "Memexercise", QRect(536, 8, 241, 569))};
-    m_editors[0]->setAccessibleName(QStringLiteral("Healthy Food items"));
-    m_editors[1]->setAccessibleName(QStringLiteral("Indulgences items"));
-    m_editors[2]->setAccessibleName(QStringLiteral("Exercises items"));
-    // Kept where the layout has it, hidden; the text of "tot.cfg" lives in the book.
-    m_cfigmemo = memo(this, "cfigmemo", QRect(1168, 552, 241, 569));
-    m_cfigmemo->hide();
-
     m_keeper = new TListBox(this);
     m_keeper->setObjectName(QStringLiteral("keeper"));
     m_keeper->setAccessibleName(QStringLiteral("Weekly totals"));
@@ -50,10 +40,6 @@ ConfigurePage::ConfigurePage(WeekBook &book, QWidget *parent)
     m_keeper->setPalette(pal);
     m_keeper->setModel(book.totals());
 
-    setTabOrder(m_editors[0], m_editors[1]);
-    setTabOrder(m_editors[1], m_editors[2]);
-    setTabOrder(m_editors[2], m_keeper);
-
     connect(&book, &WeekBook::runTotalChanged, m_runcap, [this](qint32 total) { m_runcap->setCaption(scoreText(total)); });
     connect(&book, &WeekBook::itemListChanged, this, [this](WeekBook::Sheet sheet) {
         if (m_committing)
@@ -66,15 +52,39 @@ ConfigurePage::ConfigurePage(WeekBook &book, QWidget *parent)
 
 void ConfigurePage::showEvent(QShowEvent *event)
 {
-    // Filling an editor costs in proportion to its list; a page never shown needs none of it.
+    buildEditors();
     for (WeekBook::Sheet sheet : WeekBook::Sheets)
         showItemList(sheet);
     QWidget::showEvent(event);
 }
 
+// Text boxes cost as much as the rest of the page, and filling one in proportion to its list: they
+// are made, and filled, when the page is first shown.
+void ConfigurePage::buildEditors()
+{
+    if (m_editors[0])
+        return;
+    // The item lists reach 13 pixels below the page, cutting off their lower edge.
+    m_editors = {memo(this, "Memhealth", QRect(8, 8, 241, 569)), memo(this, "Memindulge", QRect(272, 8, 241, 569)),
+                 memo(this, "Memexercise", QRect(536, 8, 241, 569))};
+    m_editors[0]->setAccessibleName(QStringLiteral("Healthy Food items"));
+    m_editors[1]->setAccessibleName(QStringLiteral("Indulgences items"));
+    m_editors[2]->setAccessibleName(QStringLiteral("Exercises items"));
+    for (TMemo *editor : m_editors) {
+        editor->setColor(m_editorColor);
+        editor->show();
+    }
+    // Kept where the layout has it, hidden; the text of "tot.cfg" lives in the book.
+    m_cfigmemo = memo(this, "cfigmemo", QRect(1168, 552, 241, 569));
+    m_cfigmemo->hide();
+    setTabOrder(m_editors[0], m_editors[1]);
+    setTabOrder(m_editors[1], m_editors[2]);
+    setTabOrder(m_editors[2], m_keeper);
+}
+
 void ConfigurePage::showItemList(WeekBook::Sheet sheet)
 {
-    if (!m_editorStale[int(sheet)])
+    if (!m_editorStale[int(sheet)] || !itemEditor(sheet))
         return;
     m_editorStale[int(sheet)] = false;
     TMemo *editor = itemEditor(sheet);
@@ -87,7 +97,7 @@ void ConfigurePage::commitEdits()
     m_committing = true;
     for (WeekBook::Sheet sheet : WeekBook::Sheets) {
         TMemo *editor = itemEditor(sheet);
-        if (!m_editorStale[int(sheet)] && editor->document()->isModified())
+        if (editor && !m_editorStale[int(sheet)] && editor->document()->isModified())
             m_book.setItemList(sheet, editor->text());
     }
     m_committing = false;
@@ -123,6 +133,9 @@ void ConfigurePage::applyStartupColours()
         label->setFontColor(Colors::PageColor);
     for (TShape *shape : {m_sh4, m_shape6})
         shape->setBrushColor(Colors::PageColor);
-    for (TMemo *editor : m_editors)
-        editor->setColor(Colors::PageColor);
+    m_editorColor = Colors::PageColor;
+    for (TMemo *editor : m_editors) {
+        if (editor)
+            editor->setColor(m_editorColor);
+    }
 }

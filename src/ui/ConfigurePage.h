@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/WeekBook.h"
+#include "platform/Colors.h"
 
 #include <QWidget>
 #include <array>
@@ -20,6 +21,7 @@ class ConfigurePage : public QWidget
 public:
     explicit ConfigurePage(WeekBook &book, QWidget *parent = nullptr);
 
+    // The editor of a list, once the page has been shown; null before.
     TMemo *itemEditor(WeekBook::Sheet sheet) const { return m_editors[int(sheet)]; }
     TListBox *keeper() const { return m_keeper; }
 
@@ -38,6 +40,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void buildEditors();
     void showItemList(WeekBook::Sheet sheet);
 
     WeekBook &m_book;
@@ -47,9 +50,10 @@ private:
     TGradLabel *m_runcap;
     TGradLabel *m_title2;
     TGradLabel *m_title3;
-    std::array<TMemo *, 3> m_editors;
+    std::array<TMemo *, 3> m_editors{};
+    TColor m_editorColor = Colors::clWhite;
     std::array<bool, 3> m_editorStale{true, true, true};
     bool m_committing = false;
-    TMemo *m_cfigmemo;
+    TMemo *m_cfigmemo = nullptr;
     TListBox *m_keeper;
 };

@@ -225,9 +225,9 @@ void TForm1::SHOWDAYDblClick()
     TabSheet1->erase1()->setEnabled(true);
 }
 
-void TForm1::twistAdjust(QObject *, int Position)
+void TForm1::twistAdjust(QObject *, int)
 {
-    TabSheet5->setScrollInterval(TabSheet5->twist() ? TabSheet5->twist()->position() : Position);
+    TabSheet5->setScrollInterval(TabSheet5->twist()->position());
 }
 
 void TForm1::TabberChange()

@@ -85,6 +85,21 @@ WeekSheetPage::WeekSheetPage(WeekBook &book, WeekBook::Sheet sheet, QWidget *par
     m_button->setTextColor(Colors::clYellow);
     m_button->setAccessibleName(QLatin1String(names.buttonName));
 
+    setTabOrder(m_grid, m_button);
+}
+
+void WeekSheetPage::showEvent(QShowEvent *event)
+{
+    buildInstructions();
+    QWidget::showEvent(event);
+}
+
+// A text box costs as much as the rest of the page: it is made when the page is first shown.
+void WeekSheetPage::buildInstructions()
+{
+    if (m_instructions)
+        return;
+    const SheetPageNames &names = namesOf(m_sheet);
     m_instructions = memo(this, names.instructions, QRect(864, 16, 265, 449));
     m_instructions->setAccessibleName(QLatin1String(names.instructionsName));
     m_instructions->setReadOnly(true);
@@ -92,8 +107,8 @@ WeekSheetPage::WeekSheetPage(WeekBook &book, WeekBook::Sheet sheet, QWidget *par
     m_instructions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_instructions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_instructions->setLines(instructionLines(names.trailingSpaceLine));
-
-    setTabOrder(m_grid, m_button);
+    m_instructions->setColor(m_instructionsColor);
+    m_instructions->show();
     setTabOrder(m_button, m_instructions);
 }
 
@@ -123,7 +138,9 @@ void WeekSheetPage::click()
 void WeekSheetPage::applyStartupColours()
 {
     m_background->setBrushColor(Colors::PageColor);
-    m_instructions->setColor(Colors::PageColor);
+    m_instructionsColor = Colors::PageColor;
+    if (m_instructions)
+        m_instructions->setColor(m_instructionsColor);
     m_grid->setColor(Colors::PageColor);
     m_grid->setFixedColor(Colors::TitleCellColor);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/WeekBook.h"
+#include "platform/Colors.h"
 
 #include <QWidget>
 
@@ -39,7 +40,12 @@ public:
     // The arming button as wide as the sheet.
     void fitArmingButton();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void buildInstructions();
+
     WeekBook &m_book;
     const WeekBook::Sheet m_sheet;
     TShape *m_background;
@@ -47,7 +53,8 @@ private:
     QLabel *m_location;
     TEmiStringGrid *m_grid;
     TColorButton *m_button;
-    TMemo *m_instructions;
+    TMemo *m_instructions = nullptr;
+    TColor m_instructionsColor = Colors::clWhite;
 };
 
 // Moves the sheet's current cell and anchor beyond its last column and row, so no cell shows selected.

@@ -93,6 +93,7 @@ void tst_ItemList::collatorFollowsSystemLocaleIgnoringCase()
 void tst_ItemList::sortsByTheLocalesCollation_data()
 {
     QTest::addColumn<QString>("locale");
+    QTest::newRow("C, ASCII and other lines mixed") << "C";
     QTest::newRow("English") << "en_US";
     QTest::newRow("German") << "de_DE";
     QTest::newRow("Swedish") << "sv_SE";

@@ -29,6 +29,7 @@ private slots:
     void init();
 
     void asCreated();
+    void textBoxesAsFirstShown();
     void userPageChangeSetsCaptionAndStatus_data();
     void userPageChangeSetsCaptionAndStatus();
     void programPageChangeRunsNoHandler();
@@ -91,10 +92,21 @@ void TestMainform::asCreated()
     QCOMPARE(c<QLabel>("statcap")->text(), QString());
     QVERIFY(!c<TColorButton>("totalise")->isEnabled());
     QVERIFY(!c<TColorButton>("erase1")->isEnabled());
+}
+
+void TestMainform::textBoxesAsFirstShown()
+{
+    // The text boxes are made when their page is first shown; Configure is in front as created.
+    QVERIFY(!m_form->findChild<TMemo *>(QStringLiteral("Memhealth")));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QCOMPARE(c<TMemo>("Memhealth")->geometry().bottom() - c<QWidget>("TabSheet4")->height() + 1, 13);
+    for (const char *page : {"TabSheet2", "TabSheet3", "tabsheet6"})
+        c<TPageControl>("Tabber")->setActivePage(c<QWidget>(page));
     QCOMPARE(c<TMemo>("hmem")->toPlainText().split('\n').value(2), QStringLiteral("Click into Cell that"));
     QCOMPARE(c<TMemo>("imem")->toPlainText().split('\n').value(2), QStringLiteral("Click into Cell that "));
     QCOMPARE(c<TMemo>("emem")->toPlainText().split('\n').value(3), QStringLiteral("Intersects Day Column "));
+    QCOMPARE(c<TMemo>("hmem")->geometry(), QRect(864, 16, 265, 449));
 }
 
 void TestMainform::userPageChangeSetsCaptionAndStatus_data()
@@ -243,7 +255,11 @@ void TestMainform::startupColours()
     QCOMPARE(c<TGradLabel>("title")->fontColor(), PageColor);
     QCOMPARE(c<TShape>("sh4")->brushColor(), PageColor);
     QCOMPARE(c<TShape>("Shape5")->brushColor(), clBlack);
+    m_form->show(); // the Configure page's text boxes are made when it is first shown
+    c<TPageControl>("Tabber")->setActivePage(c<QWidget>("TabSheet4"));
     QCOMPARE(c<TMemo>("Memexercise")->color(), PageColor);
+    c<TPageControl>("Tabber")->setActivePage(c<QWidget>("TabSheet3"));
+    QCOMPARE(c<TMemo>("imem")->color(), PageColor);
     QCOMPARE(c<TScrollingCredits>("helper")->backgroundColor(), PageColor);
     QCOMPARE(c<TEmiStringGrid>("indulge")->color(), PageColor);
     QCOMPARE(c<TEmiStringGrid>("exergrid")->fixedColor(), TitleCellColor);
