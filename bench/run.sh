@@ -80,14 +80,15 @@ to_help_page() {
   [ "$(xdotool getwindowname "$win")" = "Vivelta <Help>" ]
 }
 
-for f in map frame kib idle help; do : >"$work/$f"; done
+for f in map frame kib idle help close; do : >"$work/$f"; done
 bare_idle="" viv_idle=""
 for round in $(seq "$rounds"); do
   read -r bpid bmap bframe < <(start "$bare" "$work")
   sleep 1
   bkib=$(peak_kib "$bpid")
   [ "$round" -eq 1 ] && read -r bare_idle _ < <(cpu_per_second "$bpid" "$xvfb_pid")
-  stop "$bpid"
+  # Closed as a window manager closes it; the time runs until the process has ended.
+  bclose=$("$probe" close "$bpid") || { bclose=""; stop "$bpid"; }
 
   rm -rf "$work/run"; cp -r "$work/full" "$work/run"
   read -r pid map frame < <(start "$exe" "$work/run")
@@ -107,7 +108,10 @@ for round in $(seq "$rounds"); do
   else
     echo "round $round: the Help page was not reached" >&2
   fi
-  stop "$pid"
+  # The program's shutdown writes the files a session changed (here all of them: the lists come
+  # back sorted), each synced, on the disk of the work folder.
+  vclose=$("$probe" close "$pid") || { vclose=""; stop "$pid"; }
+  [ -n "$bclose" ] && [ -n "$vclose" ] && echo "$(ratio "$vclose" "$bclose") $vclose $bclose" >>"$work/close"
 done
 
 col() { awk "{print \$$1}" "$2" | summary "${3:-%.2f}"; }
@@ -117,6 +121,7 @@ echo "   per-pair ratio vivelta / bare: median (lowest to highest), then each pr
 echo "  first mapped window:            ratio $(col 1 "$work/map")   vivelta $(col 2 "$work/map" %.1f) ms   bare $(col 3 "$work/map" %.1f) ms"
 echo "  first full frame (X DAMAGE):    ratio $(col 1 "$work/frame")   vivelta $(col 2 "$work/frame" %.1f) ms   bare $(col 3 "$work/frame" %.1f) ms"
 echo "  peak memory (VmHWM) after 1 s:  ratio $(col 1 "$work/kib")   vivelta $(col 2 "$work/kib" %.0f) KiB   bare $(col 3 "$work/kib" %.0f) KiB"
+echo "  close request to exit ($(df -T "$work" | awk 'NR==2 {print $2}')): ratio $(col 1 "$work/close")   vivelta $(col 2 "$work/close" %.1f) ms   bare $(col 3 "$work/close" %.1f) ms"
 echo "== CPU per second over $seconds s, all threads"
 echo "  idle, first round: bare window $bare_idle ms/s   vivelta on Main (clock ticking) $viv_idle ms/s"
 if [ -s "$work/help" ]; then

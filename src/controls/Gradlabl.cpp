@@ -240,7 +240,7 @@ void TGradLabel::setShadowDeep(int deep)
 
 void TGradLabel::invalidate()
 {
-    m_picture = QImage();
+    m_picture.drop();
 }
 
 void TGradLabel::resizeEvent(QResizeEvent *)
@@ -319,13 +319,5 @@ void TGradLabel::paintEvent(QPaintEvent *)
 {
     if (width() <= 0 || height() <= 0)
         return;
-    const qreal ratio = devicePixelRatioF();
-    if (m_picture.isNull() || m_picture.devicePixelRatio() != ratio) {
-        m_picture = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        m_picture.setDevicePixelRatio(ratio);
-        m_picture.fill(Qt::transparent);
-        QPainter canvas(&m_picture);
-        Paint(canvas);
-    }
-    QPainter(this).drawImage(0, 0, m_picture);
+    m_picture.paint(this, [this](QPainter &canvas) { Paint(canvas); });
 }

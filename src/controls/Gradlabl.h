@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Colors.h"
+#include "platform/PictureCache.h"
 
 #include <QImage>
 #include <QWidget>
@@ -107,6 +108,6 @@ private:
     int FColorCount = 255;
     // The caption, outline and shadow as last drawn, on a transparent ground: glyphs are drawn
     // without antialiasing, so each pixel is either drawn whole or left alone.
-    QImage m_picture;
+    PictureCache m_picture;
     bool m_clickPending = false;
 };

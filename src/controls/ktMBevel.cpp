@@ -181,20 +181,20 @@ void TktMultiBevel::setTransparent(bool transparent)
 
 void TktMultiBevel::redraw()
 {
-    m_picture = QImage();
+    m_picture.drop();
     update();
 }
 
 void TktMultiBevel::resizeEvent(QResizeEvent *)
 {
-    m_picture = QImage();
+    m_picture.drop();
 }
 
 void TktMultiBevel::changeEvent(QEvent *event)
 {
     // System colours resolve against the palette; the base repaints.
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
-        m_picture = QImage();
+        m_picture.drop();
     QWidget::changeEvent(event);
 }
 
@@ -303,13 +303,5 @@ void TktMultiBevel::paintEvent(QPaintEvent *)
 {
     if (width() <= 0 || height() <= 0)
         return;
-    const qreal ratio = devicePixelRatioF();
-    if (m_picture.isNull() || m_picture.devicePixelRatio() != ratio) {
-        m_picture = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        m_picture.setDevicePixelRatio(ratio);
-        m_picture.fill(Qt::transparent);
-        QPainter canvas(&m_picture);
-        Paint(canvas);
-    }
-    QPainter(this).drawImage(0, 0, m_picture);
+    m_picture.paint(this, [this](QPainter &canvas) { Paint(canvas); });
 }

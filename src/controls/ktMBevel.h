@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Colors.h"
+#include "platform/PictureCache.h"
 
 #include <QImage>
 #include <QWidget>
@@ -79,5 +80,5 @@ private:
     TBevelShape FShape = bspRect;
     bool FTransparent = false;
     // The frame as last drawn, on a transparent ground: it draws whole pixels only.
-    QImage m_picture;
+    PictureCache m_picture;
 };

@@ -164,6 +164,16 @@ expect_error_box() { # expect_error_box WINDOW
   xprop -id "$1" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "the box is not a dialog"
 }
 
+# The start-up box is shown before the main window: OK opens the window on its initial caption,
+# and Alt+F4 closes it.
+box_then_close() { # box_then_close BOX
+  local main
+  expect_error_box "$1"
+  keys_to "$1" Return
+  main=$(window_named "Vivelta") || exit 1
+  close_with_alt_f4 "$main"
+}
+
 same_bytes() { cmp -s "$1" "$2" || fail "$(basename "$2") changed: $(od -c "$2" | head -5)"; }
 expect_content() { # expect_content FILE PRINTF-FORMAT
   printf "$2" >"$work/expected"
@@ -389,12 +399,9 @@ scenario_damaged_sheet() {
   start_display
   write_damaged_folder
   start_app "$exe"
-  local box main
+  local box
   box=$(first_window) || exit 1
-  expect_error_box "$box"
-  keys_to "$box" Return
-  main=$(window_named "Vivelta") || exit 1
-  close_with_alt_f4 "$main"
+  box_then_close "$box"
   expect_damaged_folder_saved
 }
 
@@ -456,12 +463,9 @@ scenario_fifo_item_list() {
   rm "$data/mem1.txt"; mkfifo "$data/mem1.txt"
   mkdir "$work/before"; cp -p "$data/cfig.vtz" "$data/mem2.txt" "$work/before/"
   start_app "$exe"
-  local box main
+  local box
   box=$(first_window) || exit 1
-  expect_error_box "$box"
-  keys_to "$box" Return
-  main=$(window_named "Vivelta") || exit 1
-  close_with_alt_f4 "$main"
+  box_then_close "$box"
   [ -p "$data/mem1.txt" ] || fail "mem1.txt is no longer the FIFO"
   for f in cfig.vtz mem2.txt; do same_bytes "$work/before/$f" "$data/$f"; done
   expect_folder_holds $EIGHT_FILES
@@ -504,13 +508,10 @@ scenario_launcher() {
   data="$XDG_DATA_HOME/vivelta"
   [ ! -e "$data" ] || fail "$data exists before the start"
   start_app "$work/bin/vivelta-launcher" "$work"
-  local box main
+  local box
   box=$(first_window) || exit 1
   [ "$(readlink "/proc/$app_pid/cwd")" = "$data" ] || fail "started in $(readlink "/proc/$app_pid/cwd"), expected $data"
-  expect_error_box "$box"
-  keys_to "$box" Return
-  main=$(window_named "Vivelta") || exit 1
-  close_with_alt_f4 "$main"
+  box_then_close "$box"
   check_first_run_files
 }
 
