@@ -114,6 +114,21 @@ for round in $(seq "$rounds"); do
   [ -n "$bclose" ] && [ -n "$vclose" ] && echo "$(ratio "$vclose" "$bclose") $vclose $bclose" >>"$work/close"
 done
 
+# Files of about a megabyte each, far beyond real use but within the program's 4 MiB bound: a
+# totals file of 131,072 weeks and item lists of 30,000 lines.
+mkdir "$work/large"; cp "$work/full"/* "$work/large/"
+awk 'BEGIN { for (i = 0; i < 131072; i++) printf "000150\r\n" }' >"$work/large/cfig.vtz"
+for f in mem1.txt mem2.txt mem3.txt; do
+  awk 'BEGIN { srand(1); for (i = 0; i < 30000; i++) printf "Item %d of a long list of things\r\n", int(rand() * 1e6) }' >"$work/large/$f"
+done
+: >"$work/large_frame"
+for round in 1 2 3; do
+  rm -rf "$work/run"; cp -r "$work/large" "$work/run"
+  read -r pid map frame < <(start "$exe" "$work/run")
+  echo "$frame" >>"$work/large_frame"
+  stop "$pid"
+done
+
 col() { awk "{print \$$1}" "$2" | summary "${3:-%.2f}"; }
 echo
 echo "== start-up and memory, $rounds alternating pairs (bare six-tab window, then vivelta in a full data folder);"
@@ -122,6 +137,7 @@ echo "  first mapped window:            ratio $(col 1 "$work/map")   vivelta $(c
 echo "  first full frame (X DAMAGE):    ratio $(col 1 "$work/frame")   vivelta $(col 2 "$work/frame" %.1f) ms   bare $(col 3 "$work/frame" %.1f) ms"
 echo "  peak memory (VmHWM) after 1 s:  ratio $(col 1 "$work/kib")   vivelta $(col 2 "$work/kib" %.0f) KiB   bare $(col 3 "$work/kib" %.0f) KiB"
 echo "  close request to exit ($(df -T "$work" | awk 'NR==2 {print $2}')): ratio $(col 1 "$work/close")   vivelta $(col 2 "$work/close" %.1f) ms   bare $(col 3 "$work/close" %.1f) ms"
+echo "  first full frame with 1 MB files (totals and the three item lists), 3 starts: $(summary %.1f <"$work/large_frame") ms"
 echo "== CPU per second over $seconds s, all threads"
 echo "  idle, first round: bare window $bare_idle ms/s   vivelta on Main (clock ticking) $viv_idle ms/s"
 if [ -s "$work/help" ]; then
