@@ -1,9 +1,11 @@
 #include "PJHotLabel.h"
 
-#include "platform/ErrorHandler.h"
 #include "model/AppError.h"
+#include "platform/ErrorHandler.h"
+#include "platform/FocusMark.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
@@ -23,6 +25,8 @@ TPJHotLabel::TPJHotLabel(QWidget *parent)
     , m_highlightFont(font())
 {
     setCursor(Qt::PointingHandCursor);
+    // Reached by Tab only, so a click opens the address without taking the focus elsewhere.
+    setFocusPolicy(Qt::TabFocus);
     // The page behind shows through around the text.
     setAutoFillBackground(false);
 }
@@ -91,6 +95,21 @@ void TPJHotLabel::setOpener(Opener replacement)
     opener() = std::move(replacement);
 }
 
+void TPJHotLabel::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        event->accept();
+        if (!event->isAutoRepeat())
+            ErrorHandler::guard([this] { openURL(); });
+        return;
+    default:
+        QLabel::keyPressEvent(event);
+    }
+}
+
 void TPJHotLabel::enterEvent(QEnterEvent *event)
 {
     m_hovered = true;
@@ -119,4 +138,6 @@ void TPJHotLabel::paintEvent(QPaintEvent *)
     p.setFont(shownFont());
     p.setPen(shownColor());
     p.drawText(contentsRect(), int(alignment()), text());
+    if (FocusMark::shown(*this))
+        FocusMark::draw(p, rect(), shownColor());
 }

@@ -32,8 +32,10 @@ ConfigurePage::ConfigurePage(WeekBook &book, QWidget *parent)
     m_editors[0]->setAccessibleName(QStringLiteral("Healthy Food items"));
     m_editors[1]->setAccessibleName(QStringLiteral("Indulgences items"));
     m_editors[2]->setAccessibleName(QStringLiteral("Exercises items"));
-    // Kept where the layout has it, hidden; the text of "tot.cfg" lives in the book.
+    // Kept where the layout has it, hidden; the text of "tot.cfg" lives in the book. Neither the
+    // keyboard nor a screen reader finds it.
     m_cfigmemo = memo(this, "cfigmemo", QRect(1168, 552, 241, 569));
+    m_cfigmemo->setFocusPolicy(Qt::NoFocus);
     m_cfigmemo->hide();
 
     m_keeper = new TListBox(this);

@@ -32,11 +32,13 @@ HelpPage::HelpPage(QWidget *parent)
     m_helper->setAnimate(false);
     m_helper->setInterval(10);
 
-    // Kept where the layout has it, hidden and empty; the item lists are sorted by the book.
+    // Kept where the layout has it, hidden and empty; the item lists are sorted by the book. Neither
+    // the keyboard nor a screen reader finds it.
     m_lister = new TListBox(this);
     m_lister->setObjectName(QStringLiteral("lister"));
     m_lister->setGeometry(1144, 24, 257, 521);
     m_lister->setItemHeight(23);
+    m_lister->setFocusPolicy(Qt::NoFocus);
     m_lister->hide();
 
     m_twist = new TAdjustor(this);

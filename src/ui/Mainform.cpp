@@ -65,12 +65,14 @@ TForm1::TForm1(std::unique_ptr<DataFolder> folder, QWidget *parent)
     Tabber = new TPageControl(this);
     Tabber->setObjectName(QStringLiteral("Tabber"));
     Tabber->setGeometry(0, 0, ClientWidth, ClientHeight - StatusHeight);
-    TabSheet1 = new MainPage(m_book);
-    TabSheet2 = new WeekSheetPage(m_book, WeekBook::Sheet::Health);
-    TabSheet3 = new WeekSheetPage(m_book, WeekBook::Sheet::Indulge);
-    tabsheet6 = new WeekSheetPage(m_book, WeekBook::Sheet::Exercise);
-    TabSheet4 = new ConfigurePage(m_book);
-    TabSheet5 = new HelpPage;
+    // Each page is built inside the window, so its tab order and its colours are the window's
+    // from the start.
+    TabSheet1 = new MainPage(m_book, Tabber);
+    TabSheet2 = new WeekSheetPage(m_book, WeekBook::Sheet::Health, Tabber);
+    TabSheet3 = new WeekSheetPage(m_book, WeekBook::Sheet::Indulge, Tabber);
+    tabsheet6 = new WeekSheetPage(m_book, WeekBook::Sheet::Exercise, Tabber);
+    TabSheet4 = new ConfigurePage(m_book, Tabber);
+    TabSheet5 = new HelpPage(Tabber);
     Tabber->addPage(TabSheet1, QStringLiteral("Main"));
     Tabber->addPage(TabSheet2, QStringLiteral("Healthy Food"));
     Tabber->addPage(TabSheet3, QStringLiteral("Indulgences"));

@@ -16,7 +16,9 @@
 
 #include "platform/ListBox.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +39,10 @@ private slots:
     void captionsFitTheirLabels();
     void locationLabelShowsTheWholeText();
     void ctrlTabStepsThroughThePages();
+    void ctrlTabChangesThePageFromASheet_data();
+    void ctrlTabChangesThePageFromASheet();
+    void tabOrderFollowsTheLayout_data();
+    void tabOrderFollowsTheLayout();
     void backToMainRestoresStartupTexts();
     void helpPageStartsScrollingFromBelow();
     void twistSetsTheScrollInterval();
@@ -195,6 +201,89 @@ void TestMainform::ctrlTabStepsThroughThePages()
     QCOMPARE(c<TPageControl>("Tabber")->activePage(), c<QWidget>("TabSheet4"));
     QTest::keyClick(m_form.get(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(c<TPageControl>("Tabber")->activePage(), c<QWidget>("tabsheet6"));
+}
+
+void TestMainform::ctrlTabChangesThePageFromASheet_data()
+{
+    QTest::addColumn<bool>("editorOpen");
+    QTest::newRow("sheet focused") << false;
+    QTest::newRow("in-place editor focused") << true;
+}
+
+// The sheet keeps Tab for its cells, but Ctrl+Tab and Ctrl+Shift+Tab still turn the pages, from
+// the sheet and from its in-place editor alike.
+void TestMainform::ctrlTabChangesThePageFromASheet()
+{
+    QFETCH(bool, editorOpen);
+    m_form->FormShow();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    auto *tabber = c<TPageControl>("Tabber");
+    auto *grid = c<TEmiStringGrid>("indulge");
+    auto focusSheet = [&] {
+        tabber->setActivePage(c<QWidget>("TabSheet3"));
+        grid->setFocus(Qt::OtherFocusReason);
+        if (editorOpen)
+            QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->inplaceEditor()->hasFocus(), editorOpen);
+    };
+    focusSheet();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(tabber->activePage(), c<QWidget>("tabsheet6"));
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Vivelta <Exercises>"));
+    focusSheet();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(tabber->activePage(), c<QWidget>("TabSheet2"));
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Vivelta <Healthy Food>"));
+}
+
+void TestMainform::tabOrderFollowsTheLayout_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QStringList>("forward");
+    QTest::addColumn<QStringList>("backward");
+    // The sheets keep Tab and Shift+Tab for their cells, so a walk ends on reaching one.
+    QTest::newRow("Main") << 0 << QStringList{"totalise", "erase1", "PJHotLabel1"}
+                          << QStringList{"PJHotLabel1", "erase1", "totalise"};
+    QTest::newRow("Healthy Food") << 1 << QStringList{"Health"} << QStringList{"hmem", "Hbutton", "Health"};
+    QTest::newRow("Indulgences") << 2 << QStringList{"indulge"} << QStringList{"imem", "indbutton", "indulge"};
+    QTest::newRow("Exercises") << 3 << QStringList{"exergrid"} << QStringList{"emem", "exerbutton", "exergrid"};
+    QTest::newRow("Configure") << 4 << QStringList{"Memhealth", "Memindulge", "Memexercise", "keeper"}
+                               << QStringList{"keeper", "Memexercise", "Memindulge", "Memhealth"};
+    QTest::newRow("Help") << 5 << QStringList{"FEdit"} << QStringList{"FEdit"};
+}
+
+// From the tabs, Tab and Shift+Tab visit the page's controls in the order of its layout, and come
+// back to the tabs; hidden controls are never reached.
+void TestMainform::tabOrderFollowsTheLayout()
+{
+    QFETCH(int, page);
+    QFETCH(QStringList, forward);
+    QFETCH(QStringList, backward);
+    m_form->FormShow();
+    m_form->SHOWDAYDblClick(); // Calculate and Delete enabled
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    auto *tabber = c<TPageControl>("Tabber");
+    tabber->setActiveIndex(page);
+    auto walk = [&](bool ahead) {
+        tabber->tabBar()->setFocus(Qt::OtherFocusReason);
+        QStringList visited;
+        for (int i = 0; i < 10; ++i) {
+            QWidget *from = QApplication::focusWidget();
+            if (ahead)
+                QTest::keyClick(from, Qt::Key_Tab);
+            else
+                QTest::keyClick(from, Qt::Key_Backtab, Qt::ShiftModifier);
+            QWidget *to = QApplication::focusWidget();
+            if (to == tabber->tabBar() || qobject_cast<TEmiStringGrid *>(from))
+                break;
+            visited << to->objectName();
+        }
+        return visited;
+    };
+    QCOMPARE(walk(true), forward);
+    QCOMPARE(walk(false), backward);
 }
 
 void TestMainform::backToMainRestoresStartupTexts()
