@@ -744,6 +744,7 @@ void TEmiStringGrid::onCellChanged(int col, int row)
             m_editor->setText(text);
     }
     viewport()->update();
+    TEmiStringGridAccessible::notifyCellChanged(this, col, row);
 }
 
 void TEmiStringGrid::onLayoutChanged()
