@@ -387,5 +387,8 @@ QString TEmiStringGridAccessible::summaryText(const TEmiStringGrid *grid)
         for (int col = 0; col < grid->colCount(); ++col)
             marks += grid->cell(col, row) == MarkText ? 1 : 0;
     const int days = grid->colCount() - grid->fixedCols();
-    return QStringLiteral("%1 items, %2 days, %3 marked").arg(items).arg(days).arg(marks);
+    auto count = [](int n, const char *one, const char *many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    return QStringLiteral("%1, %2, %3 marked").arg(count(items, "item", "items"), count(days, "day", "days")).arg(marks);
 }

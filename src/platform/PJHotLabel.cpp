@@ -3,6 +3,7 @@
 #include "model/AppError.h"
 #include "platform/ErrorHandler.h"
 #include "platform/FocusMark.h"
+#include "platform/PJHotLabelAccessible.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@ TPJHotLabel::TPJHotLabel(QWidget *parent)
     : QLabel(parent)
     , m_highlightFont(font())
 {
+    TPJHotLabelAccessible::install();
     setCursor(Qt::PointingHandCursor);
     // Reached by Tab only, so a click opens the address without taking the focus elsewhere.
     setFocusPolicy(Qt::TabFocus);

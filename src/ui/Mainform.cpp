@@ -21,6 +21,7 @@
 #include "ui/ConfigurePage.h"
 #include "ui/HelpPage.h"
 #include "ui/MainPage.h"
+#include "ui/MainformAccessible.h"
 #include "ui/PageParts.h"
 #include "ui/WeekSheetPage.h"
 
@@ -57,6 +58,7 @@ TForm1::TForm1(std::unique_ptr<DataFolder> folder, QWidget *parent)
     , m_folder(std::move(folder))
 {
     setObjectName(QStringLiteral("Form1"));
+    TForm1Accessible::install();
     Fonts::registerFonts();
     setWindowTitle(QStringLiteral("Vivelta"));
     setFont(Fonts::arialBlack(16));

@@ -173,6 +173,8 @@ void TestEmiStringGridAccessible::captionAndSummary()
     QCOMPARE(table->summary()->text(QAccessible::Name), QStringLiteral("2 items, 7 days, 1 marked"));
     grid->setCell(5, 2, QStringLiteral("Y"));
     QCOMPARE(table->summary()->text(QAccessible::Name), QStringLiteral("2 items, 7 days, 2 marked"));
+    grid->setRowTitles({"", "Salmon"});
+    QCOMPARE(table->summary()->text(QAccessible::Name), QStringLiteral("1 item, 7 days, 2 marked"));
 }
 
 QTEST_MAIN(TestEmiStringGridAccessible)
