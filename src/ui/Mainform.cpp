@@ -59,6 +59,8 @@ TForm1::TForm1(std::unique_ptr<DataFolder> folder, QWidget *parent)
 {
     setObjectName(QStringLiteral("Form1"));
     TForm1Accessible::install();
+    // The program's own light palette, before any control exists, so every control inherits it.
+    setPalette(Colors::palette());
     Fonts::registerFonts();
     setWindowTitle(QStringLiteral("Vivelta"));
     setFont(Fonts::arialBlack(16));
