@@ -30,7 +30,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 
 TForm1 *Form1 = nullptr;
 
@@ -267,6 +270,30 @@ void TForm1::TabberChange()
 void TForm1::CentreMainPage()
 {
     TabSheet1->centre(width() + FrameWidth);
+}
+
+void TForm1::placeOnScreen()
+{
+    const QScreen *shownOn = screen();
+    if (!shownOn)
+        return;
+    // Before the window has been shown the platform does not know its frame yet.
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        frame = NominalFrame;
+    setGeometry(placedGeometry(shownOn->availableGeometry(), size(), frame));
+}
+
+QRect TForm1::placedGeometry(const QRect &available, const QSize &client, const QMargins &frame)
+{
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize fitting(std::max(1, std::min(client.width(), available.width() - frameSize.width())),
+                        std::max(1, std::min(client.height(), available.height() - frameSize.height())));
+    const QSize outer = fitting + frameSize;
+    // Centred; a frame that still cannot fit starts at the area's top-left corner.
+    const int left = available.left() + std::max(0, (available.width() - outer.width()) / 2);
+    const int top = available.top() + std::max(0, (available.height() - outer.height()) / 2);
+    return QRect(QPoint(left + frame.left(), top + frame.top()), fitting);
 }
 
 void TForm1::placeRunTotal()

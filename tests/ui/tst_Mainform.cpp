@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +49,9 @@ private slots:
     void twistSetsTheScrollInterval();
     void startupColours();
     void windowPixels();
+    void placedGeometryKeepsTheFrameOnTheArea_data();
+    void placedGeometryKeepsTheFrameOnTheArea();
+    void placeOnScreenFitsTheScreen();
 
 private:
     void startFromFullFolder();
@@ -356,6 +360,46 @@ void TestMainform::windowPixels()
     QCOMPARE(shot.pixelColor(page + QPoint(300, 496)), QColor(128, 0, 0));
     // The fuchsia page colour as created.
     QCOMPARE(shot.pixelColor(page + QPoint(1150, 550)), QColor(255, 0, 255));
+}
+
+void TestMainform::placedGeometryKeepsTheFrameOnTheArea_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("placed");
+    const QMargins nominal = TForm1::NominalFrame;
+    // The outer frame, 1185 x 692, centred.
+    QTest::newRow("fits") << QRect(0, 0, 1600, 1000) << nominal << QRect(215, 188, 1169, 650);
+    QTest::newRow("panel along the top") << QRect(0, 32, 1600, 968) << nominal << QRect(215, 204, 1169, 650);
+    QTest::newRow("second screen") << QRect(1600, 0, 1280, 1024) << nominal << QRect(1655, 200, 1169, 650);
+    QTest::newRow("frame the platform knows") << QRect(0, 0, 1600, 1000) << QMargins(1, 24, 1, 1)
+                                              << QRect(215, 186, 1169, 650);
+    // A 1600 x 1000 screen at scale factors 2 and 1.5: shrunk until the frame fills the area, the
+    // title bar at its top edge rather than above it.
+    QTest::newRow("scale 2") << QRect(0, 0, 800, 500) << nominal << QRect(8, 34, 784, 458);
+    QTest::newRow("scale 1.5") << QRect(0, 0, 1067, 667) << nominal << QRect(8, 34, 1051, 625);
+    QTest::newRow("narrow only") << QRect(0, 0, 1000, 1000) << nominal << QRect(8, 188, 984, 650);
+    QTest::newRow("smaller than the frame") << QRect(50, 60, 10, 10) << nominal << QRect(58, 94, 1, 1);
+}
+
+void TestMainform::placedGeometryKeepsTheFrameOnTheArea()
+{
+    QFETCH(QRect, available);
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, placed);
+    QCOMPARE(TForm1::placedGeometry(available, QSize(1169, 650), frame), placed);
+}
+
+// The offscreen screen is 800 x 600: the window shrinks so that its whole frame lies on it.
+void TestMainform::placeOnScreenFitsTheScreen()
+{
+    const QRect area = m_form->screen()->availableGeometry();
+    m_form->placeOnScreen();
+    const QRect outer = m_form->geometry().marginsAdded(TForm1::NominalFrame);
+    QVERIFY2(area.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height())));
+    QCOMPARE(m_form->size(), QSize(qMin(1169, area.width() - 16), qMin(650, area.height() - 42)));
+    // The pages and the status bar follow the window's size.
+    QCOMPARE(c<TALStatusBar>("stat")->geometry().bottom(), m_form->height() - 1);
 }
 
 int main(int argc, char *argv[])
