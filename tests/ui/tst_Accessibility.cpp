@@ -202,8 +202,11 @@ void TestAccessibility::hiddenControlsAreNotFound()
         // The sheets' cells hold nothing more.
         if (next->role() == QAccessible::Table)
             continue;
-        for (int i = 0; i < next->childCount(); ++i)
-            pending << next->child(i);
+        for (int i = 0; i < next->childCount(); ++i) {
+            QAccessibleInterface *child = next->child(i);
+            QVERIFY(child);
+            pending << child;
+        }
     }
     QVERIFY(visited > 50);
     QAccessibleInterface *pageIface = iface(qPrintable(page));
