@@ -5,7 +5,6 @@
 #include "storage/DataFolder.h"
 #include "ui/Mainform.h"
 
-#include <QScreen>
 #include <QSessionManager>
 #include <csignal>
 #include <cstdlib>
@@ -20,15 +19,6 @@ void saveOnExit()
         return;
     ErrorHandler::setSink({});
     ErrorHandler::guard([] { Form1->FormDestroy(); });
-}
-
-void centreOnScreen(QWidget &window)
-{
-    const QScreen *screen = window.screen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    window.move(area.x() + (area.width() - window.width()) / 2, area.y() + (area.height() - window.height()) / 2);
 }
 
 } // namespace
@@ -65,7 +55,7 @@ int main(int argc, char *argv[])
     // A start-up error is shown before the window; the window opens once the box is closed.
     app.showPendingErrors();
     if (!app.quitRequested()) {
-        centreOnScreen(form);
+        form.placeOnScreen();
         form.show();
         app.exec();
     }

@@ -28,6 +28,11 @@ void TAdjustor::createParts()
     FCoarseBox = new TArrowBox(this, step, 2);
     FCoarseBox->setObjectName(QStringLiteral("FCoarseBox"));
     FCoarseBox->setToolTip(QStringLiteral("Coarse Adjustment"));
+    // The captions are the symbol font's arrows ("5", "6"); a screen reader says what they do.
+    FFineBox->upButton()->setAccessibleName(QStringLiteral("Fine step up"));
+    FFineBox->downButton()->setAccessibleName(QStringLiteral("Fine step down"));
+    FCoarseBox->upButton()->setAccessibleName(QStringLiteral("Coarse step up"));
+    FCoarseBox->downButton()->setAccessibleName(QStringLiteral("Coarse step down"));
 
     FEdit = new QLineEdit(this);
     FEdit->setObjectName(QStringLiteral("FEdit"));

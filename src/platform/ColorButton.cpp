@@ -1,5 +1,7 @@
 #include "platform/ColorButton.h"
 
+#include "platform/FocusMark.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QShortcutEvent>
@@ -107,6 +109,12 @@ void TColorButton::paintEvent(QPaintEvent *)
     else
         drawBevel(p, light, dark);
     drawCaption(p);
+    // Reached by the keyboard: a dotted rectangle in the caption's colour, one pixel inside the bevel.
+    if (FocusMark::shown(*this)) {
+        const int inset = FBevelSize + 1;
+        FocusMark::draw(p, rect().adjusted(inset, inset, -inset, -inset),
+                        palette().color(QPalette::ButtonText));
+    }
 }
 
 // Nested one-pixel frames; the top and left edges stop short of the far corners.

@@ -7,7 +7,8 @@
 class QPainter;
 
 // A push button with a flat face in its own colour and a raised bevel that sinks while pressed.
-// It takes the focus only by Tab, so clicking it leaves the keyboard focus where it was.
+// It takes the focus only by Tab, so clicking it leaves the keyboard focus where it was, and shows
+// the focus with a dotted rectangle inside the bevel.
 class TColorButton : public QAbstractButton
 {
     Q_OBJECT

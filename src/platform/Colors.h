@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 #include <QtGlobal>
 
 // A colour value as the program stores it: $00BBGGRR for an RGB colour (red in the lowest byte),
-// or $80000000 plus an index for a system colour that is resolved from the application palette
-// each time it is used, so it follows the desktop's theme.
+// or $80000000 plus an index for a system colour, resolved from the program's own palette each
+// time it is used.
 using TColor = quint32;
 
 namespace Colors {
@@ -43,7 +44,13 @@ constexpr TColor TitleCellColor = rgb(207, 200, 124);
 
 constexpr bool isSystemColor(TColor c) { return (c & clSystemBit) != 0; }
 
-// Resolves system colours through the application palette at the moment of the call.
+// The program's own palette: the light desktop colours that Qt gives by default, every role of
+// every group set. The pages, cells and buttons have fixed colours, so their texts must not take a
+// dark theme's light text colour; the main window keeps this palette whatever the desktop's theme,
+// and the system colours resolve through it, so the look is the same under any theme.
+const QPalette &palette();
+
+// Resolves system colours through the program's own palette.
 QColor toQColor(TColor c);
 TColor fromQColor(const QColor &c);
 

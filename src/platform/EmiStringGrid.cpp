@@ -41,6 +41,8 @@ QLineEdit *TEmiStringGrid::inplaceEditor()
     // QLineEdit already keeps its text 2 px from a frameless edge, which is the editor's inset.
     m_editor->setFrame(false);
     m_editor->setAlignment(Qt::AlignCenter);
+    // The editor is part of the sheet: Tab reaches the sheet, never the editor on its own.
+    m_editor->setFocusPolicy(Qt::ClickFocus);
     m_editor->hide();
     m_editor->installEventFilter(this);
     updateEditorColors();
@@ -753,6 +755,7 @@ void TEmiStringGrid::onCellChanged(int col, int row)
             m_editor->setText(text);
     }
     viewport()->update();
+    TEmiStringGridAccessible::notifyCellChanged(this, col, row);
 }
 
 void TEmiStringGrid::onLayoutChanged()

@@ -7,7 +7,12 @@
 
 namespace {
 
-class CellAccessible : public QAccessibleInterface
+quint64 cellKey(int col, int row)
+{
+    return (quint64(quint32(col)) << 32) | quint32(row);
+}
+
+class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface
 {
 public:
     CellAccessible(TEmiStringGrid *grid, int col, int row)
@@ -28,6 +33,13 @@ public:
     QAccessible::Role role() const override
     {
         return m_col == 0 ? QAccessible::RowHeader : m_row == 0 ? QAccessible::ColumnHeader : QAccessible::Cell;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface *>(this);
+        return nullptr;
     }
 
     QString text(QAccessible::Text t) const override
@@ -56,15 +68,83 @@ public:
         s.selectable = m_col > 0 && m_row > 0;
         s.checkable = s.selectable;
         s.checked = isValid() && m_grid->cell(m_col, m_row) == MarkText;
+        s.selected = isSelected();
         s.invisible = !isValid() || !m_grid->viewport()->rect().intersects(m_grid->cellRect(m_col, m_row));
+        return s;
+    }
+
+    bool isSelected() const override
+    {
+        return isValid() && m_col >= m_grid->fixedCols() && m_row >= m_grid->fixedRows()
+            && m_grid->selection().contains(m_col, m_row);
+    }
+
+    // The title cell at the top of the column and at the start of the row; a title cell is its own.
+    QList<QAccessibleInterface *> columnHeaderCells() const override { return headerAt(m_col, 0); }
+    QList<QAccessibleInterface *> rowHeaderCells() const override { return headerAt(0, m_row); }
+    int columnIndex() const override { return m_col; }
+    int rowIndex() const override { return m_row; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface *table() const override { return parent(); }
+
+private:
+    QList<QAccessibleInterface *> headerAt(int col, int row) const
+    {
+        QAccessibleInterface *sheet = parent();
+        QAccessibleTableInterface *cells = sheet ? sheet->tableInterface() : nullptr;
+        QAccessibleInterface *header = cells ? cells->cellAt(row, col) : nullptr;
+        return header ? QList<QAccessibleInterface *>{header} : QList<QAccessibleInterface *>{};
+    }
+
+    QPointer<TEmiStringGrid> m_grid;
+    int m_col;
+    int m_row;
+};
+
+// A line of text about the sheet as a whole: its caption or its summary.
+class SheetNoteAccessible : public QAccessibleInterface
+{
+public:
+    using Text = QString (*)(const TEmiStringGrid *);
+
+    SheetNoteAccessible(TEmiStringGrid *grid, Text text)
+        : m_grid(grid)
+        , m_text(text)
+    {
+    }
+
+    bool isValid() const override { return m_grid; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_grid ? m_grid->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_grid.data()); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && m_grid ? m_text(m_grid) : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override { return QRect(); }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.readOnly = true;
         return s;
     }
 
 private:
     QPointer<TEmiStringGrid> m_grid;
-    int m_col;
-    int m_row;
+    Text m_text;
 };
+
+QString captionText(const TEmiStringGrid *grid)
+{
+    return grid->accessibleName();
+}
 
 QAccessibleInterface *gridFactory(const QString &, QObject *object)
 {
@@ -84,6 +164,9 @@ TEmiStringGridAccessible::~TEmiStringGridAccessible()
 {
     for (QAccessible::Id id : std::as_const(m_cells))
         QAccessible::deleteAccessibleInterface(id);
+    for (QAccessible::Id id : {m_caption, m_summary})
+        if (id)
+            QAccessible::deleteAccessibleInterface(id);
 }
 
 void TEmiStringGridAccessible::install()
@@ -95,9 +178,50 @@ void TEmiStringGridAccessible::install()
     Q_UNUSED(installed);
 }
 
+void TEmiStringGridAccessible::notifyCellChanged(TEmiStringGrid *grid, int col, int row)
+{
+    if (!QAccessible::isActive())
+        return;
+    auto *sheet = dynamic_cast<TEmiStringGridAccessible *>(QAccessible::queryAccessibleInterface(grid));
+    // A cell that no screen reader has asked for yet has nothing to update.
+    QAccessibleInterface *cell = sheet ? sheet->existingCell(col, row) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent nameChanged(cell, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameChanged);
+    QAccessible::State checked;
+    checked.checked = true;
+    QAccessibleStateChangeEvent stateChanged(cell, checked);
+    QAccessible::updateAccessibility(&stateChanged);
+}
+
+void *TEmiStringGridAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TableInterface)
+        return static_cast<QAccessibleTableInterface *>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
 TEmiStringGrid *TEmiStringGridAccessible::grid() const
 {
     return static_cast<TEmiStringGrid *>(widget());
+}
+
+QAccessibleInterface *TEmiStringGridAccessible::existingCell(int col, int row) const
+{
+    const auto it = m_cells.constFind(cellKey(col, row));
+    return it == m_cells.cend() ? nullptr : QAccessible::accessibleInterface(*it);
+}
+
+QAccessibleInterface *TEmiStringGridAccessible::cell(int col, int row) const
+{
+    if (col < 0 || row < 0 || col >= grid()->colCount() || row >= grid()->rowCount())
+        return nullptr;
+    if (QAccessibleInterface *made = existingCell(col, row))
+        return made;
+    auto *made = new CellAccessible(grid(), col, row);
+    m_cells.insert(cellKey(col, row), QAccessible::registerAccessibleInterface(made));
+    return made;
 }
 
 int TEmiStringGridAccessible::childCount() const
@@ -105,33 +229,134 @@ int TEmiStringGridAccessible::childCount() const
     return grid()->colCount() * grid()->rowCount();
 }
 
+// Children run row by row, the title row first.
 QAccessibleInterface *TEmiStringGridAccessible::child(int index) const
 {
     if (index < 0 || index >= childCount())
         return nullptr;
-    auto it = m_cells.constFind(index);
-    if (it == m_cells.cend()) {
-        const int cols = grid()->colCount();
-        auto *cell = new CellAccessible(grid(), index % cols, index / cols);
-        it = m_cells.insert(index, QAccessible::registerAccessibleInterface(cell));
-    }
-    return QAccessible::accessibleInterface(*it);
+    const int cols = grid()->colCount();
+    return cell(index % cols, index / cols);
 }
 
 int TEmiStringGridAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
-    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
-        if (QAccessible::accessibleInterface(it.value()) == child)
-            return it.key();
-    return -1;
+    const QAccessibleTableCellInterface *cell = child ? const_cast<QAccessibleInterface *>(child)->tableCellInterface() : nullptr;
+    if (!cell || existingCell(cell->columnIndex(), cell->rowIndex()) != child)
+        return -1;
+    return cell->rowIndex() * grid()->colCount() + cell->columnIndex();
 }
 
 QAccessibleInterface *TEmiStringGridAccessible::childAt(int x, int y) const
 {
-    const QPoint cell = grid()->cellAt(grid()->viewport()->mapFromGlobal(QPoint(x, y)));
-    if (cell.x() < 0 || cell.y() < 0)
-        return nullptr;
-    return child(cell.y() * grid()->colCount() + cell.x());
+    const QPoint at = grid()->cellAt(grid()->viewport()->mapFromGlobal(QPoint(x, y)));
+    return cell(at.x(), at.y());
+}
+
+QAccessibleInterface *TEmiStringGridAccessible::caption() const
+{
+    if (!m_caption)
+        m_caption = QAccessible::registerAccessibleInterface(new SheetNoteAccessible(grid(), captionText));
+    return QAccessible::accessibleInterface(m_caption);
+}
+
+QAccessibleInterface *TEmiStringGridAccessible::summary() const
+{
+    if (!m_summary)
+        m_summary = QAccessible::registerAccessibleInterface(new SheetNoteAccessible(grid(), summaryText));
+    return QAccessible::accessibleInterface(m_summary);
+}
+
+QAccessibleInterface *TEmiStringGridAccessible::cellAt(int row, int column) const
+{
+    return cell(column, row);
+}
+
+bool TEmiStringGridAccessible::isCellSelected(int col, int row) const
+{
+    return col >= grid()->fixedCols() && row >= grid()->fixedRows() && col < grid()->colCount()
+        && row < grid()->rowCount() && grid()->selection().contains(col, row);
+}
+
+QList<QAccessibleInterface *> TEmiStringGridAccessible::selectedCells() const
+{
+    // Only the part of the selection inside the sheet; a parked sheet has none.
+    const QRect marking(QPoint(grid()->fixedCols(), grid()->fixedRows()),
+                        QPoint(grid()->colCount() - 1, grid()->rowCount() - 1));
+    const QRect selected = grid()->selection().intersected(marking);
+    QList<QAccessibleInterface *> cells;
+    for (int row = selected.top(); row <= selected.bottom(); ++row)
+        for (int col = selected.left(); col <= selected.right(); ++col)
+            cells << cell(col, row);
+    return cells;
+}
+
+int TEmiStringGridAccessible::selectedCellCount() const
+{
+    return int(selectedCells().size());
+}
+
+QString TEmiStringGridAccessible::columnDescription(int column) const
+{
+    return column >= 0 && column < grid()->colCount() ? grid()->cell(column, 0).trimmed() : QString();
+}
+
+QString TEmiStringGridAccessible::rowDescription(int row) const
+{
+    return row >= 0 && row < grid()->rowCount() ? grid()->cell(0, row).trimmed() : QString();
+}
+
+int TEmiStringGridAccessible::columnCount() const
+{
+    return grid()->colCount();
+}
+
+int TEmiStringGridAccessible::rowCount() const
+{
+    return grid()->rowCount();
+}
+
+bool TEmiStringGridAccessible::isColumnSelected(int column) const
+{
+    for (int row = grid()->fixedRows(); row < grid()->rowCount(); ++row)
+        if (!isCellSelected(column, row))
+            return false;
+    return grid()->rowCount() > grid()->fixedRows();
+}
+
+bool TEmiStringGridAccessible::isRowSelected(int row) const
+{
+    for (int col = grid()->fixedCols(); col < grid()->colCount(); ++col)
+        if (!isCellSelected(col, row))
+            return false;
+    return grid()->colCount() > grid()->fixedCols();
+}
+
+QList<int> TEmiStringGridAccessible::selectedColumns() const
+{
+    QList<int> columns;
+    for (int col = 0; col < grid()->colCount(); ++col)
+        if (isColumnSelected(col))
+            columns << col;
+    return columns;
+}
+
+QList<int> TEmiStringGridAccessible::selectedRows() const
+{
+    QList<int> rows;
+    for (int row = 0; row < grid()->rowCount(); ++row)
+        if (isRowSelected(row))
+            rows << row;
+    return rows;
+}
+
+int TEmiStringGridAccessible::selectedColumnCount() const
+{
+    return int(selectedColumns().size());
+}
+
+int TEmiStringGridAccessible::selectedRowCount() const
+{
+    return int(selectedRows().size());
 }
 
 QString TEmiStringGridAccessible::cellText(const TEmiStringGrid *grid, int col, int row)
@@ -150,4 +375,20 @@ QString TEmiStringGridAccessible::cellText(const TEmiStringGrid *grid, int col, 
         state = text;
     return QStringLiteral("%1, %2, %3").arg(item.isEmpty() ? QStringLiteral("row %1").arg(row + 1) : item,
                                             day.isEmpty() ? QStringLiteral("column %1").arg(col + 1) : day, state);
+}
+
+QString TEmiStringGridAccessible::summaryText(const TEmiStringGrid *grid)
+{
+    int items = 0;
+    for (int row = grid->fixedRows(); row < grid->rowCount(); ++row)
+        items += grid->cell(0, row).trimmed().isEmpty() ? 0 : 1;
+    int marks = 0;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        for (int col = 0; col < grid->colCount(); ++col)
+            marks += grid->cell(col, row) == MarkText ? 1 : 0;
+    const int days = grid->colCount() - grid->fixedCols();
+    auto count = [](int n, const char *one, const char *many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    return QStringLiteral("%1, %2, %3 marked").arg(count(items, "item", "items"), count(days, "day", "days")).arg(marks);
 }

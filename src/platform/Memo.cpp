@@ -6,6 +6,9 @@ TMemo::TMemo(QWidget *parent)
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab and Shift+Tab move on to the next control, as in any dialog; a tab typed into an item
+    // list would only end up in its file.
+    setTabChangesFocus(true);
     setColor(Colors::clWhite);
 }
 

@@ -5,7 +5,8 @@
 #include <QPlainTextEdit>
 
 // A multi-line text box whose text uses CR LF line breaks, as the data files store it. Long lines
-// are not wrapped, so each line of the box is exactly one line of its text.
+// are not wrapped, so each line of the box is exactly one line of its text. Tab moves the focus
+// on rather than typing a tab.
 class TMemo : public QPlainTextEdit
 {
     Q_OBJECT

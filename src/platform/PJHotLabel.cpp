@@ -1,9 +1,12 @@
 #include "PJHotLabel.h"
 
-#include "platform/ErrorHandler.h"
 #include "model/AppError.h"
+#include "platform/ErrorHandler.h"
+#include "platform/FocusMark.h"
+#include "platform/PJHotLabelAccessible.h"
 
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
@@ -22,7 +25,10 @@ TPJHotLabel::TPJHotLabel(QWidget *parent)
     : QLabel(parent)
     , m_highlightFont(font())
 {
+    TPJHotLabelAccessible::install();
     setCursor(Qt::PointingHandCursor);
+    // Reached by Tab only, so a click opens the address without taking the focus elsewhere.
+    setFocusPolicy(Qt::TabFocus);
     // The page behind shows through around the text.
     setAutoFillBackground(false);
 }
@@ -91,6 +97,21 @@ void TPJHotLabel::setOpener(Opener replacement)
     opener() = std::move(replacement);
 }
 
+void TPJHotLabel::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        event->accept();
+        if (!event->isAutoRepeat())
+            ErrorHandler::guard([this] { openURL(); });
+        return;
+    default:
+        QLabel::keyPressEvent(event);
+    }
+}
+
 void TPJHotLabel::enterEvent(QEnterEvent *event)
 {
     m_hovered = true;
@@ -119,4 +140,6 @@ void TPJHotLabel::paintEvent(QPaintEvent *)
     p.setFont(shownFont());
     p.setPen(shownColor());
     p.drawText(contentsRect(), int(alignment()), text());
+    if (FocusMark::shown(*this))
+        FocusMark::draw(p, rect(), shownColor());
 }

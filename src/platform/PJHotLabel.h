@@ -11,7 +11,8 @@ class QUrl;
 
 // A label that shows a web address, lights up while the pointer is over it and opens the address
 // with the desktop's default handler when clicked. Its own font and FontColor are the normal look;
-// HighlightFont and HighlightFontColor the look while pointed at.
+// HighlightFont and HighlightFontColor the look while pointed at. Tab reaches it like a link in a
+// dialog: Enter or Space then opens the address, and a dotted rectangle shows the focus.
 class TPJHotLabel : public QLabel
 {
     Q_OBJECT
@@ -49,6 +50,7 @@ public:
     static void setOpener(Opener opener);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

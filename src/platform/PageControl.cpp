@@ -1,5 +1,7 @@
 #include "PageControl.h"
 
+#include "PageAccessible.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QShortcut>
@@ -10,6 +12,7 @@ TPageControl::TPageControl(QWidget *parent)
     : QWidget(parent)
     , m_tabs(new QTabBar(this))
 {
+    PageAccessible::install();
     m_tabs->setDrawBase(false);
     m_tabs->setExpanding(false);
     m_tabs->setUsesScrollButtons(true);
@@ -59,6 +62,16 @@ void TPageControl::fitTabs()
 int TPageControl::count() const { return int(m_pages.size()); }
 
 QWidget *TPageControl::page(int index) const { return m_pages.value(index); }
+
+int TPageControl::indexOfPage(const QWidget *page) const
+{
+    return int(m_pages.indexOf(const_cast<QWidget *>(page)));
+}
+
+QString TPageControl::pageCaption(int index) const
+{
+    return m_tabs->tabText(index);
+}
 
 QWidget *TPageControl::activePage() const { return page(activeIndex()); }
 

@@ -22,6 +22,9 @@ public:
     void addPage(QWidget *page, const QString &caption);
     int count() const;
     QWidget *page(int index) const;
+    // The page's index, or -1 for a widget that is not one of the pages.
+    int indexOfPage(const QWidget *page) const;
+    QString pageCaption(int index) const;
 
     QWidget *activePage() const;
     int activeIndex() const;

@@ -1,5 +1,7 @@
 #include "ALStatusBar.h"
 
+#include "ALStatusBarAccessible.h"
+
 #include <QPainter>
 #include <QSizeGrip>
 
@@ -12,6 +14,7 @@ TALStatusBar::TALStatusBar(QWidget *parent)
     : QWidget(parent)
     , m_grip(new QSizeGrip(this))
 {
+    TALStatusBarAccessible::install();
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -45,6 +48,7 @@ void TALStatusBar::setPanelText(int index, const QString &text)
         return;
     m_texts[index] = text;
     update(panelRect(index));
+    TALStatusBarAccessible::notifyPanelChanged(this, index);
 }
 
 QRect TALStatusBar::panelRect(int index) const

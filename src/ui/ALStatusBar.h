@@ -25,6 +25,7 @@ public:
     void setBorderWidth(int width);
 
     void setPanelWidths(const QList<int> &widths);
+    int panelCount() const { return int(m_widths.size()); }
     QString panelText(int index) const { return m_texts.value(index); }
     void setPanelText(int index, const QString &text);
     // Panel rectangle in the bar's coordinates, inside the border.

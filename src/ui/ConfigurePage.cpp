@@ -74,8 +74,10 @@ void ConfigurePage::buildEditors()
         editor->setColor(m_editorColor);
         editor->show();
     }
-    // Kept where the layout has it, hidden; the text of "tot.cfg" lives in the book.
+    // Kept where the layout has it, hidden; the text of "tot.cfg" lives in the book. Neither the
+    // keyboard nor a screen reader finds it.
     m_cfigmemo = memo(this, "cfigmemo", QRect(1168, 552, 241, 569));
+    m_cfigmemo->setFocusPolicy(Qt::NoFocus);
     m_cfigmemo->hide();
     setTabOrder(m_editors[0], m_editors[1]);
     setTabOrder(m_editors[1], m_editors[2]);

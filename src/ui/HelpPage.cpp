@@ -4,9 +4,12 @@
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "platform/ScrollingCredits.h"
+#include "platform/ScrollingCreditsAccessible.h"
 #include "platform/Shape.h"
 #include "ui/HelpText.h"
 #include "ui/PageParts.h"
+
+#include <QLineEdit>
 
 using namespace PageParts;
 
@@ -19,6 +22,8 @@ HelpPage::HelpPage(QWidget *parent)
     m_spdshape = shape(this, "spdshape", QRect(880, 136, 233, 290), Colors::clWhite);
     m_spdshape->setToolTip(QStringLiteral("Change Speed of\nScrolling Help\nHigher is Slower"));
 
+    // A screen reader reads the help's lines as text, whatever the scrolling shows.
+    TScrollingCreditsAccessible::install();
     m_helper = new TScrollingCredits(this);
     m_helper->setObjectName(QStringLiteral("helper"));
     m_helper->setAccessibleName(QStringLiteral("Help text"));
@@ -32,17 +37,23 @@ HelpPage::HelpPage(QWidget *parent)
     m_helper->setAnimate(false);
     m_helper->setInterval(10);
 
-    // Kept where the layout has it, hidden and empty; the item lists are sorted by the book.
+    // Kept where the layout has it, hidden and empty; the item lists are sorted by the book. Neither
+    // the keyboard nor a screen reader finds it.
     m_lister = new TListBox(this);
     m_lister->setObjectName(QStringLiteral("lister"));
     m_lister->setGeometry(1144, 24, 257, 521);
     m_lister->setItemHeight(23);
+    m_lister->setFocusPolicy(Qt::NoFocus);
     m_lister->hide();
 
     m_twist = new TAdjustor(this);
     m_twist->setObjectName(QStringLiteral("twist"));
     m_twist->setAccessibleName(QStringLiteral("Help scrolling speed"));
     m_twist->setGeometry(962, 248, 65, 57);
+    // The value box is what the keyboard reaches, so it carries the name and the shape's hint.
+    m_twist->valueBox()->setAccessibleName(m_twist->accessibleName());
+    m_twist->valueBox()->setAccessibleDescription(
+        QStringLiteral("Milliseconds between steps of the help text, 10 to 100; higher is slower"));
 }
 
 void HelpPage::configureSpeedAdjustor()

@@ -61,7 +61,10 @@ MainPage::MainPage(WeekBook &book, QWidget *parent)
     m_erase1 = button(this, "erase1", QRect(400, 352, 289, 33), QStringLiteral("Delete"), Colors::clBtnFace,
                       QStringLiteral("Delete Choices at\nEnd of Week"));
     m_erase1->setEnabled(false);
+    // Calculate and Delete first, as laid out; the link after them, so the page has a stop even
+    // while both are disabled.
     setTabOrder(m_totalise, m_erase1);
+    setTabOrder(m_erase1, m_link);
 
     connect(&book, &WeekBook::weekScoreChanged, m_gcap, [this](qint32 score) { m_gcap->setCaption(scoreText(score)); });
 }

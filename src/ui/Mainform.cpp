@@ -21,6 +21,7 @@
 #include "ui/ConfigurePage.h"
 #include "ui/HelpPage.h"
 #include "ui/MainPage.h"
+#include "ui/MainformAccessible.h"
 #include "ui/PageParts.h"
 #include "ui/WeekSheetPage.h"
 
@@ -29,7 +30,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
+#include <algorithm>
 
 TForm1 *Form1 = nullptr;
 
@@ -57,6 +61,9 @@ TForm1::TForm1(std::unique_ptr<DataFolder> folder, QWidget *parent)
     , m_folder(std::move(folder))
 {
     setObjectName(QStringLiteral("Form1"));
+    TForm1Accessible::install();
+    // The program's own light palette, before any control exists, so every control inherits it.
+    setPalette(Colors::palette());
     Fonts::registerFonts();
     setWindowTitle(QStringLiteral("Vivelta"));
     setFont(Fonts::arialBlack(16));
@@ -65,12 +72,14 @@ TForm1::TForm1(std::unique_ptr<DataFolder> folder, QWidget *parent)
     Tabber = new TPageControl(this);
     Tabber->setObjectName(QStringLiteral("Tabber"));
     Tabber->setGeometry(0, 0, ClientWidth, ClientHeight - StatusHeight);
-    TabSheet1 = new MainPage(m_book);
-    TabSheet2 = new WeekSheetPage(m_book, WeekBook::Sheet::Health);
-    TabSheet3 = new WeekSheetPage(m_book, WeekBook::Sheet::Indulge);
-    tabsheet6 = new WeekSheetPage(m_book, WeekBook::Sheet::Exercise);
-    TabSheet4 = new ConfigurePage(m_book);
-    TabSheet5 = new HelpPage;
+    // Each page is built inside the window, so its tab order and its colours are the window's
+    // from the start.
+    TabSheet1 = new MainPage(m_book, Tabber);
+    TabSheet2 = new WeekSheetPage(m_book, WeekBook::Sheet::Health, Tabber);
+    TabSheet3 = new WeekSheetPage(m_book, WeekBook::Sheet::Indulge, Tabber);
+    tabsheet6 = new WeekSheetPage(m_book, WeekBook::Sheet::Exercise, Tabber);
+    TabSheet4 = new ConfigurePage(m_book, Tabber);
+    TabSheet5 = new HelpPage(Tabber);
     Tabber->addPage(TabSheet1, QStringLiteral("Main"));
     Tabber->addPage(TabSheet2, QStringLiteral("Healthy Food"));
     Tabber->addPage(TabSheet3, QStringLiteral("Indulgences"));
@@ -261,6 +270,30 @@ void TForm1::TabberChange()
 void TForm1::CentreMainPage()
 {
     TabSheet1->centre(width() + FrameWidth);
+}
+
+void TForm1::placeOnScreen()
+{
+    const QScreen *shownOn = screen();
+    if (!shownOn)
+        return;
+    // Before the window has been shown the platform does not know its frame yet.
+    QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        frame = NominalFrame;
+    setGeometry(placedGeometry(shownOn->availableGeometry(), size(), frame));
+}
+
+QRect TForm1::placedGeometry(const QRect &available, const QSize &client, const QMargins &frame)
+{
+    const QSize frameSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize fitting(std::max(1, std::min(client.width(), available.width() - frameSize.width())),
+                        std::max(1, std::min(client.height(), available.height() - frameSize.height())));
+    const QSize outer = fitting + frameSize;
+    // Centred; a frame that still cannot fit starts at the area's top-left corner.
+    const int left = available.left() + std::max(0, (available.width() - outer.width()) / 2);
+    const int top = available.top() + std::max(0, (available.height() - outer.height()) / 2);
+    return QRect(QPoint(left + frame.left(), top + frame.top()), fitting);
 }
 
 void TForm1::placeRunTotal()

@@ -3,6 +3,7 @@
 #include "model/WeekBook.h"
 
 #include <QDateTime>
+#include <QMargins>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -44,6 +45,12 @@ public:
     void TabberChange();
     // Lays out the Main page's controls on the window's outer width.
     void CentreMainPage();
+    // Places the window before it first shows: its frame centred on the available area of its
+    // screen, the window shrunk when its frame would not fit, its title bar never off the area.
+    void placeOnScreen();
+    // The client geometry that placeOnScreen gives a client area of the given size, in a frame with
+    // the given margins, on the given available area.
+    static QRect placedGeometry(const QRect &available, const QSize &client, const QMargins &frame);
 
     // Handlers of the controls' events; public so a test can raise them as the user would.
     void HealthSelectCell(QObject *Sender, int ACol, int ARow, bool &CanSelect);
@@ -71,6 +78,8 @@ public:
     static constexpr int ClientHeight = 650;
     static constexpr int FrameWidth = 16;
     static constexpr int StatusHeight = 48;
+    // The frame taken for placing until the platform tells the real one: 1185 x 692 outside.
+    static constexpr QMargins NominalFrame{8, 34, 8, 8};
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Drives the real program on a private virtual X screen with real input events, as a user would.
 #   vivelta-e2e.sh EXECUTABLE SCENARIO
-# Scenarios: first-run, second-run, week, page-keys, sigterm, display-lost, damaged-sheet,
-# second-instance, signal-in-box, signal-in-shutdown-box, display-lost-in-box, fifo-item-list,
+# Scenarios: first-run, second-run, week, page-keys, item-list-tab, sigterm, display-lost,
+# damaged-sheet, second-instance, signal-in-box, signal-in-shutdown-box, display-lost-in-box, fifo-item-list,
 # launcher LAUNCHER, command-line LAUNCHER VERSION.
 # Exits 77 (skipped) when Xvfb is missing; every other missing tool is a failure.
 set -u
@@ -299,6 +299,25 @@ scenario_page_keys() {
   close_with_alt_f4 "$main"
 }
 
+# Tab in an item list moves on to the next list instead of typing a tab into the first one's file.
+scenario_item_list_tab() {
+  start_display
+  write_full_folder
+  start_app "$exe"
+  local main
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  # Configure lies two pages back from Main, past Help.
+  keys_to "$main" ctrl+shift+Tab ctrl+shift+Tab
+  wait_until 5 "the Configure page" title_is "$main" "Vivelta <Configure>"
+  # The page area starts at (4, 34) of the client; the Healthy Food list at (8, 8) of the page.
+  click_at "$main" $((4 + 8 + 60)) $((34 + 8 + 40))
+  keys_to "$main" f i g s Tab k a l e
+  close_with_alt_f4 "$main"
+  expect_content mem1.txt 'figs'
+  expect_content mem2.txt 'kale'
+  expect_content mem3.txt ''
+}
+
 # A week: mark one Healthy Food cell, enable Calculate by the day label, calculate, close.
 scenario_week() {
   start_display
@@ -570,6 +589,7 @@ case "$scenario" in
   second-run) scenario_second_run ;;
   week) scenario_week ;;
   page-keys) scenario_page_keys ;;
+  item-list-tab) scenario_item_list_tab ;;
   sigterm) scenario_sigterm ;;
   display-lost) scenario_display_lost ;;
   damaged-sheet) scenario_damaged_sheet ;;

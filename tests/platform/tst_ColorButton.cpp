@@ -49,6 +49,8 @@ private slots:
     void disabledDoesNothing();
     void mouseClickKeepsFocusElsewhere();
     void settersStoreChangedValues();
+    void focusMarkOnlyFromTheKeyboard_data();
+    void focusMarkOnlyFromTheKeyboard();
 };
 
 void tst_ColorButton::defaults()
@@ -160,6 +162,50 @@ void tst_ColorButton::settersStoreChangedValues()
     QCOMPARE(b.bevelSize(), 4);
     b.setTextColor(Colors::clYellow);
     QCOMPARE(b.palette().color(QPalette::ButtonText), QColor(255, 255, 0));
+}
+
+void tst_ColorButton::focusMarkOnlyFromTheKeyboard_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("reached by Tab") << "tab" << true;
+    QTest::newRow("reached by Shift+Tab") << "backtab" << true;
+    QTest::newRow("focused by the program") << "program" << false;
+    QTest::newRow("left again by Tab") << "tab away" << false;
+}
+
+// The dots run one pixel inside the bevel, in the caption's colour, only while the focus that the
+// keyboard moved is on the button.
+void tst_ColorButton::focusMarkOnlyFromTheKeyboard()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, marked);
+    Form f;
+    f.button->setTextColor(Colors::clYellow);
+    QVERIFY(f.show());
+    f.sheet->setFocus(Qt::OtherFocusReason);
+    if (how == "program")
+        f.button->setFocus(Qt::OtherFocusReason);
+    else if (how == "backtab")
+        QTest::keyClick(f.sheet, Qt::Key_Backtab, Qt::ShiftModifier);
+    else
+        QTest::keyClick(f.sheet, Qt::Key_Tab);
+    QVERIFY(f.button->hasFocus());
+    if (how == "tab away")
+        QTest::keyClick(f.button, Qt::Key_Tab);
+    const QImage img = f.button->grab().toImage();
+    const QColor face(100, 150, 230);
+    const QColor dot = marked ? QColor(255, 255, 0) : face;
+    // The corners of the dotted rectangle (5, 5) to (194, 27), and a gap beside the first dot.
+    QCOMPARE(img.pixelColor(5, 5), dot);
+    QCOMPARE(img.pixelColor(6, 5), face);
+    QCOMPARE(img.pixelColor(7, 5), dot);
+    QCOMPARE(img.pixelColor(5, 27), dot);
+    QCOMPARE(img.pixelColor(5, 16), face);
+    QCOMPARE(img.pixelColor(194, 5), dot);
+    // The bevel is untouched.
+    QCOMPARE(img.pixelColor(4, 4), face);
+    QCOMPARE(img.pixelColor(3, 10), Light);
 }
 
 QTEST_MAIN(tst_ColorButton)

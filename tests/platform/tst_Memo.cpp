@@ -1,5 +1,6 @@
 #include "platform/Memo.h"
 
+#include <QApplication>
 #include <QTest>
 
 class TestMemo : public QObject
@@ -10,6 +11,8 @@ private slots:
     void textComesBackAsSet_data();
     void textComesBackAsSet();
     void editingOneLineKeepsTheOthers();
+    void tabMovesTheFocus_data();
+    void tabMovesTheFocus();
 };
 
 void TestMemo::textComesBackAsSet_data()
@@ -51,6 +54,33 @@ void TestMemo::editingOneLineKeepsTheOthers()
     QTest::keyClicks(&memo, QStringLiteral("Figs"));
     QTest::keyClick(&memo, Qt::Key_Return);
     QCOMPARE(memo.text(), QStringLiteral("Mixed\u00a0nuts\r\nTea\u2029time\r\nFigs\r\n"));
+}
+
+void TestMemo::tabMovesTheFocus_data()
+{
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("tab") << true;
+    QTest::newRow("shift+tab") << false;
+}
+
+// A tab typed into an item list would be saved into its file; Tab leaves the box instead.
+void TestMemo::tabMovesTheFocus()
+{
+    QFETCH(bool, forward);
+    QWidget window;
+    auto *before = new TMemo(&window);
+    auto *memo = new TMemo(&window);
+    auto *after = new TMemo(&window);
+    memo->setText(QStringLiteral("Apples"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    memo->setFocus(Qt::OtherFocusReason);
+    if (forward)
+        QTest::keyClick(memo, Qt::Key_Tab);
+    else
+        QTest::keyClick(memo, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), forward ? after : before);
+    QCOMPARE(memo->text(), QStringLiteral("Apples"));
 }
 
 QTEST_MAIN(TestMemo)

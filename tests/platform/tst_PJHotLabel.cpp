@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QEnterEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QUrl>
 
@@ -75,6 +76,9 @@ private slots:
     void clickOpensAddress();
     void failureRaisesError();
     void failedClickReachesErrorHandler();
+    void keysOpenAddress_data();
+    void keysOpenAddress();
+    void focusMarkAfterTab();
 };
 
 void TestPJHotLabel::initTestCase()
@@ -190,6 +194,57 @@ void TestPJHotLabel::failedClickReachesErrorHandler()
     ErrorHandler::setSink({});
     QCOMPARE(reported, QStringLiteral("Can't access URL \"https://vivelta.example.org/\""));
     QVERIFY2(app->lastError.isEmpty(), "the error unwound through Qt's frames");
+}
+
+void TestPJHotLabel::keysOpenAddress_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("opens");
+    QTest::newRow("Return") << int(Qt::Key_Return) << 1;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << 1;
+    QTest::newRow("Space") << int(Qt::Key_Space) << 1;
+    QTest::newRow("a letter") << int(Qt::Key_A) << 0;
+}
+
+void TestPJHotLabel::keysOpenAddress()
+{
+    QFETCH(int, key);
+    QFETCH(int, opens);
+    int opened = 0;
+    TPJHotLabel::setOpener([&opened](const QUrl &) { return ++opened > 0; });
+    TPJHotLabel label;
+    prepare(label);
+    QCOMPARE(label.focusPolicy(), Qt::TabFocus);
+    QTest::keyClick(&label, Qt::Key(key));
+    QCOMPARE(opened, opens);
+}
+
+// Reached by Tab, the label shows the focus with a dotted rectangle along its edges, in its colour.
+void TestPJHotLabel::focusMarkAfterTab()
+{
+    QWidget window;
+    window.setAutoFillBackground(true);
+    window.setPalette(QPalette(Qt::white));
+    auto *before = new QLineEdit(&window);
+    auto *label = new TPJHotLabel(&window);
+    prepare(*label);
+    label->move(0, 40);
+    window.resize(530, 90);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto blackInTopRow = [label] {
+        const QImage img = label->grab().toImage();
+        int count = 0;
+        for (int x = 0; x < img.width(); ++x)
+            count += img.pixelColor(x, 0) == QColor(Qt::black) ? 1 : 0;
+        return count;
+    };
+    before->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(blackInTopRow(), 0);
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(label->hasFocus());
+    // Every other pixel of the 526, and the right edge's first dot.
+    QCOMPARE(blackInTopRow(), 264);
 }
 
 int main(int argc, char **argv)

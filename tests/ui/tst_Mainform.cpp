@@ -16,7 +16,10 @@
 
 #include "platform/ListBox.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -38,11 +41,18 @@ private slots:
     void captionsFitTheirLabels();
     void locationLabelShowsTheWholeText();
     void ctrlTabStepsThroughThePages();
+    void ctrlTabChangesThePageFromASheet_data();
+    void ctrlTabChangesThePageFromASheet();
+    void tabOrderFollowsTheLayout_data();
+    void tabOrderFollowsTheLayout();
     void backToMainRestoresStartupTexts();
     void helpPageStartsScrollingFromBelow();
     void twistSetsTheScrollInterval();
     void startupColours();
     void windowPixels();
+    void placedGeometryKeepsTheFrameOnTheArea_data();
+    void placedGeometryKeepsTheFrameOnTheArea();
+    void placeOnScreenFitsTheScreen();
 
 private:
     void startFromFullFolder();
@@ -209,6 +219,89 @@ void TestMainform::ctrlTabStepsThroughThePages()
     QCOMPARE(c<TPageControl>("Tabber")->activePage(), c<QWidget>("tabsheet6"));
 }
 
+void TestMainform::ctrlTabChangesThePageFromASheet_data()
+{
+    QTest::addColumn<bool>("editorOpen");
+    QTest::newRow("sheet focused") << false;
+    QTest::newRow("in-place editor focused") << true;
+}
+
+// The sheet keeps Tab for its cells, but Ctrl+Tab and Ctrl+Shift+Tab still turn the pages, from
+// the sheet and from its in-place editor alike.
+void TestMainform::ctrlTabChangesThePageFromASheet()
+{
+    QFETCH(bool, editorOpen);
+    m_form->FormShow();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    auto *tabber = c<TPageControl>("Tabber");
+    auto *grid = c<TEmiStringGrid>("indulge");
+    auto focusSheet = [&] {
+        tabber->setActivePage(c<QWidget>("TabSheet3"));
+        grid->setFocus(Qt::OtherFocusReason);
+        if (editorOpen)
+            QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(grid->inplaceEditor()->hasFocus(), editorOpen);
+    };
+    focusSheet();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(tabber->activePage(), c<QWidget>("tabsheet6"));
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Vivelta <Exercises>"));
+    focusSheet();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(tabber->activePage(), c<QWidget>("TabSheet2"));
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Vivelta <Healthy Food>"));
+}
+
+void TestMainform::tabOrderFollowsTheLayout_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QStringList>("forward");
+    QTest::addColumn<QStringList>("backward");
+    // The sheets keep Tab and Shift+Tab for their cells, so a walk ends on reaching one.
+    QTest::newRow("Main") << 0 << QStringList{"totalise", "erase1", "PJHotLabel1"}
+                          << QStringList{"PJHotLabel1", "erase1", "totalise"};
+    QTest::newRow("Healthy Food") << 1 << QStringList{"Health"} << QStringList{"hmem", "Hbutton", "Health"};
+    QTest::newRow("Indulgences") << 2 << QStringList{"indulge"} << QStringList{"imem", "indbutton", "indulge"};
+    QTest::newRow("Exercises") << 3 << QStringList{"exergrid"} << QStringList{"emem", "exerbutton", "exergrid"};
+    QTest::newRow("Configure") << 4 << QStringList{"Memhealth", "Memindulge", "Memexercise", "keeper"}
+                               << QStringList{"keeper", "Memexercise", "Memindulge", "Memhealth"};
+    QTest::newRow("Help") << 5 << QStringList{"FEdit"} << QStringList{"FEdit"};
+}
+
+// From the tabs, Tab and Shift+Tab visit the page's controls in the order of its layout, and come
+// back to the tabs; hidden controls are never reached.
+void TestMainform::tabOrderFollowsTheLayout()
+{
+    QFETCH(int, page);
+    QFETCH(QStringList, forward);
+    QFETCH(QStringList, backward);
+    m_form->FormShow();
+    m_form->SHOWDAYDblClick(); // Calculate and Delete enabled
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    auto *tabber = c<TPageControl>("Tabber");
+    tabber->setActiveIndex(page);
+    auto walk = [&](bool ahead) {
+        tabber->tabBar()->setFocus(Qt::OtherFocusReason);
+        QStringList visited;
+        for (int i = 0; i < 10; ++i) {
+            QWidget *from = QApplication::focusWidget();
+            if (ahead)
+                QTest::keyClick(from, Qt::Key_Tab);
+            else
+                QTest::keyClick(from, Qt::Key_Backtab, Qt::ShiftModifier);
+            QWidget *to = QApplication::focusWidget();
+            if (to == tabber->tabBar() || qobject_cast<TEmiStringGrid *>(from))
+                break;
+            visited << to->objectName();
+        }
+        return visited;
+    };
+    QCOMPARE(walk(true), forward);
+    QCOMPARE(walk(false), backward);
+}
+
 void TestMainform::backToMainRestoresStartupTexts()
 {
     startFromFullFolder();
@@ -283,6 +376,46 @@ void TestMainform::windowPixels()
     QCOMPARE(shot.pixelColor(page + QPoint(300, 496)), QColor(128, 0, 0));
     // The fuchsia page colour as created.
     QCOMPARE(shot.pixelColor(page + QPoint(1150, 550)), QColor(255, 0, 255));
+}
+
+void TestMainform::placedGeometryKeepsTheFrameOnTheArea_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QRect>("placed");
+    const QMargins nominal = TForm1::NominalFrame;
+    // The outer frame, 1185 x 692, centred.
+    QTest::newRow("fits") << QRect(0, 0, 1600, 1000) << nominal << QRect(215, 188, 1169, 650);
+    QTest::newRow("panel along the top") << QRect(0, 32, 1600, 968) << nominal << QRect(215, 204, 1169, 650);
+    QTest::newRow("second screen") << QRect(1600, 0, 1280, 1024) << nominal << QRect(1655, 200, 1169, 650);
+    QTest::newRow("frame the platform knows") << QRect(0, 0, 1600, 1000) << QMargins(1, 24, 1, 1)
+                                              << QRect(215, 186, 1169, 650);
+    // A 1600 x 1000 screen at scale factors 2 and 1.5: shrunk until the frame fills the area, the
+    // title bar at its top edge rather than above it.
+    QTest::newRow("scale 2") << QRect(0, 0, 800, 500) << nominal << QRect(8, 34, 784, 458);
+    QTest::newRow("scale 1.5") << QRect(0, 0, 1067, 667) << nominal << QRect(8, 34, 1051, 625);
+    QTest::newRow("narrow only") << QRect(0, 0, 1000, 1000) << nominal << QRect(8, 188, 984, 650);
+    QTest::newRow("smaller than the frame") << QRect(50, 60, 10, 10) << nominal << QRect(58, 94, 1, 1);
+}
+
+void TestMainform::placedGeometryKeepsTheFrameOnTheArea()
+{
+    QFETCH(QRect, available);
+    QFETCH(QMargins, frame);
+    QFETCH(QRect, placed);
+    QCOMPARE(TForm1::placedGeometry(available, QSize(1169, 650), frame), placed);
+}
+
+// The offscreen screen is 800 x 600: the window shrinks so that its whole frame lies on it.
+void TestMainform::placeOnScreenFitsTheScreen()
+{
+    const QRect area = m_form->screen()->availableGeometry();
+    m_form->placeOnScreen();
+    const QRect outer = m_form->geometry().marginsAdded(TForm1::NominalFrame);
+    QVERIFY2(area.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height())));
+    QCOMPARE(m_form->size(), QSize(qMin(1169, area.width() - 16), qMin(650, area.height() - 42)));
+    // The pages and the status bar follow the window's size.
+    QCOMPARE(c<TALStatusBar>("stat")->geometry().bottom(), m_form->height() - 1);
 }
 
 int main(int argc, char *argv[])

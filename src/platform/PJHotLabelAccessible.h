@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+class TPJHotLabel;
+
+// The link label as a screen reader sees it: a link named by its address, whose press action opens
+// the address as a click does.
+class TPJHotLabelAccessible : public QAccessibleWidget
+{
+public:
+    explicit TPJHotLabelAccessible(QWidget *label);
+
+    // Installs the factory that gives every link label this interface; safe to call more than once.
+    static void install();
+
+    QString text(QAccessible::Text t) const override;
+    QStringList actionNames() const override;
+    void doAction(const QString &actionName) override;
+    QStringList keyBindingsForAction(const QString &actionName) const override;
+
+private:
+    TPJHotLabel *label() const;
+};

@@ -1,0 +1,141 @@
+#include "ALStatusBarAccessible.h"
+
+#include "ALStatusBar.h"
+
+#include <QPointer>
+#include <algorithm>
+
+namespace {
+
+class PanelAccessible : public QAccessibleInterface
+{
+public:
+    PanelAccessible(TALStatusBar *bar, int index)
+        : m_bar(bar)
+        , m_index(index)
+    {
+    }
+
+    bool isValid() const override { return m_bar && m_index < m_bar->panelCount(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_bar ? m_bar->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_bar.data()); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && isValid() ? m_bar->panelText(m_index) : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return QRect();
+        const QRect r = m_bar->panelRect(m_index);
+        return QRect(m_bar->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.invisible = !isValid() || !m_bar->isVisible() || m_bar->panelText(m_index).isEmpty();
+        return s;
+    }
+
+private:
+    QPointer<TALStatusBar> m_bar;
+    int m_index;
+};
+
+QAccessibleInterface *barFactory(const QString &, QObject *object)
+{
+    if (auto *bar = qobject_cast<TALStatusBar *>(object))
+        return new TALStatusBarAccessible(bar);
+    return nullptr;
+}
+
+} // namespace
+
+TALStatusBarAccessible::TALStatusBarAccessible(QWidget *bar)
+    : QAccessibleWidget(bar, QAccessible::StatusBar)
+{
+}
+
+TALStatusBarAccessible::~TALStatusBarAccessible()
+{
+    for (QAccessible::Id id : std::as_const(m_panels))
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+void TALStatusBarAccessible::install()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(barFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void TALStatusBarAccessible::notifyPanelChanged(TALStatusBar *bar, int index)
+{
+    if (!QAccessible::isActive())
+        return;
+    auto *iface = dynamic_cast<TALStatusBarAccessible *>(QAccessible::queryAccessibleInterface(bar));
+    if (!iface || index < 0 || index >= bar->panelCount())
+        return;
+    QAccessibleEvent changed(iface->panel(index), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+TALStatusBar *TALStatusBarAccessible::bar() const
+{
+    return static_cast<TALStatusBar *>(widget());
+}
+
+QAccessibleInterface *TALStatusBarAccessible::panel(int index) const
+{
+    while (m_panels.size() <= index)
+        m_panels << QAccessible::registerAccessibleInterface(new PanelAccessible(bar(), int(m_panels.size())));
+    return QAccessible::accessibleInterface(m_panels.at(index));
+}
+
+// The labels and the panels in the order they stand along the bar.
+QList<QAccessibleInterface *> TALStatusBarAccessible::children() const
+{
+    struct Placed
+    {
+        int left;
+        QAccessibleInterface *iface;
+    };
+    QList<Placed> placed;
+    for (QObject *child : bar()->children()) {
+        auto *control = qobject_cast<QWidget *>(child);
+        if (control && !control->isWindow())
+            placed.append({control->x(), QAccessible::queryAccessibleInterface(control)});
+    }
+    for (int i = 0; i < bar()->panelCount(); ++i)
+        placed.append({bar()->panelRect(i).left(), panel(i)});
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed &a, const Placed &b) { return a.left < b.left; });
+    QList<QAccessibleInterface *> ordered;
+    for (const Placed &p : std::as_const(placed))
+        ordered << p.iface;
+    return ordered;
+}
+
+int TALStatusBarAccessible::childCount() const
+{
+    return int(children().size());
+}
+
+QAccessibleInterface *TALStatusBarAccessible::child(int index) const
+{
+    return children().value(index);
+}
+
+int TALStatusBarAccessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    return int(children().indexOf(const_cast<QAccessibleInterface *>(child)));
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QAccessibleWidget>
+
+// The main window as a screen reader sees it: a window (a frame, to AT-SPI) named by its caption.
+class TForm1Accessible : public QAccessibleWidget
+{
+public:
+    explicit TForm1Accessible(QWidget *form);
+
+    // Installs the factory that gives the main window this interface; safe to call more than once.
+    static void install();
+};

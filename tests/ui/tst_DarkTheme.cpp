@@ -1,0 +1,243 @@
+// Under a dark desktop theme the window looks as it does under a light one: every text drawn on
+// the program's fixed colours keeps a contrast of at least 4.5:1, measured on the real window's
+// pixels.
+
+#include "controls/Adjustor.h"
+#include "model/Clock.h"
+#include "platform/EmiStringGrid.h"
+#include "platform/PageControl.h"
+#include "platform/VivApplication.h"
+#include "ui/ALStatusBar.h"
+#include "ui/Mainform.h"
+#include "common/FileHelpers.h"
+#include "common/Named.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QLabel>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+
+namespace {
+
+// A dark theme as desktops give it: light text on dark windows, fields and buttons.
+QPalette darkPalette()
+{
+    QPalette pal;
+    const QColor window(53, 53, 53);
+    const QColor field(42, 42, 42);
+    const QColor text(240, 240, 240);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Window, window);
+        pal.setColor(group, QPalette::WindowText, text);
+        pal.setColor(group, QPalette::Base, field);
+        pal.setColor(group, QPalette::AlternateBase, window);
+        pal.setColor(group, QPalette::Text, text);
+        pal.setColor(group, QPalette::Button, window);
+        pal.setColor(group, QPalette::ButtonText, text);
+        pal.setColor(group, QPalette::Light, QColor(90, 90, 90));
+        pal.setColor(group, QPalette::Dark, QColor(35, 35, 35));
+        pal.setColor(group, QPalette::ToolTipBase, window);
+        pal.setColor(group, QPalette::ToolTipText, text);
+        pal.setColor(group, QPalette::Highlight, QColor(42, 130, 218));
+        pal.setColor(group, QPalette::HighlightedText, Qt::black);
+    }
+    return pal;
+}
+
+double luminance(const QColor &c)
+{
+    auto channel = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The text's contrast in a piece of the screen: the commonest colour is the background, and the
+// text is the pixel that stands out from it the most (the core of a glyph, not its smoothed edge).
+double textContrast(const QImage &img, QColor *background = nullptr)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ++counts[img.pixel(x, y)];
+    QRgb common = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(common))
+            common = it.key();
+    double best = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, contrast(QColor(it.key()), QColor(common)));
+    if (background)
+        *background = QColor(common);
+    return best;
+}
+
+} // namespace
+
+class TestDarkTheme : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void textsKeepTheirContrast_data();
+    void textsKeepTheirContrast();
+    void systemColoursKeepTheirLightValues();
+
+private:
+    template<typename T>
+    T *c(const char *name) const
+    {
+        return named<T>(m_form.get(), name);
+    }
+    QRect textArea(QWidget *control, int col, int row) const;
+    void bringToFront(QWidget *control);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TForm1> m_form;
+};
+
+void TestDarkTheme::initTestCase()
+{
+    QApplication::setPalette(darkPalette());
+}
+
+void TestDarkTheme::init()
+{
+    VivApplication::instance()->setErrorReporter([](const QString &, const QString &) {});
+    Clock::setNowForTesting([] { return QDateTime(QDate(2026, 12, 16), QTime(9, 30, 15)); });
+    m_dir = std::make_unique<QTemporaryDir>();
+    const QString dir = m_dir->path();
+    QByteArray sheet = "101\r\n8\r\n,MON,TUE,WED,THU,FRI,SAT,SUN\r\n,,Y,,,,,\r\n";
+    for (int row = 2; row <= 100; ++row)
+        sheet += ",,,,,,,\r\n";
+    for (const char *name : {"indsave.txt", "hfood.txt", "EXEsave.txt"})
+        writeFile(dir + '/' + name, sheet);
+    writeFile(dir + "/mem1.txt", "Tea\r\nSalmon\r\nBeans\r\n");
+    writeFile(dir + "/mem2.txt", "");
+    writeFile(dir + "/mem3.txt", "");
+    writeFile(dir + "/cfig.vtz", "000030\r\n");
+    writeFile(dir + "/tot.cfg", "30");
+    m_form = std::make_unique<TForm1>(dir);
+    QVERIFY(VivApplication::instance()->guard([&] { m_form->FormCreate(); }));
+    m_form->FormShow();
+    m_form->Timer1Timer();
+    m_form->SHOWDAYDblClick(); // Calculate and Delete enabled, their captions drawn plain
+    c<TEmiStringGrid>("Health")->setSelection(QRect(QPoint(3, 2), QPoint(3, 2)));
+    m_form->HealthClick(); // the location label's text
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    // Each page once in front, as a user looks through them: a page makes its text boxes then.
+    auto *pages = c<TPageControl>("Tabber");
+    for (int page = pages->count() - 1; page >= 0; --page)
+        pages->setActiveIndex(page);
+}
+
+void TestDarkTheme::cleanup()
+{
+    m_form.reset();
+    Clock::setNowForTesting({});
+}
+
+void TestDarkTheme::textsKeepTheirContrast_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("col"); // a sheet's cell, or a status bar's panel
+    QTest::addColumn<int>("row");
+    QTest::newRow("sheet mark") << "Health" << 2 << 1;
+    QTest::newRow("day title") << "Health" << 3 << 0;
+    QTest::newRow("item title") << "Health" << 0 << 1;
+    QTest::newRow("item list") << "Memhealth" << -1 << -1;
+    QTest::newRow("instructions") << "hmem" << -1 << -1;
+    QTest::newRow("location") << "locate" << -1 << -1;
+    QTest::newRow("arming button") << "Hbutton" << -1 << -1;
+    QTest::newRow("day name") << "SHOWDAY" << -1 << -1;
+    QTest::newRow("date") << "stat" << 1 << -1;
+    QTest::newRow("time") << "stat" << 2 << -1;
+    QTest::newRow("status text") << "statcap" << -1 << -1;
+    QTest::newRow("Calculate") << "totalise" << -1 << -1;
+    QTest::newRow("Delete") << "erase1" << -1 << -1;
+    QTest::newRow("link") << "PJHotLabel1" << -1 << -1;
+    QTest::newRow("weekly totals") << "keeper" << -1 << -1;
+    QTest::newRow("help text") << "helper" << -1 << -1;
+    QTest::newRow("speed value") << "FEdit" << -1 << -1;
+    QTest::newRow("tabs") << "Tabber" << -1 << -1;
+}
+
+void TestDarkTheme::textsKeepTheirContrast()
+{
+    QFETCH(QString, control);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QWidget *widget = c<QWidget>(qPrintable(control));
+    bringToFront(widget);
+    const QRect area = textArea(widget, col, row);
+    const QImage shot = m_form->grab(area).toImage();
+    QColor background;
+    const double ratio = textContrast(shot, &background);
+    QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1:1 on %2").arg(ratio, 0, 'f', 2).arg(background.name())));
+}
+
+// The colours the program names by the desktop's roles keep the values of a light desktop.
+void TestDarkTheme::systemColoursKeepTheirLightValues()
+{
+    QCOMPARE(Colors::toQColor(Colors::clWindowText), QColor(Qt::black));
+    QCOMPARE(Colors::toQColor(Colors::clBtnFace), QColor(0xef, 0xef, 0xef));
+    QCOMPARE(c<QWidget>("Memexercise")->palette().color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(m_form->palette().color(QPalette::Window), QColor(0xef, 0xef, 0xef));
+    // A theme changed while the program runs changes nothing either.
+    QApplication::setPalette(QPalette(Qt::darkBlue));
+    QCOMPARE(c<QWidget>("Memexercise")->palette().color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(c<QWidget>("statcap")->palette().color(QPalette::Window), QColor(0xef, 0xef, 0xef));
+    QApplication::setPalette(darkPalette());
+}
+
+// The piece of the window, in its own coordinates, where the control draws its text.
+QRect TestDarkTheme::textArea(QWidget *control, int col, int row) const
+{
+    QRect area = control->rect();
+    QWidget *frame = control;
+    if (auto *grid = qobject_cast<TEmiStringGrid *>(control)) {
+        // Inside the title cells' bevel.
+        area = grid->cellRect(col, row).adjusted(3, 3, -3, -3);
+        frame = grid->viewport();
+    } else if (auto *bar = qobject_cast<TALStatusBar *>(control)) {
+        area = bar->panelRect(col).adjusted(2, 2, -2, -2);
+    } else if (auto *pages = qobject_cast<TPageControl *>(control)) {
+        area = pages->tabBar()->geometry();
+    } else if (auto *scrolled = qobject_cast<QAbstractScrollArea *>(control)) {
+        area = scrolled->viewport()->rect();
+        frame = scrolled->viewport();
+    }
+    return QRect(frame->mapTo(m_form.get(), area.topLeft()), area.size());
+}
+
+void TestDarkTheme::bringToFront(QWidget *control)
+{
+    auto *pages = c<TPageControl>("Tabber");
+    for (QWidget *w = control; w; w = w->parentWidget())
+        if (pages->indexOfPage(w) >= 0)
+            pages->setActivePage(w);
+}
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    VivApplication app(argc, argv);
+    TestDarkTheme test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_DarkTheme.moc"
