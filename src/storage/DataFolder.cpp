@@ -290,9 +290,13 @@ void DataFolder::relist() const
     if (m_dirFd < 0)
         return;
     // fdopendir takes the descriptor it is given; a duplicate keeps ours open.
-    DIR *dir = ::fdopendir(::fcntl(m_dirFd, F_DUPFD_CLOEXEC, 0));
-    if (!dir)
+    const int listing = ::fcntl(m_dirFd, F_DUPFD_CLOEXEC, 0);
+    DIR *dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!dir) {
+        if (listing >= 0)
+            ::close(listing);
         return;
+    }
     ::rewinddir(dir);
     while (const dirent *entry = ::readdir(dir)) {
         const QString name = QFile::decodeName(entry->d_name);
