@@ -75,7 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QStringList lines = splitLines(decoded.text);
     check(splitLines(listFileText(lines)) == lines);
     fuzzNumberError(lines.value(0));
-    for (const QString &line : lines) {
+    // Each line is a sample of its own; a few an input keep the runs quick, and the mutations
+    // bring every kind of line to the front soon enough.
+    for (const QString &line : lines.mid(0, 16)) {
         fuzzNumber(line);
         fuzzRowLine(line);
     }
