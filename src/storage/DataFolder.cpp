@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -196,27 +197,38 @@ void keepModeAndOwner(int fd, const struct stat &like)
     ::fchmod(fd, like.st_mode & 07777);
 }
 
+// Writes a new file under a temporary name in the folder and returns it open, its name in
+// tempName. Throws with the name as given; nothing is left behind on failure.
+Fd writeTemporary(int dirFd, const QString &entry, const struct stat *like, const QString &name,
+                  const std::function<bool(int fd)> &fill, QByteArray &tempName)
+{
+    Fd out;
+    for (int attempt = 0; attempt < 100 && !out; ++attempt) {
+        tempName = native(temporaryName(entry));
+        out = Fd(::openat(dirFd, tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!out && errno != EEXIST)
+            break;
+    }
+    if (!out)
+        throw cannotCreate(name);
+    if (like)
+        keepModeAndOwner(out.get(), *like);
+    if (!fill(out.get())) {
+        ::unlinkat(dirFd, tempName.constData(), 0);
+        throw streamWriteError();
+    }
+    return out;
+}
+
 // Writes a new file under a temporary name in the folder, then renames it over the entry. The
 // entry is replaced only once the new content is complete and on disk, so a kill or a full disk
 // at any moment leaves the old file or the new one, whole. Throws with the name as given.
 void replaceEntry(int dirFd, const QString &entry, const struct stat *like, const QString &name,
                   const std::function<bool(int fd)> &fill)
 {
-    QString tempName;
-    Fd out;
-    for (int attempt = 0; attempt < 100 && !out; ++attempt) {
-        tempName = temporaryName(entry);
-        out = Fd(::openat(dirFd, native(tempName).constData(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (!out && errno != EEXIST)
-            break;
-    }
-    if (!out)
-        throw cannotCreate(name);
-    const QByteArray temp = native(tempName);
-    if (like)
-        keepModeAndOwner(out.get(), *like);
-    if (!fill(out.get()) || !syncToDisk(out.get())) {
+    QByteArray temp;
+    const Fd out = writeTemporary(dirFd, entry, like, name, fill, temp);
+    if (!syncToDisk(out.get())) {
         ::unlinkat(dirFd, temp.constData(), 0);
         throw streamWriteError();
     }
@@ -238,6 +250,15 @@ struct DataFolder::Target
     struct stat info = {};
 };
 
+// A replacement of a batch: its new content written under a temporary name, not yet in place.
+struct DataFolder::Held
+{
+    Fd file;
+    QByteArray temp;
+    QByteArray entry;
+    QString name;
+};
+
 DataFolder::DataFolder(const QString &path)
     : m_path(path.isEmpty() ? QDir::currentPath() : path)
 {
@@ -246,7 +267,11 @@ DataFolder::DataFolder(const QString &path)
 
 DataFolder::~DataFolder()
 {
-    commit();
+    try {
+        commit();
+    } catch (const AppError &) {
+        // Too late to report; every file is whole, old or new.
+    }
     if (m_dirFd >= 0)
         ::close(m_dirFd);
 }
@@ -424,9 +449,8 @@ void DataFolder::store(FileRecord &record, const QString &name, const QString &t
     // The file already holds exactly these bytes, as read: replacing it would only cost a sync.
     if (!mustWrite && bytes == record.bytes)
         return;
-    replaceEntry(target.dirFd, target.name, target.exists ? &target.info : nullptr, name,
-                 [&bytes](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
-    noteWritten(target.dirFd, target.name);
+    replace(target.dirFd, target.name, target.exists ? &target.info : nullptr, name,
+            [&bytes](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
     record.encoding = encoding;
     // What is on disk now is this run's own: a second save is no change by someone else.
     record.bytes = bytes;
@@ -505,8 +529,25 @@ void DataFolder::backUp(const Target &target, const QString &diskName)
         throw cannotOpen(diskName);
     // The backup gets the permissions of the file it keeps, not those of an older backup. It is
     // copied by streaming: the file may have grown without bound since the program read it.
-    replaceEntry(m_dirFd, entry, &info, entry, [&in](int fd) { return copyAll(in, fd); });
-    noteWritten(m_dirFd, entry);
+    replace(m_dirFd, entry, &info, entry, [&in](int fd) { return copyAll(in, fd); });
+}
+
+void DataFolder::replace(int dirFd, const QString &entry, const struct stat *like, const QString &name,
+                         const std::function<bool(int fd)> &fill)
+{
+    if (m_batch && dirFd == m_dirFd) {
+        Held held;
+        held.file = writeTemporary(dirFd, entry, like, name, fill, held.temp);
+        // The disk starts on it now, so that the syncs at commit() find most of the work done and
+        // one journal commit of the file system covers the whole batch.
+        ::sync_file_range(held.file.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+        held.entry = native(entry);
+        held.name = name;
+        m_held.push_back(std::move(held));
+    } else {
+        replaceEntry(dirFd, entry, like, name, fill);
+    }
+    noteWritten(dirFd, entry);
 }
 
 void DataFolder::noteWritten(int dirFd, const QString &entry)
@@ -520,11 +561,39 @@ void DataFolder::noteWritten(int dirFd, const QString &entry)
         m_entries.append(entry);
 }
 
+void DataFolder::beginBatch()
+{
+    m_batch = true;
+}
+
 void DataFolder::commit()
 {
+    std::vector<Held> held = std::exchange(m_held, {});
+    m_batch = false;
+    // Every new file is on disk before any is put in place, and they go in place in the order they
+    // were saved (a backup before the file it keeps). The first failure stops the rest, as an
+    // error in a save stops the saves after it; their old files stay.
+    std::optional<AppError> failure;
+    size_t placed = 0;
+    size_t synced = 0;
+    while (synced < held.size() && syncToDisk(held[synced].file.get()))
+        ++synced;
+    if (synced < held.size())
+        failure = streamWriteError();
+    for (; placed < synced; ++placed) {
+        const Held &h = held[placed];
+        if (::renameat(m_dirFd, h.temp.constData(), m_dirFd, h.entry.constData()) != 0) {
+            failure = cannotCreate(h.name);
+            break;
+        }
+    }
+    for (size_t i = placed; i < held.size(); ++i)
+        ::unlinkat(m_dirFd, held[i].temp.constData(), 0);
     // The renames are only durable once the folder's entries are on disk. The new contents are
     // already complete and in place, so a failure here has nothing left to report or undo.
     if (m_needsSync && m_dirFd >= 0)
         syncToDisk(m_dirFd);
     m_needsSync = false;
+    if (failure)
+        throw *failure;
 }

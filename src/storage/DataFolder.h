@@ -7,6 +7,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <vector>
+
+struct stat;
+
 // One folder of data files, held open from start to end, so that the files go back to the folder
 // the program started in even when it is renamed or replaced meanwhile. Names are matched without
 // regard to letter case and settled at the first read; each file is written back in the encoding
@@ -56,7 +61,14 @@ public:
     // is; a file whose content was rejected, or that someone else changed since it was read, is
     // first copied to "<name on disk>.bak"; a file that already holds the text is left alone.
     void saveText(const QString &name, const QString &text);
-    // Makes the replacements since the last call durable: one sync of the folder for a whole save.
+    // Holds back the replacements of the saves that follow until commit(): each new file is
+    // written at once, but all are synced first and then put in place together, so that a whole
+    // save waits on the disk about twice instead of twice per file. A kill at any moment still
+    // leaves every file whole, old or new.
+    void beginBatch();
+    // Puts the held replacements in place and makes every replacement since the last call durable,
+    // with one sync of the folder. Throws "Stream write error" or "Cannot create file <name>" for
+    // the first held one that fails; it and those after it are dropped and their old files kept.
     void commit();
 
     // The name on disk of the file that matches, or an empty text when none does. With several
@@ -84,6 +96,8 @@ private:
     bool changedSinceRead(const Target &target, const FileRecord &record) const;
     void store(FileRecord &record, const QString &name, const QString &text, const Target &target, bool mustWrite);
     void backUp(const Target &target, const QString &diskName);
+    void replace(int dirFd, const QString &entry, const struct stat *like, const QString &name,
+                 const std::function<bool(int fd)> &fill);
     void noteWritten(int dirFd, const QString &entry);
 
     QString m_path;
@@ -93,4 +107,7 @@ private:
     mutable bool m_listed = false;
     bool m_listedForSave = false;
     bool m_needsSync = false;
+    struct Held;
+    bool m_batch = false;
+    std::vector<Held> m_held;
 };

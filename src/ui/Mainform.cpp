@@ -2,6 +2,7 @@
 
 #include "controls/Adjustor.h"
 #include "controls/Gradlabl.h"
+#include "model/AppError.h"
 #include "model/Calendar.h"
 #include "model/Clock.h"
 #include "model/NumberText.h"
@@ -29,7 +30,6 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -413,9 +413,24 @@ void TForm1::FormDestroy()
     if (m_shutdownDone)
         return;
     m_shutdownDone = true;
-    // However far the saves get, what was replaced is made durable with one sync of the folder.
-    const auto commit = qScopeGuard([this] { m_folder->commit(); });
+    // The files are written one after another and put in place together at the end. However far
+    // the saves get, what was written before an error still goes in place; the error reported is
+    // the first.
+    m_folder->beginBatch();
+    try {
+        saveAll();
+    } catch (const AppError &) {
+        try {
+            m_folder->commit();
+        } catch (const AppError &) {
+        }
+        throw;
+    }
+    m_folder->commit();
+}
 
+void TForm1::saveAll()
+{
     using Sheet = WeekBook::Sheet;
     TabSheet4->commitEdits();
     const QString runTotalFile = m_book.runTotalFile();

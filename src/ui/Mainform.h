@@ -93,6 +93,7 @@ private:
     void layoutClientArea();
     void applyStartupColours();
     void placeRunTotal();
+    void saveAll();
     std::array<WeekSheetPage *, 3> sheetPages() const { return {TabSheet2, TabSheet3, tabsheet6}; }
 
     WeekBook m_book;

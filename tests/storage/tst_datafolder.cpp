@@ -77,6 +77,9 @@ private slots:
     void oneProgramPerFolder();
     void lockDiesWithItsProcess();
     void removesOnlyOwnLeftovers();
+    void batchPutsFilesInPlaceAtCommit();
+    void batchStopsAtTheFirstFailure();
+    void killDuringSavesLeavesAWholeFile_data();
     void killDuringSavesLeavesAWholeFile();
 };
 
@@ -446,6 +449,7 @@ void TestDataFolder::changedMeanwhileIsBackedUp()
     } else {
         writeFile(path, theirs);
     }
+    folder.beginBatch(); // as at shutdown: the backup goes in place with the file it keeps
     folder.saveText(QStringLiteral("cfig.vtz"), QStringLiteral("ours"));
     folder.commit();
     QCOMPARE(fileBytes(path), QByteArray("ours"));
@@ -593,14 +597,72 @@ void TestDataFolder::removesOnlyOwnLeftovers()
     QCOMPARE(entries(dir), expected);
 }
 
+void TestDataFolder::batchPutsFilesInPlaceAtCommit()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("mem1.txt"), "old 1");
+    writeFile(dir.filePath("mem2.txt"), "old 2");
+    DataFolder folder(dir.path());
+    folder.readText(QStringLiteral("mem1.txt"));
+    folder.readText(QStringLiteral("mem2.txt"));
+    folder.beginBatch();
+    folder.saveText(QStringLiteral("mem1.txt"), QStringLiteral("new 1"));
+    folder.saveText(QStringLiteral("mem2.txt"), QStringLiteral("new 2"));
+    folder.saveText(QStringLiteral("tot.cfg"), QStringLiteral("created"));
+    QCOMPARE(fileBytes(dir.filePath("mem1.txt")), QByteArray("old 1"));
+    QVERIFY(!QFile::exists(dir.filePath("tot.cfg")));
+    folder.commit();
+    QCOMPARE(entries(dir), (QStringList{"mem1.txt", "mem2.txt", "tot.cfg"}));
+    QCOMPARE(fileBytes(dir.filePath("mem1.txt")), QByteArray("new 1"));
+    QCOMPARE(fileBytes(dir.filePath("mem2.txt")), QByteArray("new 2"));
+    QCOMPARE(fileBytes(dir.filePath("tot.cfg")), QByteArray("created"));
+    // After the batch, a save goes in place at once again.
+    folder.saveText(QStringLiteral("mem1.txt"), QStringLiteral("again"));
+    QCOMPARE(fileBytes(dir.filePath("mem1.txt")), QByteArray("again"));
+}
+
+void TestDataFolder::batchStopsAtTheFirstFailure()
+{
+    // Something takes the second file's place before the batch is put in place: the first file
+    // goes in, the second and third are dropped with their temporary files, their old files kept.
+    QTemporaryDir dir;
+    for (const char *name : {"mem1.txt", "mem2.txt", "mem3.txt"})
+        writeFile(dir.filePath(name), "old");
+    DataFolder folder(dir.path());
+    folder.beginBatch();
+    for (const QString name : {"mem1.txt", "mem2.txt", "mem3.txt"}) {
+        folder.readText(name);
+        folder.saveText(name, QStringLiteral("new"));
+    }
+    QVERIFY(QFile::rename(dir.filePath("mem2.txt"), dir.filePath("moved")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("mem2.txt")));
+    writeFile(dir.filePath("mem2.txt/inside"), "x");
+    QCOMPARE(errorOf([&] { folder.commit(); }), QStringLiteral("Cannot create file mem2.txt"));
+    QCOMPARE(entries(dir), (QStringList{"mem1.txt", "mem2.txt", "mem3.txt", "moved"}));
+    QCOMPARE(fileBytes(dir.filePath("mem1.txt")), QByteArray("new"));
+    QCOMPARE(fileBytes(dir.filePath("mem3.txt")), QByteArray("old"));
+    QCOMPARE(fileBytes(dir.filePath("moved")), QByteArray("old"));
+}
+
+void TestDataFolder::killDuringSavesLeavesAWholeFile_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("one by one") << false;
+    QTest::newRow("in a batch, as at shutdown") << true;
+}
+
 void TestDataFolder::killDuringSavesLeavesAWholeFile()
 {
-    // A process saving one file over and over, killed at random moments: whatever moment the kill
-    // hits, the file holds one whole version, old or new, and no leftover survives the next start.
+    // A process saving two files over and over, killed at random moments: whatever moment the
+    // kill hits, each file holds one whole version, old or new, and no leftover survives the next
+    // start.
+    QFETCH(bool, batch);
     QTemporaryDir dir;
     const QByteArray a(20000, 'a');
     const QByteArray b(30000, 'b');
-    writeFile(dir.filePath("EXEsave.txt"), a);
+    const QStringList names{"EXEsave.txt", "mem1.txt"};
+    for (const QString &name : names)
+        writeFile(dir.filePath(name), a);
     QRandomGenerator random(7);
     for (int round = 0; round < 40; ++round) {
         const pid_t child = fork();
@@ -608,20 +670,29 @@ void TestDataFolder::killDuringSavesLeavesAWholeFile()
         if (child == 0) {
             for (int i = 0;; ++i) {
                 DataFolder folder(dir.path());
-                folder.readText(QStringLiteral("EXEsave.txt"));
-                folder.saveText(QStringLiteral("EXEsave.txt"), QString::fromLatin1(i % 2 ? a : b));
+                if (batch)
+                    folder.beginBatch();
+                for (const QString &name : names) {
+                    folder.readText(name);
+                    folder.saveText(name, QString::fromLatin1(i % 2 ? a : b));
+                }
+                folder.commit();
             }
         }
         ::usleep(useconds_t(random.bounded(200, 5000)));
         ::kill(child, SIGKILL);
         QCOMPARE(waitpid(child, nullptr, 0), child);
-        const QByteArray bytes = fileBytes(dir.filePath("EXEsave.txt"));
-        QVERIFY2(bytes == a || bytes == b, qPrintable(QStringLiteral("torn file of %1 bytes").arg(bytes.size())));
+        for (const QString &name : names) {
+            const QByteArray bytes = fileBytes(dir.filePath(name));
+            QVERIFY2(bytes == a || bytes == b, qPrintable(QStringLiteral("torn file of %1 bytes").arg(bytes.size())));
+        }
         DataFolder next(dir.path());
         next.removeLeftovers();
-        QStringList names = entries(dir);
-        names.removeAll(QStringLiteral("EXEsave.txt.bak")); // a kill may fall between read and save
-        QCOMPARE(names, QStringList{"EXEsave.txt"});
+        QStringList left = entries(dir);
+        // A kill may fall between a read and its save, so that the file looks changed by others.
+        left.removeAll(QStringLiteral("EXEsave.txt.bak"));
+        left.removeAll(QStringLiteral("mem1.txt.bak"));
+        QCOMPARE(left, names);
     }
 }
 
