@@ -96,6 +96,7 @@ void loadAndSave(const QString &path)
         sheet.setCell(1, 1, sheet.cell(1, 1) == QLatin1String("Y") ? QStringLiteral("N") : QStringLiteral("Y"));
         lists[i][0] = lists[i][0] == u'I' ? u'i' : u'I';
     }
+    folder.beginBatch(); // as the shutdown saves
     for (int i = 0; i < 3; ++i) {
         folder.saveText(QString::fromLatin1(listFiles[i]), lists[i]);
         SaveGrid(sheets[i], folder, QString::fromLatin1(sheetFiles[i]));
