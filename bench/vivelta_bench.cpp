@@ -111,8 +111,9 @@ QByteArray readAll(const QString &file)
     return f.readAll();
 }
 
-// The same bytes read and written back whole, as a plain copy does; with durable set, also
-// written through a synced temporary file and a rename, the way the program replaces a file.
+// The same bytes read and written back whole, as a plain copy does; with durable set, as durable
+// as the program's save: each file written to a temporary file, synced and renamed over the old
+// one, then the folder synced once.
 void copyFiles(const QString &path, bool durable)
 {
     std::vector<const char *> names(std::begin(sheetFiles), std::end(sheetFiles));
@@ -128,11 +129,13 @@ void copyFiles(const QString &path, bool durable)
         if (durable) {
             ::fsync(fd);
             ::rename(temporary.constData(), target.constData());
-            const int dir = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
-            ::fsync(dir);
-            ::close(dir);
         }
         ::close(fd);
+    }
+    if (durable) {
+        const int dir = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+        ::fsync(dir);
+        ::close(dir);
     }
 }
 
@@ -177,7 +180,7 @@ int storageBenchmark(int iterations)
     std::vector<Case> cases = {
         {"LoadGrid+SaveGrid, item lists", [&] { loadAndSave(dir.path()); }, {}},
         {"plain copy", [&] { copyFiles(dir.path(), false); }, {}},
-        {"synced copy (temp+fsync+rename)", [&] { copyFiles(dir.path(), true); }, {}},
+        {"durable copy (sync, rename; folder)", [&] { copyFiles(dir.path(), true); }, {}},
         {"parse+format sheets, no files", [&] { parseAndFormat(lines); }, {}},
     };
     // Interleaved, so that a slow moment of the machine falls on every case alike.
@@ -190,10 +193,16 @@ int storageBenchmark(int iterations)
         }
     }
     std::printf("storage: 3 sheets of 8 x 101 cells, every cell filled, and 3 item lists of %d lines:"
-                " %lld bytes; median of %d runs each\n", ItemLines, bytes, iterations);
-    const double program = median(cases[0].ms);
-    for (const Case &c : cases)
-        std::printf("  %-34s %9.3f ms   program / this = %6.2f\n", c.name, median(c.ms), program / median(c.ms));
+                " %lld bytes; median of %d runs each, and program / this taken run by run: median (lowest to"
+                " highest)\n", ItemLines, bytes, iterations);
+    for (const Case &c : cases) {
+        std::vector<double> ratios;
+        for (int i = 0; i < iterations; ++i)
+            ratios.push_back(cases[0].ms[size_t(i)] / c.ms[size_t(i)]);
+        std::printf("  %-36s %8.3f ms   program / this = %5.2f (%.2f to %.2f)\n", c.name, median(c.ms),
+                    median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+                    *std::max_element(ratios.begin(), ratios.end()));
+    }
     return 0;
 }
 
