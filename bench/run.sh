@@ -114,6 +114,19 @@ for round in $(seq "$rounds"); do
   [ -n "$bclose" ] && [ -n "$vclose" ] && echo "$(ratio "$vclose" "$bclose") $vclose $bclose" >>"$work/close"
 done
 
+# The same folder with short item lists, as most users have: twelve items each.
+mkdir "$work/small"; cp "$work/full"/* "$work/small/"
+for f in mem1.txt mem2.txt mem3.txt; do head -n 12 "$work/full/$f" >"$work/small/$f"; done
+: >"$work/frame_small"
+for round in $(seq "$rounds"); do
+  read -r bpid bmap bframe < <(start "$bare" "$work")
+  stop "$bpid"
+  rm -rf "$work/run"; cp -r "$work/small" "$work/run"
+  read -r pid map frame < <(start "$exe" "$work/run")
+  stop "$pid"
+  echo "$(ratio "$frame" "$bframe") $frame $bframe" >>"$work/frame_small"
+done
+
 # Files of about a megabyte each, far beyond real use but within the program's 4 MiB bound: a
 # totals file of 131,072 weeks and item lists of 30,000 lines.
 mkdir "$work/large"; cp "$work/full"/* "$work/large/"
@@ -137,6 +150,7 @@ echo "  first mapped window:            ratio $(col 1 "$work/map")   vivelta $(c
 echo "  first full frame (X DAMAGE):    ratio $(col 1 "$work/frame")   vivelta $(col 2 "$work/frame" %.1f) ms   bare $(col 3 "$work/frame" %.1f) ms"
 echo "  peak memory (VmHWM) after 1 s:  ratio $(col 1 "$work/kib")   vivelta $(col 2 "$work/kib" %.0f) KiB   bare $(col 3 "$work/kib" %.0f) KiB"
 echo "  close request to exit ($(df -T "$work" | awk 'NR==2 {print $2}')): ratio $(col 1 "$work/close")   vivelta $(col 2 "$work/close" %.1f) ms   bare $(col 3 "$work/close" %.1f) ms"
+echo "  first full frame, item lists of 12 lines ($rounds more pairs): ratio $(col 1 "$work/frame_small")   vivelta $(col 2 "$work/frame_small" %.1f) ms   bare $(col 3 "$work/frame_small" %.1f) ms"
 echo "  first full frame with 1 MB files (totals and the three item lists), 3 starts: $(summary %.1f <"$work/large_frame") ms"
 echo "== CPU per second over $seconds s, all threads"
 echo "  idle, first round: bare window $bare_idle ms/s   vivelta on Main (clock ticking) $viv_idle ms/s"
