@@ -419,7 +419,7 @@ void TForm1::FormDestroy()
     m_folder->beginBatch();
     try {
         saveAll();
-    } catch (const AppError &) {
+    } catch (...) {
         try {
             m_folder->commit();
         } catch (const AppError &) {
