@@ -1,9 +1,9 @@
 #include "EmiStringGridAccessible.h"
 
+#include "AccessibleFactory.h"
 #include "EmiStringGrid.h"
+#include "PartAccessible.h"
 #include "model/WeekScore.h"
-
-#include <QPointer>
 
 namespace {
 
@@ -12,24 +12,17 @@ quint64 cellKey(int col, int row)
     return (quint64(quint32(col)) << 32) | quint32(row);
 }
 
-class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface
+class CellAccessible : public PartAccessible<TEmiStringGrid>, public QAccessibleTableCellInterface
 {
 public:
     CellAccessible(TEmiStringGrid *grid, int col, int row)
-        : m_grid(grid)
+        : PartAccessible(grid)
         , m_col(col)
         , m_row(row)
     {
     }
 
-    bool isValid() const override { return m_grid && m_col < m_grid->colCount() && m_row < m_grid->rowCount(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_grid ? m_grid->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_grid.data()); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    bool isValid() const override { return m_control && m_col < m_control->colCount() && m_row < m_control->rowCount(); }
     QAccessible::Role role() const override
     {
         return m_col == 0 ? QAccessible::RowHeader : m_row == 0 ? QAccessible::ColumnHeader : QAccessible::Cell;
@@ -47,19 +40,18 @@ public:
         if (!isValid())
             return QString();
         if (t == QAccessible::Name)
-            return TEmiStringGridAccessible::cellText(m_grid, m_col, m_row);
+            return TEmiStringGridAccessible::cellText(m_control, m_col, m_row);
         if (t == QAccessible::Value)
-            return m_grid->cell(m_col, m_row);
+            return m_control->cell(m_col, m_row);
         return QString();
     }
-    void setText(QAccessible::Text, const QString &) override {}
 
     QRect rect() const override
     {
         if (!isValid())
             return QRect();
-        const QRect r = m_grid->cellRect(m_col, m_row);
-        return QRect(m_grid->viewport()->mapToGlobal(r.topLeft()), r.size());
+        const QRect r = m_control->cellRect(m_col, m_row);
+        return QRect(m_control->viewport()->mapToGlobal(r.topLeft()), r.size());
     }
 
     QAccessible::State state() const override
@@ -67,16 +59,16 @@ public:
         QAccessible::State s;
         s.selectable = m_col > 0 && m_row > 0;
         s.checkable = s.selectable;
-        s.checked = isValid() && m_grid->cell(m_col, m_row) == MarkText;
+        s.checked = isValid() && m_control->cell(m_col, m_row) == MarkText;
         s.selected = isSelected();
-        s.invisible = !isValid() || !m_grid->viewport()->rect().intersects(m_grid->cellRect(m_col, m_row));
+        s.invisible = !isValid() || !m_control->viewport()->rect().intersects(m_control->cellRect(m_col, m_row));
         return s;
     }
 
     bool isSelected() const override
     {
-        return isValid() && m_col >= m_grid->fixedCols() && m_row >= m_grid->fixedRows()
-            && m_grid->selection().contains(m_col, m_row);
+        return isValid() && m_col >= m_control->fixedCols() && m_row >= m_control->fixedRows()
+            && m_control->selection().contains(m_col, m_row);
     }
 
     // The title cell at the top of the column and at the start of the row; a title cell is its own.
@@ -97,37 +89,28 @@ private:
         return header ? QList<QAccessibleInterface *>{header} : QList<QAccessibleInterface *>{};
     }
 
-    QPointer<TEmiStringGrid> m_grid;
     int m_col;
     int m_row;
 };
 
 // A line of text about the sheet as a whole: its caption or its summary.
-class SheetNoteAccessible : public QAccessibleInterface
+class SheetNoteAccessible : public PartAccessible<TEmiStringGrid>
 {
 public:
     using Text = QString (*)(const TEmiStringGrid *);
 
     SheetNoteAccessible(TEmiStringGrid *grid, Text text)
-        : m_grid(grid)
+        : PartAccessible(grid)
         , m_text(text)
     {
     }
 
-    bool isValid() const override { return m_grid; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_grid ? m_grid->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_grid.data()); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    bool isValid() const override { return m_control; }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name && m_grid ? m_text(m_grid) : QString();
+        return t == QAccessible::Name && m_control ? m_text(m_control) : QString();
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override { return QRect(); }
     QAccessible::State state() const override
     {
@@ -137,20 +120,12 @@ public:
     }
 
 private:
-    QPointer<TEmiStringGrid> m_grid;
     Text m_text;
 };
 
 QString captionText(const TEmiStringGrid *grid)
 {
     return grid->accessibleName();
-}
-
-QAccessibleInterface *gridFactory(const QString &, QObject *object)
-{
-    if (auto *grid = qobject_cast<TEmiStringGrid *>(object))
-        return new TEmiStringGridAccessible(grid);
-    return nullptr;
 }
 
 } // namespace
@@ -171,11 +146,7 @@ TEmiStringGridAccessible::~TEmiStringGridAccessible()
 
 void TEmiStringGridAccessible::install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(gridFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory<accessibleFor<TEmiStringGrid, TEmiStringGridAccessible>>();
 }
 
 void TEmiStringGridAccessible::notifyCellChanged(TEmiStringGrid *grid, int col, int row)

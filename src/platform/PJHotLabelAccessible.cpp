@@ -1,18 +1,8 @@
 #include "PJHotLabelAccessible.h"
 
+#include "AccessibleFactory.h"
 #include "ErrorHandler.h"
 #include "PJHotLabel.h"
-
-namespace {
-
-QAccessibleInterface *labelFactory(const QString &, QObject *object)
-{
-    if (auto *label = qobject_cast<TPJHotLabel *>(object))
-        return new TPJHotLabelAccessible(label);
-    return nullptr;
-}
-
-} // namespace
 
 TPJHotLabelAccessible::TPJHotLabelAccessible(QWidget *label)
     : QAccessibleWidget(label, QAccessible::Link)
@@ -21,11 +11,7 @@ TPJHotLabelAccessible::TPJHotLabelAccessible(QWidget *label)
 
 void TPJHotLabelAccessible::install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(labelFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory<accessibleFor<TPJHotLabel, TPJHotLabelAccessible>>();
 }
 
 TPJHotLabel *TPJHotLabelAccessible::label() const

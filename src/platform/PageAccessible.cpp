@@ -1,5 +1,6 @@
 #include "PageAccessible.h"
 
+#include "AccessibleFactory.h"
 #include "PageControl.h"
 
 #include <QTabBar>
@@ -25,11 +26,7 @@ PageAccessible::PageAccessible(QWidget *page)
 
 void PageAccessible::install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(pageFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory<pageFactory>();
 }
 
 TPageControl *PageAccessible::pageControl() const

@@ -1,17 +1,7 @@
 #include "ScrollingCreditsAccessible.h"
 
+#include "AccessibleFactory.h"
 #include "ScrollingCredits.h"
-
-namespace {
-
-QAccessibleInterface *creditsFactory(const QString &, QObject *object)
-{
-    if (auto *credits = qobject_cast<TScrollingCredits *>(object))
-        return new TScrollingCreditsAccessible(credits);
-    return nullptr;
-}
-
-} // namespace
 
 TScrollingCreditsAccessible::TScrollingCreditsAccessible(QWidget *credits)
     : QAccessibleWidget(credits, QAccessible::StaticText)
@@ -20,11 +10,7 @@ TScrollingCreditsAccessible::TScrollingCreditsAccessible(QWidget *credits)
 
 void TScrollingCreditsAccessible::install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(creditsFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory<accessibleFor<TScrollingCredits, TScrollingCreditsAccessible>>();
 }
 
 QString TScrollingCreditsAccessible::plainText(const TScrollingCredits *credits)

@@ -1,61 +1,46 @@
 #include "ALStatusBarAccessible.h"
 
 #include "ALStatusBar.h"
+#include "platform/AccessibleFactory.h"
+#include "platform/PartAccessible.h"
 
-#include <QPointer>
 #include <algorithm>
 
 namespace {
 
-class PanelAccessible : public QAccessibleInterface
+class PanelAccessible : public PartAccessible<TALStatusBar>
 {
 public:
     PanelAccessible(TALStatusBar *bar, int index)
-        : m_bar(bar)
+        : PartAccessible(bar)
         , m_index(index)
     {
     }
 
-    bool isValid() const override { return m_bar && m_index < m_bar->panelCount(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_bar ? m_bar->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_bar.data()); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    bool isValid() const override { return m_control && m_index < m_control->panelCount(); }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name && isValid() ? m_bar->panelText(m_index) : QString();
+        return t == QAccessible::Name && isValid() ? m_control->panelText(m_index) : QString();
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
         if (!isValid())
             return QRect();
-        const QRect r = m_bar->panelRect(m_index);
-        return QRect(m_bar->mapToGlobal(r.topLeft()), r.size());
+        const QRect r = m_control->panelRect(m_index);
+        return QRect(m_control->mapToGlobal(r.topLeft()), r.size());
     }
     QAccessible::State state() const override
     {
         QAccessible::State s;
         s.readOnly = true;
-        s.invisible = !isValid() || !m_bar->isVisible() || m_bar->panelText(m_index).isEmpty();
+        s.invisible = !isValid() || !m_control->isVisible() || m_control->panelText(m_index).isEmpty();
         return s;
     }
 
 private:
-    QPointer<TALStatusBar> m_bar;
     int m_index;
 };
-
-QAccessibleInterface *barFactory(const QString &, QObject *object)
-{
-    if (auto *bar = qobject_cast<TALStatusBar *>(object))
-        return new TALStatusBarAccessible(bar);
-    return nullptr;
-}
 
 } // namespace
 
@@ -72,11 +57,7 @@ TALStatusBarAccessible::~TALStatusBarAccessible()
 
 void TALStatusBarAccessible::install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(barFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory<accessibleFor<TALStatusBar, TALStatusBarAccessible>>();
 }
 
 void TALStatusBarAccessible::notifyPanelChanged(TALStatusBar *bar, int index)

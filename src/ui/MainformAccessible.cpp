@@ -1,17 +1,7 @@
 #include "MainformAccessible.h"
 
 #include "Mainform.h"
-
-namespace {
-
-QAccessibleInterface *formFactory(const QString &, QObject *object)
-{
-    if (auto *form = qobject_cast<TForm1 *>(object))
-        return new TForm1Accessible(form);
-    return nullptr;
-}
-
-} // namespace
+#include "platform/AccessibleFactory.h"
 
 // The widget's own interface names a window by its caption.
 TForm1Accessible::TForm1Accessible(QWidget *form)
@@ -21,9 +11,5 @@ TForm1Accessible::TForm1Accessible(QWidget *form)
 
 void TForm1Accessible::install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(formFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    installAccessibleFactory<accessibleFor<TForm1, TForm1Accessible>>();
 }
