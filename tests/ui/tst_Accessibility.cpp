@@ -14,8 +14,8 @@
 #include "ui/ALStatusBar.h"
 #include "platform/PageControl.h"
 #include "ui/Mainform.h"
-#include "common/FileHelpers.h"
 #include "common/Named.h"
+#include "common/SmallFolder.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -64,15 +64,7 @@ void TestAccessibility::init()
     Clock::setNowForTesting([] { return QDateTime(QDate(2026, 12, 16), QTime(9, 30, 15)); });
     m_dir = std::make_unique<QTemporaryDir>();
     const QString dir = m_dir->path();
-    QByteArray sheet = "101\r\n8\r\n,MON,TUE,WED,THU,FRI,SAT,SUN\r\n,,Y,,,,,\r\n";
-    for (int row = 2; row <= 100; ++row)
-        sheet += ",,,,,,,\r\n";
-    for (const char *name : {"indsave.txt", "hfood.txt", "EXEsave.txt"})
-        writeFile(dir + '/' + name, sheet);
-    writeFile(dir + "/mem1.txt", "Tea\r\nSalmon\r\nBeans\r\n");
-    for (const char *name : {"mem2.txt", "mem3.txt", "cfig.vtz"})
-        writeFile(dir + '/' + name, "");
-    writeFile(dir + "/tot.cfg", "0");
+    writeSmallFolder(dir, "", "0");
     m_form = std::make_unique<TForm1>(dir);
     QVERIFY(VivApplication::instance()->guard([&] { m_form->FormCreate(); }));
     m_form->FormShow();

@@ -9,8 +9,8 @@
 #include "platform/VivApplication.h"
 #include "ui/ALStatusBar.h"
 #include "ui/Mainform.h"
-#include "common/FileHelpers.h"
 #include "common/Named.h"
+#include "common/SmallFolder.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -120,16 +120,7 @@ void TestDarkTheme::init()
     Clock::setNowForTesting([] { return QDateTime(QDate(2026, 12, 16), QTime(9, 30, 15)); });
     m_dir = std::make_unique<QTemporaryDir>();
     const QString dir = m_dir->path();
-    QByteArray sheet = "101\r\n8\r\n,MON,TUE,WED,THU,FRI,SAT,SUN\r\n,,Y,,,,,\r\n";
-    for (int row = 2; row <= 100; ++row)
-        sheet += ",,,,,,,\r\n";
-    for (const char *name : {"indsave.txt", "hfood.txt", "EXEsave.txt"})
-        writeFile(dir + '/' + name, sheet);
-    writeFile(dir + "/mem1.txt", "Tea\r\nSalmon\r\nBeans\r\n");
-    writeFile(dir + "/mem2.txt", "");
-    writeFile(dir + "/mem3.txt", "");
-    writeFile(dir + "/cfig.vtz", "000030\r\n");
-    writeFile(dir + "/tot.cfg", "30");
+    writeSmallFolder(dir, "000030\r\n", "30");
     m_form = std::make_unique<TForm1>(dir);
     QVERIFY(VivApplication::instance()->guard([&] { m_form->FormCreate(); }));
     m_form->FormShow();
