@@ -101,15 +101,25 @@ static void coverage_add(struct coverage *cov, int x, int y, int w, int h)
     }
 }
 
-static int start_program(int argc, char **argv)
+// The display and its first screen, or NULL after saying why.
+static xcb_connection_t *connect_display(xcb_screen_t **screen)
 {
-    int screen_number;
-    xcb_connection_t *c = xcb_connect(NULL, &screen_number);
+    xcb_connection_t *c = xcb_connect(NULL, NULL);
     if (xcb_connection_has_error(c)) {
         fprintf(stderr, "frame_probe: no X display\n");
-        return 1;
+        xcb_disconnect(c);
+        return NULL;
     }
-    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    return c;
+}
+
+static int start_program(int argc, char **argv)
+{
+    xcb_screen_t *screen;
+    xcb_connection_t *c = connect_display(&screen);
+    if (!c)
+        return 1;
     uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
     xcb_atom_t pid_atom = atom(c, "_NET_WM_PID");
@@ -220,13 +230,10 @@ static int count_scrolling(char **argv)
     const long pid = atol(argv[2]);
     const double seconds = atof(argv[3]);
     const int x = atoi(argv[4]), y = atoi(argv[5]), w = atoi(argv[6]), h = atoi(argv[7]);
-    int screen_number;
-    xcb_connection_t *c = xcb_connect(NULL, &screen_number);
-    if (xcb_connection_has_error(c)) {
-        fprintf(stderr, "frame_probe: no X display\n");
+    xcb_screen_t *screen;
+    xcb_connection_t *c = connect_display(&screen);
+    if (!c)
         return 1;
-    }
-    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const int damage_base = damage_events(c);
     xcb_window_t win = find_window(c, screen->root, pid);
     if (damage_base < 0 || win == XCB_WINDOW_NONE) {
@@ -294,13 +301,10 @@ static int process_ended(long pid)
 static int close_and_time(char **argv)
 {
     const long pid = atol(argv[2]);
-    int screen_number;
-    xcb_connection_t *c = xcb_connect(NULL, &screen_number);
-    if (xcb_connection_has_error(c)) {
-        fprintf(stderr, "frame_probe: no X display\n");
+    xcb_screen_t *screen;
+    xcb_connection_t *c = connect_display(&screen);
+    if (!c)
         return 1;
-    }
-    xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     xcb_window_t win = find_window(c, screen->root, pid);
     if (win == XCB_WINDOW_NONE) {
         fprintf(stderr, "frame_probe: no window of process %ld\n", pid);
