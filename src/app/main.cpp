@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "ShutdownSignals.h"
+#include "ToolkitEnvironment.h"
 #include "platform/VivApplication.h"
 #include "platform/ErrorHandler.h"
 #include "storage/DataFolder.h"
@@ -50,7 +51,9 @@ int main(int argc, char *argv[])
     // Past a file-size limit a write must fail and be reported; the signal would kill the program
     // in the middle of its save.
     std::signal(SIGXFSZ, SIG_IGN);
+    ToolkitEnvironment toolkitEnvironment;
     VivApplication app(argc, argv);
+    toolkitEnvironment.restore();
     // From here on SIGTERM, SIGHUP and SIGINT end the program by its ordinary path, whatever it is
     // doing: an open error box closes, and what the program holds is saved.
     ShutdownSignals shutdownSignals;
