@@ -12,13 +12,13 @@ void PictureBox::setPicture(const QImage &picture)
     if (m_picture == picture)
         return;
     m_picture = picture;
-    m_scaled = QImage();
+    m_scaled.drop();
     update();
 }
 
 void PictureBox::resizeEvent(QResizeEvent *)
 {
-    m_scaled = QImage();
+    m_scaled.drop();
 }
 
 // Without a picture the control shows its parent through.
@@ -26,15 +26,9 @@ void PictureBox::paintEvent(QPaintEvent *)
 {
     if (m_picture.isNull() || width() <= 0 || height() <= 0)
         return;
-    const qreal ratio = devicePixelRatioF();
-    if (m_scaled.isNull() || m_scaled.devicePixelRatio() != ratio) {
-        // Scaled by the same smooth drawing as on screen, so the kept picture is what it would show.
-        m_scaled = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        m_scaled.setDevicePixelRatio(ratio);
-        m_scaled.fill(Qt::transparent);
-        QPainter p(&m_scaled);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(rect(), m_picture);
-    }
-    QPainter(this).drawImage(0, 0, m_scaled);
+    // Kept as scaled by the same smooth drawing as on screen, so the kept picture is what it shows.
+    m_scaled.paint(this, [this](QPainter &canvas) {
+        canvas.setRenderHint(QPainter::SmoothPixmapTransform);
+        canvas.drawImage(rect(), m_picture);
+    });
 }

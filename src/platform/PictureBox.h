@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PictureCache.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -22,5 +24,5 @@ protected:
 private:
     QImage m_picture;
     // The picture scaled to the control, made at the first paint after a change of picture or size.
-    QImage m_scaled;
+    PictureCache m_scaled;
 };

@@ -602,6 +602,8 @@ void tst_GradLabel::changeAfterPaintShowsAsDrawnAfresh()
     const QImage after = render(label);
     QVERIFY(after != before);
     QCOMPARE(after, directDrawing(label));
+    // Painted again, from the picture kept of it.
+    QCOMPARE(render(label), after);
 }
 
 void tst_GradLabel::mouseEventsReachTheUser()

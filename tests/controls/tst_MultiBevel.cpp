@@ -581,6 +581,8 @@ void tst_MultiBevel::changeAfterPaintShowsAsDrawnAfresh()
     const QImage after = render(bevel);
     QVERIFY(after != before);
     QCOMPARE(after, DirectFrame(bevel).img);
+    // Painted again, from the picture kept of it.
+    QCOMPARE(render(bevel), after);
 }
 
 QTEST_MAIN(tst_MultiBevel)

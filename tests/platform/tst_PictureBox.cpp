@@ -87,6 +87,8 @@ void tst_PictureBox::newPictureOrSizeShowsAsDrawnAfresh()
     const QImage second = renderOver(host, Behind);
     QVERIFY(second != first);
     QCOMPARE(second, directDrawing(host.size(), box->geometry(), box->picture()));
+    // Painted again, from the picture kept of it.
+    QCOMPARE(renderOver(host, Behind), second);
     box->resize(150, 100);
     QCOMPARE(renderOver(host, Behind), directDrawing(host.size(), box->geometry(), box->picture()));
 }
