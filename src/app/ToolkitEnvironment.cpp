@@ -4,12 +4,8 @@
 
 ToolkitEnvironment::ToolkitEnvironment()
 {
-    // The help text moves up a pixel every step and only the row coming in is drawn. Through
-    // shared memory the toolkit must wait for the display server to finish reading that row before
-    // it draws the next one there, a round trip every step; sent through the connection, a row is
-    // a few kilobytes and nothing waits. Whole-window paints, at a page change, cost a little more.
-    setUnlessSet("QT_XCB_NO_MITSHM", "1");
-    // Nothing in the program runs on GLib's main loop; the toolkit's own loop wakes with less work.
+    // Nothing in the program runs on GLib's main loop, and the toolkit's own loop does less at
+    // each wake-up: a help text moving a pixel every 10 ms costs about a tenth less.
     setUnlessSet("QT_NO_GLIB", "1");
 }
 

@@ -11,17 +11,14 @@ class tst_ToolkitEnvironment : public QObject
 private slots:
     void init()
     {
-        qunsetenv("QT_XCB_NO_MITSHM");
         qunsetenv("QT_NO_GLIB");
     }
 
     void setWhileMadeThenTakenOut()
     {
         ToolkitEnvironment environment;
-        QCOMPARE(qgetenv("QT_XCB_NO_MITSHM"), QByteArray("1"));
         QCOMPARE(qgetenv("QT_NO_GLIB"), QByteArray("1"));
         environment.restore();
-        QVERIFY(!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"));
         QVERIFY(!qEnvironmentVariableIsSet("QT_NO_GLIB"));
     }
 
@@ -33,7 +30,6 @@ private slots:
             QCOMPARE(qgetenv("QT_NO_GLIB"), QByteArray("0"));
         }
         QCOMPARE(qgetenv("QT_NO_GLIB"), QByteArray("0"));
-        QVERIFY(!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"));
     }
 };
 
