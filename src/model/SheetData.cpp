@@ -1,5 +1,7 @@
 #include "SheetData.h"
 
+#include <QMetaMethod>
+
 #include <algorithm>
 
 SheetData::SheetData(int colCount, int rowCount, QObject *parent)
@@ -26,12 +28,31 @@ bool breaksLine(QChar c)
     return c == u'\r' || c == u'\n' || c == u'\0';
 }
 
+bool holdsLineBreak(const QString &text)
+{
+    // All three lie below CR, which nearly every character does not: one comparison a character.
+    for (const QChar c : text) {
+        if (c.unicode() <= u'\r' && breaksLine(c))
+            return true;
+    }
+    return false;
+}
+
+// Stores the text in the cell; false when the cell held it already.
+bool assignCell(QString &cell, const QString &text)
+{
+    if (cell == text)
+        return false;
+    cell = text;
+    return true;
+}
+
 } // namespace
 
 QString SheetData::cellText(const QString &text)
 {
     // Nearly every text holds no such character: it is shared as it is, not copied.
-    if (std::none_of(text.cbegin(), text.cend(), breaksLine))
+    if (!holdsLineBreak(text))
         return text;
     QString oneLine = text;
     std::replace_if(oneLine.begin(), oneLine.end(), breaksLine, QChar(u' '));
@@ -73,12 +94,17 @@ void SheetData::setRowCells(int row, const QStringList &texts)
         it->resize(last);
     QString *cells = it->data();
     const QString none;
+    // A sheet is mostly loaded before anything watches it; a signal nobody receives still costs
+    // more than storing the cell, so it is only raised when someone listens.
+    static const QMetaMethod changed = QMetaMethod::fromSignal(&SheetData::cellChanged);
+    const bool announce = isSignalConnected(changed);
     for (int c = 0; c < last; ++c) {
-        const QString text = cellText(c < texts.size() ? texts.at(c) : none);
-        if (cells[c] == text)
+        const QString &given = c < texts.size() ? texts.at(c) : none;
+        // Taken as given, unless it holds a line break: a text is shared, not copied.
+        if (holdsLineBreak(given) ? !assignCell(cells[c], cellText(given)) : !assignCell(cells[c], given))
             continue;
-        cells[c] = text;
-        emit cellChanged(c, row);
+        if (announce)
+            emit cellChanged(c, row);
     }
 }
 
@@ -136,6 +162,14 @@ QStringList SheetData::rows(int row) const
     QStringList texts = m_rows.value(row);
     texts.resize(m_colCount);
     return texts;
+}
+
+std::span<const QString> SheetData::rowTexts(int row) const
+{
+    const auto it = m_rows.constFind(row);
+    if (it == m_rows.cend())
+        return {};
+    return {it->constData(), size_t(it->size())};
 }
 
 QStringList SheetData::cols(int col) const
