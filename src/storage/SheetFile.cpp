@@ -6,90 +6,161 @@
 #include "model/NumberText.h"
 #include "model/TextLines.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
+#include <span>
 
 namespace {
 
 // Codes 1 to 32 separate fields; in UTF-8 and Windows-1252 alike they are the same characters.
-bool isBlank(QChar c)
+bool isBlank(char16_t c)
 {
-    return c.unicode() >= 1 && c.unicode() <= 32;
+    return c >= 1 && c <= 32;
 }
 
-bool needsQuotes(const QString &cell)
+bool needsQuotes(QStringView cell)
 {
-    for (QChar c : cell) {
-        if (isBlank(c) || c == u'"' || c == u',')
+    for (const QChar c : cell) {
+        if (isBlank(c.unicode()) || c == u'"' || c == u',')
             return true;
     }
     return false;
 }
 
-qsizetype skipBlanks(const QString &line, qsizetype i)
+const char16_t *skipBlanks(const char16_t *p, const char16_t *end)
 {
-    while (i < line.size() && isBlank(line[i]))
-        ++i;
-    return i;
+    while (p != end && isBlank(*p))
+        ++p;
+    return p;
+}
+
+std::array<QString, 128> makeOneCharacterStrings()
+{
+    std::array<QString, 128> strings;
+    for (char16_t c = 0; c < strings.size(); ++c)
+        strings[c] = QString(QChar(c));
+    return strings;
+}
+
+// One string for each character below 128, shared by every field of that one character. Made
+// apart, so that the lookup, once a cell, stays a load and a test.
+const std::array<QString, 128> &oneCharacterStrings()
+{
+    static const std::array<QString, 128> strings = makeOneCharacterStrings();
+    return strings;
 }
 
 // A field as a cell keeps it. Fields of one character ("Y", a space, a letter) are most of a sheet;
 // each of them shares one string instead of a copy per cell.
-QString fieldString(QStringView text)
+void setField(QString &field, QStringView text)
 {
-    static const std::array<QString, 128> oneCharacter = [] {
-        std::array<QString, 128> strings;
-        for (char16_t c = 0; c < strings.size(); ++c)
-            strings[c] = QString(QChar(c));
-        return strings;
-    }();
-    if (text.size() == 1 && text.front().unicode() < oneCharacter.size())
-        return oneCharacter[text.front().unicode()];
-    return text.toString();
+    if (text.size() == 1 && text.front().unicode() < 128)
+        field = oneCharacterStrings()[text.front().unicode()];
+    else if (!text.isEmpty())
+        field = text.toString();
 }
 
-// Reads the quoted field that starts at the opening quote at i; returns the position after it.
-qsizetype readQuotedField(const QString &line, qsizetype i, QString &field)
+// Reads the quoted field that starts at the opening quote at p; returns the position after it.
+const char16_t *readQuotedField(const char16_t *p, const char16_t *end, QString &field)
 {
+    const QStringView rest(p + 1, end);
+    qsizetype quote = rest.indexOf(u'"');
+    // Nearly every quoted field holds no quote of its own: it is taken whole, not character by
+    // character.
+    if (quote < 0 || quote + 1 >= rest.size() || rest[quote + 1] != u'"') {
+        // Without a closing quote the field runs to the end of the line.
+        if (quote < 0) {
+            setField(field, rest);
+            return end;
+        }
+        setField(field, rest.left(quote));
+        return rest.utf16() + quote + 1;
+    }
     QString text;
-    ++i;
-    while (i < line.size()) {
-        if (line[i] != u'"') {
-            text += line[i++];
-        } else if (i + 1 < line.size() && line[i + 1] == u'"') {
-            text += u'"';
-            i += 2;
-        } else {
-            ++i;
+    text.reserve(rest.size());
+    qsizetype i = 0;
+    for (;;) {
+        if (quote < 0) {
+            text += rest.mid(i);
+            i = rest.size();
             break;
         }
-    }
-    // Without a closing quote the field runs to the end of the line.
-    field = fieldString(text);
-    return i;
-}
-
-qsizetype readPlainField(const QString &line, qsizetype i, QString &field)
-{
-    const qsizetype start = i;
-    while (i < line.size() && line[i] != u',' && !isBlank(line[i]))
-        ++i;
-    field = fieldString(QStringView(line).mid(start, i - start));
-    return i;
-}
-
-void appendField(QString &text, const QString &cell)
-{
-    if (!needsQuotes(cell)) {
-        text += cell;
-        return;
-    }
-    text += u'"';
-    for (QChar c : cell) {
-        if (c == u'"')
+        text += rest.mid(i, quote - i);
+        if (quote + 1 < rest.size() && rest[quote + 1] == u'"') {
             text += u'"';
-        text += c;
+            i = quote + 2;
+            quote = rest.indexOf(u'"', i);
+            continue;
+        }
+        i = quote + 1;
+        break;
     }
-    text += u'"';
+    setField(field, text);
+    return rest.utf16() + i;
+}
+
+const char16_t *readPlainField(const char16_t *p, const char16_t *end, QString &field)
+{
+    const char16_t *const start = p;
+    while (p != end && *p != u',' && !isBlank(*p))
+        ++p;
+    setField(field, QStringView(start, p));
+    return p;
+}
+
+// The fields of a row line into `fields`, at most `limit` of them: a sheet drops those beyond its
+// columns, so they are not even made. An empty field is an empty text.
+void readFields(QStringView line, QStringList &fields, qsizetype limit)
+{
+    fields.clear();
+    const char16_t *const end = line.utf16() + line.size();
+    const char16_t *p = skipBlanks(line.utf16(), end);
+    while (p != end && fields.size() < limit) {
+        QString &field = fields.emplace_back();
+        p = *p == u'"' ? readQuotedField(p, end, field) : readPlainField(p, end, field);
+        p = skipBlanks(p, end);
+        if (p != end && *p == u',')
+            p = skipBlanks(p + 1, end);
+    }
+}
+
+// The most a cell can take as a field: every character doubled, and the quotes.
+qsizetype fieldBound(QStringView cell)
+{
+    return 2 * cell.size() + 2;
+}
+
+// Writes a cell as a field at `out`, which has room for fieldBound; returns the end.
+QChar *writeField(QChar *out, QStringView cell)
+{
+    // A mark ("Y") or nothing: most of a sheet.
+    if (cell.size() <= 1) {
+        if (cell.isEmpty())
+            return out;
+        if (!needsQuotes(cell)) {
+            *out = cell.front();
+            return out + 1;
+        }
+    }
+    if (!needsQuotes(cell)) {
+        std::copy(cell.begin(), cell.end(), out);
+        return out + cell.size();
+    }
+    *out++ = u'"';
+    for (const QChar c : cell) {
+        if (c == u'"')
+            *out++ = u'"';
+        *out++ = c;
+    }
+    *out++ = u'"';
+    return out;
+}
+
+QChar *writeText(QChar *out, QStringView text)
+{
+    std::copy(text.begin(), text.end(), out);
+    return out + text.size();
 }
 
 AppError outOfBounds(qsizetype index)
@@ -104,25 +175,66 @@ AppError countTooLarge(const QString &what, qint32 count, const QString &fileNam
                         .arg(what, QString::number(count), where, QString::number(limit)));
 }
 
-void readRowLine(SheetData &sheet, int row, const QString &line)
+// Fields is only the room the row's fields are read into, kept from row to row.
+void readRowLine(SheetData &sheet, int row, QStringView line, QStringList &fields)
 {
-    QStringList fields = parseRowLine(line);
-    if (fields.size() > sheet.colCount())
-        fields.resize(sheet.colCount());
+    readFields(line, fields, sheet.colCount());
     // An empty field reads as one space; the cells past the last field are emptied.
+    const QString &space = oneCharacterStrings()[' '];
     for (QString &field : fields) {
         if (field.isEmpty())
-            field = QStringLiteral(" ");
+            field = space;
     }
     sheet.setRowCells(row, fields);
+}
+
+// Loads a sheet from its lines, which nextLine(QStringView &) hands out one by one until there
+// are no more: the counts, then a row line a row.
+template<typename NextLine>
+void loadSheet(SheetData &sheet, NextLine nextLine, const QString &fileName)
+{
+    QStringView line;
+    if (!nextLine(line))
+        throw outOfBounds(0);
+    const qint32 rows = textToNumber(line.toString());
+    // Impossible counts are refused before anything is set, so a hostile file changes nothing
+    // and cannot make the sheet, or the next save, enormous.
+    if (rows > SheetData::MaxRows)
+        throw countTooLarge(QStringLiteral("Row"), rows, fileName, SheetData::MaxRows);
+    const bool hasCols = nextLine(line);
+    const QString colsLine = hasCols ? line.toString() : QString();
+    if (hasCols) {
+        const auto cols = NumberText::tryRead(colsLine);
+        if (cols && *cols > SheetData::MaxCols)
+            throw countTooLarge(QStringLiteral("Column"), *cols, fileName, SheetData::MaxCols);
+    }
+    sheet.setRowCount(rows);
+    if (!hasCols)
+        throw outOfBounds(1);
+    sheet.setColCount(textToNumber(colsLine));
+    QStringList fields;
+    fields.reserve(sheet.colCount());
+    for (int r = 0; r < sheet.rowCount(); ++r) {
+        if (!nextLine(line))
+            throw outOfBounds(qsizetype(r) + 2);
+        readRowLine(sheet, r, line, fields);
+    }
+}
+
+// Loads the sheet straight from a file's text, its lines taken as views into it.
+void loadSheetText(SheetData &sheet, const QString &fileText, const QString &fileName)
+{
+    const QStringView text = TextLines::beforeNul(fileText);
+    qsizetype at = 0;
+    loadSheet(sheet, [&](QStringView &line) { return TextLines::nextLine(text, at, line); }, fileName);
 }
 
 } // namespace
 
 QString fieldText(const QString &cell)
 {
-    QString text;
-    appendField(text, cell);
+    QString text(fieldBound(cell), Qt::Uninitialized);
+    text.truncate(writeField(text.data(), cell) - text.constData());
     return text;
 }
 
@@ -130,39 +242,43 @@ QStringList parseRowLine(const QString &line)
 {
     QStringList fields;
     fields.reserve(8); // a week sheet's row
-    qsizetype i = skipBlanks(line, 0);
-    while (i < line.size()) {
-        QString field;
-        i = line[i] == u'"' ? readQuotedField(line, i, field) : readPlainField(line, i, field);
-        fields.append(field);
-        i = skipBlanks(line, i);
-        if (i < line.size() && line[i] == u',')
-            i = skipBlanks(line, i + 1);
-    }
+    readFields(line, fields, std::numeric_limits<qsizetype>::max());
     return fields;
 }
 
 QString sheetFileText(const SheetData &sheet)
 {
-    const QString lineEnd = QStringLiteral("\r\n");
-    QString text;
-    // Room for every cell's usual few characters and its comma: one allocation for the file.
-    text.reserve(qsizetype(sheet.rowCount()) * (sheet.colCount() * 4 + 32) + 32);
-    text += numberToText(sheet.rowCount()) + lineEnd + numberToText(sheet.colCount()) + lineEnd;
-    for (int r = 0; r < sheet.rowCount(); ++r) {
-        const QStringList cells = sheet.rows(r);
-        // A lone empty field would be an empty line; the quotes keep the row visible.
-        if (cells.size() == 1 && cells.front().isEmpty()) {
-            text += QLatin1String("\"\"") + lineEnd;
-            continue;
-        }
-        for (qsizetype c = 0; c < cells.size(); ++c) {
-            if (c > 0)
-                text += u',';
-            appendField(text, cells.at(c));
-        }
-        text += lineEnd;
+    const QLatin1StringView lineEnd("\r\n");
+    const int cols = sheet.colCount();
+    const int rows = sheet.rowCount();
+    const QString counts = numberToText(rows) + lineEnd + numberToText(cols) + lineEnd;
+    // Room for the worst case, found from the cells' lengths alone: every cell quoted with each
+    // character doubled, the commas and the line ends. One allocation, cut to what was written.
+    qsizetype bound = counts.size() + qsizetype(rows) * (qsizetype(cols) * 3 + 2);
+    for (int r = 0; r < rows; ++r) {
+        const std::span<const QString> cells = sheet.rowTexts(r);
+        for (size_t c = 0; c < std::min(cells.size(), size_t(cols)); ++c)
+            bound += 2 * cells[c].size();
     }
+    QString text(bound, Qt::Uninitialized);
+    QChar *out = writeText(text.data(), counts);
+    for (int r = 0; r < rows; ++r) {
+        const std::span<const QString> stored = sheet.rowTexts(r);
+        const std::span<const QString> cells = stored.first(std::min(stored.size(), size_t(cols)));
+        // A lone empty field would be an empty line; the quotes keep the row visible.
+        if (cols == 1 && (cells.empty() || cells.front().isEmpty())) {
+            out = writeText(out, u"\"\"");
+        } else {
+            for (int c = 0; c < cols; ++c) {
+                if (c > 0)
+                    *out++ = u',';
+                if (size_t(c) < cells.size())
+                    out = writeField(out, cells[size_t(c)]);
+            }
+        }
+        out = writeText(out, u"\r\n");
+    }
+    text.truncate(out - text.constData());
     return text;
 }
 
@@ -174,35 +290,21 @@ QStringList sheetFileLines(const SheetData &sheet)
 
 void loadSheetLines(SheetData &sheet, const QStringList &lines, const QString &fileName)
 {
-    if (lines.isEmpty())
-        throw outOfBounds(0);
-    const qint32 rows = textToNumber(lines.at(0));
-    // Impossible counts are refused before anything is set, so a hostile file changes nothing
-    // and cannot make the sheet, or the next save, enormous.
-    if (rows > SheetData::MaxRows)
-        throw countTooLarge(QStringLiteral("Row"), rows, fileName, SheetData::MaxRows);
-    if (lines.size() > 1) {
-        const auto cols = NumberText::tryRead(lines.at(1));
-        if (cols && *cols > SheetData::MaxCols)
-            throw countTooLarge(QStringLiteral("Column"), *cols, fileName, SheetData::MaxCols);
-    }
-    sheet.setRowCount(rows);
-    if (lines.size() < 2)
-        throw outOfBounds(1);
-    sheet.setColCount(textToNumber(lines.at(1)));
-    for (int r = 0; r < sheet.rowCount(); ++r) {
-        const qsizetype index = qsizetype(r) + 2;
-        if (index >= lines.size())
-            throw outOfBounds(index);
-        readRowLine(sheet, r, lines.at(index));
-    }
+    qsizetype next = 0;
+    const auto nextLine = [&](QStringView &line) {
+        if (next >= lines.size())
+            return false;
+        line = lines.at(next++);
+        return true;
+    };
+    loadSheet(sheet, nextLine, fileName);
 }
 
 void LoadGrid(SheetData &sheet, DataFolder &folder, const QString &fileName)
 {
-    const QStringList lines = splitLines(folder.readText(fileName));
+    const QString text = folder.readText(fileName);
     try {
-        loadSheetLines(sheet, lines, fileName);
+        loadSheetText(sheet, text, fileName);
     } catch (const AppError &) {
         folder.markFailed(fileName);
         throw;
