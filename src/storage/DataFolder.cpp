@@ -91,7 +91,9 @@ bool isRegularFile(const Fd &fd, struct stat &info)
 // a result longer than the limit tells that the file is too large.
 bool readAll(const Fd &fd, QByteArray &bytes, qint64 limit, qint64 sizeHint)
 {
-    bytes.resize(qsizetype(std::min(sizeHint, limit) + 1));
+    // Exactly the size the file had, and the byte that tells whether it grew: the content is
+    // kept for as long as the folder is open, and resize() would round it up to a power of two.
+    bytes = QByteArray(qsizetype(std::min(sizeHint, limit) + 1), Qt::Uninitialized);
     qsizetype filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
