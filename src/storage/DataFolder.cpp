@@ -193,7 +193,9 @@ bool isLeftover(const QString &entry)
 // The replacement keeps the old file's permissions and, where we may, its owner.
 void keepModeAndOwner(int fd, const struct stat &like)
 {
-    if (::geteuid() == 0 && ::fchown(fd, like.st_uid, like.st_gid) != 0) {
+    // Who the program runs as does not change while it runs: asked once, not once a file.
+    static const bool isRoot = ::geteuid() == 0;
+    if (isRoot && ::fchown(fd, like.st_uid, like.st_gid) != 0) {
         // Best effort: the content matters more than who owns it.
     }
     ::fchmod(fd, like.st_mode & 07777);
@@ -314,23 +316,25 @@ void DataFolder::relist() const
 {
     m_listed = true;
     m_entries.clear();
-    if (m_dirFd < 0)
+    if (m_dirFd < 0 || ::lseek(m_dirFd, 0, SEEK_SET) != 0)
         return;
-    // fdopendir takes the descriptor it is given; a duplicate keeps ours open.
-    const int listing = ::fcntl(m_dirFd, F_DUPFD_CLOEXEC, 0);
-    DIR *dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
-    if (!dir) {
-        if (listing >= 0)
-            ::close(listing);
-        return;
+    // Read straight from the folder's own descriptor: a directory stream would need a duplicate
+    // of it, which fdopendir then checks again, four calls to the system more for each listing.
+    alignas(dirent64) char buffer[32768];
+    for (;;) {
+        const ssize_t n = ::getdents64(m_dirFd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        for (ssize_t at = 0; at < n;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
+            at += entry->d_reclen;
+            const QString name = QFile::decodeName(entry->d_name);
+            if (name != QLatin1String(".") && name != QLatin1String(".."))
+                m_entries.append(name);
+        }
     }
-    ::rewinddir(dir);
-    while (const dirent *entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (name != QLatin1String(".") && name != QLatin1String(".."))
-            m_entries.append(name);
-    }
-    ::closedir(dir);
 }
 
 void DataFolder::forgetEntry(const QString &diskName)
@@ -367,9 +371,16 @@ QString DataFolder::readTextFrom(const QString &diskName, const QString &name, F
 {
     record.state = ReadState::Unreadable;
     // The type is looked at before opening, and again on what was opened: only a regular file is
-    // read, never a FIFO or device that could block or never end.
-    struct stat info = {};
-    if (!statAt(m_dirFd, diskName, info, true) || !S_ISREG(info.st_mode))
+    // read, never a FIFO or device that could block or never end. The entry itself is looked at
+    // first; only a link needs a second look, at what it leads to.
+    struct stat entry = {};
+    if (!statAt(m_dirFd, diskName, entry, false))
+        throw cannotOpen(name);
+    const bool isLink = S_ISLNK(entry.st_mode);
+    struct stat info = entry;
+    if (isLink && !statAt(m_dirFd, diskName, info, true))
+        throw cannotOpen(name);
+    if (!S_ISREG(info.st_mode))
         throw cannotOpen(name);
     if (info.st_size > MaxFileSize)
         throw tooLarge(name);
@@ -382,8 +393,7 @@ QString DataFolder::readTextFrom(const QString &diskName, const QString &name, F
     if (bytes.size() > MaxFileSize)
         throw tooLarge(name);
 
-    struct stat entry = {};
-    if (statAt(m_dirFd, diskName, entry, false) && S_ISLNK(entry.st_mode))
+    if (isLink)
         record.linkedPath = pathOf(fd.get());
     TextEncoding::Decoded decoded = TextEncoding::decode(bytes);
     record.state = ReadState::Read;
@@ -501,8 +511,9 @@ bool DataFolder::changedSinceRead(const Target &target, const FileRecord &record
     struct stat info = {};
     if (!isRegularFile(fd, info))
         return true;
-    // Compared piece by piece: no copy of the file is kept.
-    char buffer[16384];
+    // Compared piece by piece: no copy of the file is kept. The pieces are as large as the one
+    // copyAll uses, so that a data file of usual size takes one read and the read that ends it.
+    char buffer[65536];
     qsizetype at = 0;
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
