@@ -88,16 +88,18 @@ void SheetData::setRowCells(int row, const QStringList &texts)
     const int last = int(std::min<qsizetype>(std::max(stored, texts.size()), m_colCount));
     if (last == 0)
         return;
+    // A sheet is mostly loaded before anything watches it; a signal nobody receives still costs
+    // more than storing the cell, so it is only raised when someone listens.
+    static const QMetaMethod changed = QMetaMethod::fromSignal(&SheetData::cellChanged);
+    const bool announce = isSignalConnected(changed);
+    if (replaceWholeRow(it, row, texts, announce))
+        return;
     if (it == m_rows.end())
         it = m_rows.insert(row, QStringList());
     if (it->size() < last)
         it->resize(last);
     QString *cells = it->data();
     const QString none;
-    // A sheet is mostly loaded before anything watches it; a signal nobody receives still costs
-    // more than storing the cell, so it is only raised when someone listens.
-    static const QMetaMethod changed = QMetaMethod::fromSignal(&SheetData::cellChanged);
-    const bool announce = isSignalConnected(changed);
     for (int c = 0; c < last; ++c) {
         const QString &given = c < texts.size() ? texts.at(c) : none;
         // Taken as given, unless it holds a line break: a text is shared, not copied.
@@ -106,6 +108,31 @@ void SheetData::setRowCells(int row, const QStringList &texts)
         if (announce)
             emit cellChanged(c, row);
     }
+}
+
+bool SheetData::replaceWholeRow(QHash<int, QStringList>::iterator it, int row, const QStringList &texts,
+                                bool announce)
+{
+    // The row becomes the list itself, shared rather than copied cell by cell, when that is all
+    // setRowCells would do: every text kept as given, none beyond the columns, no stored text
+    // past the list's end to empty, and either no row yet (every cell changes) or nobody to tell
+    // which cells changed.
+    const bool isNew = it == m_rows.end();
+    if (texts.size() > m_colCount || (!isNew && (announce || it->size() > texts.size())))
+        return false;
+    for (const QString &text : texts) {
+        if (text.isEmpty() || holdsLineBreak(text))
+            return false;
+    }
+    if (isNew)
+        m_rows.insert(row, texts);
+    else
+        *it = texts;
+    if (announce) {
+        for (int c = 0; c < texts.size(); ++c)
+            emit cellChanged(c, row);
+    }
+    return true;
 }
 
 void SheetData::storeInRow(QHash<int, QStringList>::iterator row, int col, const QString &text)

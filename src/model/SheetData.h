@@ -85,6 +85,7 @@ private:
     // Columns kept in a row's list: every column a sheet can have, and the parked one.
     static bool isRowColumn(int col) { return col >= 0 && col <= ParkedCol; }
     void storeInRow(QHash<int, QStringList>::iterator row, int col, const QString &text);
+    bool replaceWholeRow(QHash<int, QStringList>::iterator it, int row, const QStringList &texts, bool announce);
     void pullCurrentInside();
 
     // Each row that holds text keeps its cells in a list, so a whole row is read or written with
