@@ -128,6 +128,47 @@ bool writeAll(int fd, const char *data, qsizetype size)
     return true;
 }
 
+// ASCII text goes to a file and is compared with bytes a piece at a time, narrowed into a buffer
+// on the stack: no copy of the whole file is made on the way.
+constexpr qsizetype AsciiPiece = 32768;
+
+bool writeAscii(int fd, QStringView text)
+{
+    char buffer[AsciiPiece];
+    for (qsizetype at = 0; at < text.size(); at += AsciiPiece) {
+        const QStringView piece = text.mid(at, AsciiPiece);
+        TextEncoding::writeAscii(piece, buffer);
+        if (!writeAll(fd, buffer, piece.size()))
+            return false;
+    }
+    return true;
+}
+
+bool sameAscii(QStringView text, const QByteArray &bytes)
+{
+    if (text.size() != bytes.size())
+        return false;
+    char buffer[AsciiPiece];
+    for (qsizetype at = 0; at < text.size(); at += AsciiPiece) {
+        const QStringView piece = text.mid(at, AsciiPiece);
+        TextEncoding::writeAscii(piece, buffer);
+        if (std::memcmp(buffer, bytes.constData() + at, size_t(piece.size())) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Makes bytes hold the ASCII text, in the room they already have when it is enough: a save then
+// costs no fresh memory for the copy the folder keeps.
+void assignAscii(QByteArray &bytes, QStringView text)
+{
+    if (bytes.isDetached() && bytes.capacity() >= text.size())
+        bytes.resize(text.size());
+    else
+        bytes = QByteArray(text.size(), Qt::Uninitialized);
+    TextEncoding::writeAscii(text, bytes.data());
+}
+
 bool copyAll(const Fd &from, int to)
 {
     char buffer[65536];
@@ -457,15 +498,25 @@ void DataFolder::store(FileRecord &record, const QString &name, const QString &t
                        bool mustWrite)
 {
     const Encoding encoding = TextEncoding::encodingFor(text, record.encoding);
-    const QByteArray bytes = TextEncoding::encode(text, encoding);
-    // The file already holds exactly these bytes, as read: replacing it would only cost a sync.
-    if (!mustWrite && bytes == record.bytes)
-        return;
-    replace(target.dirFd, target.name, target.exists ? &target.info : nullptr, name,
-            [&bytes](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
+    const struct stat *like = target.exists ? &target.info : nullptr;
+    // When the file already holds exactly these bytes, as read, replacing it would only cost a
+    // sync. ASCII, nearly every data file, has the same bytes in either encoding; they are
+    // compared, written and kept without a separate copy of the whole file being made.
+    if (TextEncoding::isAscii(text)) {
+        if (!mustWrite && sameAscii(text, record.bytes))
+            return;
+        replace(target.dirFd, target.name, like, name, [&text](int fd) { return writeAscii(fd, text); });
+        // What is on disk now is this run's own: a second save is no change by someone else.
+        assignAscii(record.bytes, text);
+    } else {
+        const QByteArray bytes = TextEncoding::encode(text, encoding);
+        if (!mustWrite && bytes == record.bytes)
+            return;
+        replace(target.dirFd, target.name, like, name,
+                [&bytes](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
+        record.bytes = bytes;
+    }
     record.encoding = encoding;
-    // What is on disk now is this run's own: a second save is no change by someone else.
-    record.bytes = bytes;
     if (record.state == ReadState::Missing || record.state == ReadState::Failed)
         record.state = ReadState::Read;
 }

@@ -22,6 +22,12 @@ bool isValidUtf8(const QByteArray &bytes);
 Decoded decode(const QByteArray &bytes);
 QString decodeWindows1252(const QByteArray &bytes);
 
+// Whether every character is ASCII: such a text has the same bytes, one a character, in both
+// encodings.
+bool isAscii(QStringView text);
+// The bytes of an ASCII text, one a character, written to out, which has room for them all.
+void writeAscii(QStringView text, char *out);
+
 // Whether every character has a Windows-1252 byte.
 bool fitsWindows1252(const QString &text);
 // The encoding to write a text in: the wanted one, unless Windows-1252 cannot hold the text,
