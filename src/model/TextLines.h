@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,9 @@ QStringView beforeNul(QStringView text);
 // `from` moves to the start of the next line. False when no line starts there. Lets a reader walk
 // a file's lines without a list of copies.
 bool nextLine(QStringView text, qsizetype &from, QStringView &line);
+// The same for a file's bytes, before they are decoded: every line end, and the NUL, is ASCII.
+QByteArrayView beforeNul(QByteArrayView bytes);
+bool nextLine(QByteArrayView text, qsizetype &from, QByteArrayView &line);
 
 } // namespace TextLines
 

@@ -396,7 +396,7 @@ QString DataFolder::existingName(const QString &name) const
     return first ? *first : QString();
 }
 
-QString DataFolder::readText(const QString &name)
+QByteArray DataFolder::readBytes(const QString &name, TextEncoding::Kind &kind)
 {
     FileRecord &record = m_files[key(name)];
     // The entry is settled here, once: the save writes this same one, whatever else turns up.
@@ -405,10 +405,18 @@ QString DataFolder::readText(const QString &name)
         record.state = ReadState::Missing;
         throw cannotOpen(name);
     }
-    return readTextFrom(record.diskName, name, record);
+    return readBytesFrom(record.diskName, name, record, kind);
 }
 
-QString DataFolder::readTextFrom(const QString &diskName, const QString &name, FileRecord &record)
+QString DataFolder::readText(const QString &name)
+{
+    TextEncoding::Kind kind;
+    const QByteArray bytes = readBytes(name, kind);
+    return TextEncoding::decode(bytes, kind);
+}
+
+QByteArray DataFolder::readBytesFrom(const QString &diskName, const QString &name, FileRecord &record,
+                                     TextEncoding::Kind &kind)
 {
     record.state = ReadState::Unreadable;
     // The type is looked at before opening, and again on what was opened: only a regular file is
@@ -436,11 +444,11 @@ QString DataFolder::readTextFrom(const QString &diskName, const QString &name, F
 
     if (isLink)
         record.linkedPath = pathOf(fd.get());
-    TextEncoding::Decoded decoded = TextEncoding::decode(bytes);
+    kind = TextEncoding::kindOf(bytes);
     record.state = ReadState::Read;
-    record.encoding = decoded.encoding;
+    record.encoding = TextEncoding::encodingOf(kind);
     record.bytes = bytes;
-    return decoded.text;
+    return bytes;
 }
 
 void DataFolder::markFailed(const QString &name)
@@ -470,6 +478,20 @@ void DataFolder::writeText(const QString &name, const QString &text)
 
 void DataFolder::saveText(const QString &name, const QString &text)
 {
+    save(name, [&](FileRecord &record, const Target &target, bool mustWrite) {
+        store(record, name, text, target, mustWrite);
+    });
+}
+
+void DataFolder::saveAscii(const QString &name, const QByteArray &bytes)
+{
+    save(name, [&](FileRecord &record, const Target &target, bool mustWrite) {
+        storeAscii(record, name, bytes, target, mustWrite);
+    });
+}
+
+void DataFolder::save(const QString &name, const std::function<void(FileRecord &, const Target &, bool)> &storeIn)
+{
     // What others did to the folder while the program ran counts, so the save looks afresh, once.
     if (!m_listedForSave) {
         relist();
@@ -491,7 +513,7 @@ void DataFolder::saveText(const QString &name, const QString &text)
         backUp(target, diskName);
     }
     record.diskName = diskName;
-    store(record, name, text, target, !target.exists || theirs);
+    storeIn(record, target, !target.exists || theirs);
 }
 
 void DataFolder::store(FileRecord &record, const QString &name, const QString &text, const Target &target,
@@ -517,6 +539,24 @@ void DataFolder::store(FileRecord &record, const QString &name, const QString &t
         record.bytes = bytes;
     }
     record.encoding = encoding;
+    noteStored(record);
+}
+
+void DataFolder::storeAscii(FileRecord &record, const QString &name, const QByteArray &bytes, const Target &target,
+                            bool mustWrite)
+{
+    // ASCII has the same bytes in either encoding, so the file keeps the one it has, as store()
+    // would keep it; the bytes given are written and kept as they are.
+    if (!mustWrite && bytes == record.bytes)
+        return;
+    replace(target.dirFd, target.name, target.exists ? &target.info : nullptr, name,
+            [&bytes](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
+    record.bytes = bytes;
+    noteStored(record);
+}
+
+void DataFolder::noteStored(FileRecord &record)
+{
     if (record.state == ReadState::Missing || record.state == ReadState::Failed)
         record.state = ReadState::Read;
 }

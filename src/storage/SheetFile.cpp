@@ -8,8 +8,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <span>
+#include <type_traits>
+
+// A sheet file is read and written either as text or, when it is all ASCII (nearly always), as
+// its bytes, which saves decoding and encoding the whole file. Every character that means
+// something in it (line ends, blanks, quotes, commas) is ASCII, and in both encodings an ASCII
+// byte stands for its own character, so the two ways take a file apart, and put it together,
+// alike. The code for both is the same, written for characters of either size.
 
 namespace {
 
@@ -19,18 +27,10 @@ bool isBlank(char16_t c)
     return c >= 1 && c <= 32;
 }
 
-bool needsQuotes(QStringView cell)
+template<typename Char>
+const Char *skipBlanks(const Char *p, const Char *end)
 {
-    for (const QChar c : cell) {
-        if (isBlank(c.unicode()) || c == u'"' || c == u',')
-            return true;
-    }
-    return false;
-}
-
-const char16_t *skipBlanks(const char16_t *p, const char16_t *end)
-{
-    while (p != end && isBlank(*p))
+    while (p != end && isBlank(std::make_unsigned_t<Char>(*p)))
         ++p;
     return p;
 }
@@ -51,116 +51,131 @@ const std::array<QString, 128> &oneCharacterStrings()
     return strings;
 }
 
-// A field as a cell keeps it. Fields of one character ("Y", a space, a letter) are most of a sheet;
-// each of them shares one string instead of a copy per cell.
-void setField(QString &field, QStringView text)
+QString makeString(const char16_t *p, qsizetype n)
 {
-    if (text.size() == 1 && text.front().unicode() < 128)
-        field = oneCharacterStrings()[text.front().unicode()];
-    else if (!text.isEmpty())
-        field = text.toString();
+    return QString(reinterpret_cast<const QChar *>(p), n);
+}
+
+QString makeString(const char *p, qsizetype n)
+{
+    return QString::fromLatin1(p, n);
+}
+
+void appendTo(QString &text, const char16_t *p, qsizetype n)
+{
+    text.append(reinterpret_cast<const QChar *>(p), n);
+}
+
+void appendTo(QString &text, const char *p, qsizetype n)
+{
+    text.append(QLatin1StringView(p, n));
+}
+
+const char16_t *findQuote(const char16_t *p, const char16_t *end)
+{
+    const qsizetype at = QStringView(p, end).indexOf(u'"');
+    return at < 0 ? end : p + at;
+}
+
+const char *findQuote(const char *p, const char *end)
+{
+    const void *quote = std::memchr(p, '"', size_t(end - p));
+    return quote ? static_cast<const char *>(quote) : end;
+}
+
+// A field as a cell keeps it. Fields of one character ("Y", a space, a letter) are most of a sheet;
+// each of them shares one string instead of a copy per cell. An empty field stays an empty text.
+template<typename Char>
+void setField(QString &field, const Char *p, const Char *end)
+{
+    if (end - p == 1 && std::make_unsigned_t<Char>(*p) < 128)
+        field = oneCharacterStrings()[std::make_unsigned_t<Char>(*p)];
+    else if (end != p)
+        field = makeString(p, end - p);
 }
 
 // Reads the quoted field that starts at the opening quote at p; returns the position after it.
-const char16_t *readQuotedField(const char16_t *p, const char16_t *end, QString &field)
+template<typename Char>
+const Char *readQuotedField(const Char *p, const Char *end, QString &field)
 {
-    const QStringView rest(p + 1, end);
-    qsizetype quote = rest.indexOf(u'"');
+    const Char *const start = p + 1;
+    const Char *quote = findQuote(start, end);
     // Nearly every quoted field holds no quote of its own: it is taken whole, not character by
-    // character.
-    if (quote < 0 || quote + 1 >= rest.size() || rest[quote + 1] != u'"') {
-        // Without a closing quote the field runs to the end of the line.
-        if (quote < 0) {
-            setField(field, rest);
-            return end;
-        }
-        setField(field, rest.left(quote));
-        return rest.utf16() + quote + 1;
+    // character. Without a closing quote the field runs to the end of the line.
+    if (quote == end || quote + 1 == end || quote[1] != '"') {
+        setField(field, start, quote);
+        return quote == end ? end : quote + 1;
     }
     QString text;
-    text.reserve(rest.size());
-    qsizetype i = 0;
+    text.reserve(end - start);
+    const Char *at = start;
     for (;;) {
-        if (quote < 0) {
-            text += rest.mid(i);
-            i = rest.size();
+        appendTo(text, at, quote - at);
+        if (quote == end) {
+            at = end;
             break;
         }
-        text += rest.mid(i, quote - i);
-        if (quote + 1 < rest.size() && rest[quote + 1] == u'"') {
+        if (quote + 1 != end && quote[1] == '"') {
             text += u'"';
-            i = quote + 2;
-            quote = rest.indexOf(u'"', i);
+            at = quote + 2;
+            quote = findQuote(at, end);
             continue;
         }
-        i = quote + 1;
+        at = quote + 1;
         break;
     }
-    setField(field, text);
-    return rest.utf16() + i;
+    if (text.size() == 1 && text.front().unicode() < 128)
+        field = oneCharacterStrings()[text.front().unicode()];
+    else
+        field = std::move(text);
+    return at;
 }
 
-const char16_t *readPlainField(const char16_t *p, const char16_t *end, QString &field)
+template<typename Char>
+const Char *readPlainField(const Char *p, const Char *end, QString &field)
 {
-    const char16_t *const start = p;
-    while (p != end && *p != u',' && !isBlank(*p))
+    const Char *const start = p;
+    while (p != end && *p != ',' && !isBlank(std::make_unsigned_t<Char>(*p)))
         ++p;
-    setField(field, QStringView(start, p));
+    setField(field, start, p);
     return p;
 }
 
 // The fields of a row line into `fields`, at most `limit` of them: a sheet drops those beyond its
 // columns, so they are not even made. An empty field is an empty text.
-void readFields(QStringView line, QStringList &fields, qsizetype limit)
+template<typename Char>
+void readFields(const Char *p, const Char *end, QStringList &fields, qsizetype limit)
 {
     fields.clear();
-    const char16_t *const end = line.utf16() + line.size();
-    const char16_t *p = skipBlanks(line.utf16(), end);
+    p = skipBlanks(p, end);
     while (p != end && fields.size() < limit) {
         QString &field = fields.emplace_back();
-        p = *p == u'"' ? readQuotedField(p, end, field) : readPlainField(p, end, field);
+        p = *p == '"' ? readQuotedField(p, end, field) : readPlainField(p, end, field);
         p = skipBlanks(p, end);
-        if (p != end && *p == u',')
+        if (p != end && *p == ',')
             p = skipBlanks(p + 1, end);
     }
 }
 
-// The most a cell can take as a field: every character doubled, and the quotes.
-qsizetype fieldBound(QStringView cell)
+const char16_t *begin(QStringView line)
 {
-    return 2 * cell.size() + 2;
+    return line.utf16();
 }
 
-// Writes a cell as a field at `out`, which has room for fieldBound; returns the end.
-QChar *writeField(QChar *out, QStringView cell)
+const char *begin(QByteArrayView line)
 {
-    // A mark ("Y") or nothing: most of a sheet.
-    if (cell.size() <= 1) {
-        if (cell.isEmpty())
-            return out;
-        if (!needsQuotes(cell)) {
-            *out = cell.front();
-            return out + 1;
-        }
-    }
-    if (!needsQuotes(cell)) {
-        std::copy(cell.begin(), cell.end(), out);
-        return out + cell.size();
-    }
-    *out++ = u'"';
-    for (const QChar c : cell) {
-        if (c == u'"')
-            *out++ = u'"';
-        *out++ = c;
-    }
-    *out++ = u'"';
-    return out;
+    return line.data();
 }
 
-QChar *writeText(QChar *out, QStringView text)
+QString lineText(QStringView line)
 {
-    std::copy(text.begin(), text.end(), out);
-    return out + text.size();
+    return line.toString();
+}
+
+// Only the lines of an ASCII file are taken as bytes.
+QString lineText(QByteArrayView line)
+{
+    return QString::fromLatin1(line);
 }
 
 AppError outOfBounds(qsizetype index)
@@ -176,9 +191,10 @@ AppError countTooLarge(const QString &what, qint32 count, const QString &fileNam
 }
 
 // Fields is only the room the row's fields are read into, kept from row to row.
-void readRowLine(SheetData &sheet, int row, QStringView line, QStringList &fields)
+template<typename View>
+void readRowLine(SheetData &sheet, int row, View line, QStringList &fields)
 {
-    readFields(line, fields, sheet.colCount());
+    readFields(begin(line), begin(line) + line.size(), fields, sheet.colCount());
     // An empty field reads as one space; the cells past the last field are emptied.
     const QString &space = oneCharacterStrings()[' '];
     for (QString &field : fields) {
@@ -188,21 +204,21 @@ void readRowLine(SheetData &sheet, int row, QStringView line, QStringList &field
     sheet.setRowCells(row, fields);
 }
 
-// Loads a sheet from its lines, which nextLine(QStringView &) hands out one by one until there
-// are no more: the counts, then a row line a row.
-template<typename NextLine>
+// Loads a sheet from its lines, which nextLine(View &) hands out one by one until there are no
+// more: the counts, then a row line a row.
+template<typename View, typename NextLine>
 void loadSheet(SheetData &sheet, NextLine nextLine, const QString &fileName)
 {
-    QStringView line;
+    View line;
     if (!nextLine(line))
         throw outOfBounds(0);
-    const qint32 rows = textToNumber(line.toString());
+    const qint32 rows = textToNumber(lineText(line));
     // Impossible counts are refused before anything is set, so a hostile file changes nothing
     // and cannot make the sheet, or the next save, enormous.
     if (rows > SheetData::MaxRows)
         throw countTooLarge(QStringLiteral("Row"), rows, fileName, SheetData::MaxRows);
     const bool hasCols = nextLine(line);
-    const QString colsLine = hasCols ? line.toString() : QString();
+    const QString colsLine = hasCols ? lineText(line) : QString();
     if (hasCols) {
         const auto cols = NumberText::tryRead(colsLine);
         if (cols && *cols > SheetData::MaxCols)
@@ -226,15 +242,136 @@ void loadSheetText(SheetData &sheet, const QString &fileText, const QString &fil
 {
     const QStringView text = TextLines::beforeNul(fileText);
     qsizetype at = 0;
-    loadSheet(sheet, [&](QStringView &line) { return TextLines::nextLine(text, at, line); }, fileName);
+    loadSheet<QStringView>(sheet, [&](QStringView &line) { return TextLines::nextLine(text, at, line); }, fileName);
+}
+
+// The same from the bytes of an all-ASCII file, without decoding them first.
+void loadSheetAscii(SheetData &sheet, const QByteArray &bytes, const QString &fileName)
+{
+    const QByteArrayView text = TextLines::beforeNul(QByteArrayView(bytes));
+    qsizetype at = 0;
+    loadSheet<QByteArrayView>(sheet, [&](QByteArrayView &line) { return TextLines::nextLine(text, at, line); },
+                              fileName);
+}
+
+// The length of a cell written as a field: as it stands, or quoted when it holds a blank, a quote
+// or a comma, each quote doubled. Every character is added into seen, which so tells whether all
+// were ASCII.
+qsizetype fieldLength(QStringView cell, char16_t &seen)
+{
+    bool quoted = false;
+    qsizetype quotes = 0;
+    for (const QChar c : cell) {
+        const char16_t u = c.unicode();
+        seen |= u;
+        if (u == u'"')
+            ++quotes;
+        quoted = quoted || isBlank(u) || u == u'"' || u == u',';
+    }
+    return cell.size() + (quoted ? 2 + quotes : 0);
+}
+
+bool needsQuotes(QStringView cell)
+{
+    for (const QChar c : cell) {
+        if (isBlank(c.unicode()) || c == u'"' || c == u',')
+            return true;
+    }
+    return false;
+}
+
+// Writes a cell as a field at out; returns the end. Into bytes, the cell is ASCII.
+template<typename Out>
+Out *writeField(Out *out, QStringView cell)
+{
+    const bool quoted = needsQuotes(cell);
+    if (quoted)
+        *out++ = '"';
+    for (const QChar c : cell) {
+        if (c == u'"')
+            *out++ = '"';
+        *out++ = Out(c.unicode());
+    }
+    if (quoted)
+        *out++ = '"';
+    return out;
+}
+
+template<typename Out>
+Out *writeAscii(Out *out, QLatin1StringView text)
+{
+    return std::copy(text.begin(), text.end(), out);
+}
+
+// The cells row r writes: its texts up to the column count (a missing one is empty).
+std::span<const QString> writtenCells(const SheetData &sheet, int r)
+{
+    const std::span<const QString> stored = sheet.rowTexts(r);
+    return stored.first(std::min(stored.size(), size_t(sheet.colCount())));
+}
+
+// A lone empty field would be an empty line; the quotes keep the row visible.
+bool isLoneEmptyField(const SheetData &sheet, std::span<const QString> cells)
+{
+    return sheet.colCount() == 1 && (cells.empty() || cells.front().isEmpty());
+}
+
+const QLatin1StringView LineEnd("\r\n");
+
+QString countsText(const SheetData &sheet)
+{
+    return numberToText(sheet.rowCount()) + LineEnd + numberToText(sheet.colCount()) + LineEnd;
+}
+
+// The exact length of the sheet's file, and in ascii whether every character of it is ASCII.
+qsizetype sheetFileLength(const SheetData &sheet, const QString &counts, bool &ascii)
+{
+    char16_t seen = 0;
+    qsizetype length = counts.size();
+    for (int r = 0; r < sheet.rowCount(); ++r) {
+        const std::span<const QString> cells = writtenCells(sheet, r);
+        length += LineEnd.size();
+        if (isLoneEmptyField(sheet, cells)) {
+            length += 2;
+            continue;
+        }
+        length += sheet.colCount() - 1; // the commas
+        for (const QString &cell : cells)
+            length += fieldLength(cell, seen);
+    }
+    ascii = seen < 0x80;
+    return length;
+}
+
+// Writes the sheet's file at out, which has room for sheetFileLength.
+template<typename Out>
+void writeSheetFile(const SheetData &sheet, const QString &counts, Out *out)
+{
+    for (const QChar c : counts)
+        *out++ = Out(c.unicode());
+    for (int r = 0; r < sheet.rowCount(); ++r) {
+        const std::span<const QString> cells = writtenCells(sheet, r);
+        if (isLoneEmptyField(sheet, cells)) {
+            out = writeAscii(out, QLatin1StringView("\"\""));
+        } else {
+            for (int c = 0; c < sheet.colCount(); ++c) {
+                if (c > 0)
+                    *out++ = ',';
+                if (size_t(c) < cells.size())
+                    out = writeField(out, cells[size_t(c)]);
+            }
+        }
+        out = writeAscii(out, LineEnd);
+    }
 }
 
 } // namespace
 
 QString fieldText(const QString &cell)
 {
-    QString text(fieldBound(cell), Qt::Uninitialized);
-    text.truncate(writeField(text.data(), cell) - text.constData());
+    char16_t seen = 0;
+    QString text(fieldLength(cell, seen), Qt::Uninitialized);
+    writeField(reinterpret_cast<char16_t *>(text.data()), cell);
     return text;
 }
 
@@ -242,43 +379,18 @@ QStringList parseRowLine(const QString &line)
 {
     QStringList fields;
     fields.reserve(8); // a week sheet's row
-    readFields(line, fields, std::numeric_limits<qsizetype>::max());
+    const QStringView view(line);
+    readFields(view.utf16(), view.utf16() + view.size(), fields, std::numeric_limits<qsizetype>::max());
     return fields;
 }
 
 QString sheetFileText(const SheetData &sheet)
 {
-    const QLatin1StringView lineEnd("\r\n");
-    const int cols = sheet.colCount();
-    const int rows = sheet.rowCount();
-    const QString counts = numberToText(rows) + lineEnd + numberToText(cols) + lineEnd;
-    // Room for the worst case, found from the cells' lengths alone: every cell quoted with each
-    // character doubled, the commas and the line ends. One allocation, cut to what was written.
-    qsizetype bound = counts.size() + qsizetype(rows) * (qsizetype(cols) * 3 + 2);
-    for (int r = 0; r < rows; ++r) {
-        const std::span<const QString> cells = sheet.rowTexts(r);
-        for (size_t c = 0; c < std::min(cells.size(), size_t(cols)); ++c)
-            bound += 2 * cells[c].size();
-    }
-    QString text(bound, Qt::Uninitialized);
-    QChar *out = writeText(text.data(), counts);
-    for (int r = 0; r < rows; ++r) {
-        const std::span<const QString> stored = sheet.rowTexts(r);
-        const std::span<const QString> cells = stored.first(std::min(stored.size(), size_t(cols)));
-        // A lone empty field would be an empty line; the quotes keep the row visible.
-        if (cols == 1 && (cells.empty() || cells.front().isEmpty())) {
-            out = writeText(out, u"\"\"");
-        } else {
-            for (int c = 0; c < cols; ++c) {
-                if (c > 0)
-                    *out++ = u',';
-                if (size_t(c) < cells.size())
-                    out = writeField(out, cells[size_t(c)]);
-            }
-        }
-        out = writeText(out, u"\r\n");
-    }
-    text.truncate(out - text.constData());
+    // Measured first, then written in place: one allocation of the file's size, no appends.
+    const QString counts = countsText(sheet);
+    bool ascii = false;
+    QString text(sheetFileLength(sheet, counts, ascii), Qt::Uninitialized);
+    writeSheetFile(sheet, counts, reinterpret_cast<char16_t *>(text.data()));
     return text;
 }
 
@@ -297,14 +409,18 @@ void loadSheetLines(SheetData &sheet, const QStringList &lines, const QString &f
         line = lines.at(next++);
         return true;
     };
-    loadSheet(sheet, nextLine, fileName);
+    loadSheet<QStringView>(sheet, nextLine, fileName);
 }
 
 void LoadGrid(SheetData &sheet, DataFolder &folder, const QString &fileName)
 {
-    const QString text = folder.readText(fileName);
+    TextEncoding::Kind kind;
+    const QByteArray bytes = folder.readBytes(fileName, kind);
     try {
-        loadSheetText(sheet, text, fileName);
+        if (kind == TextEncoding::Kind::Ascii)
+            loadSheetAscii(sheet, bytes, fileName);
+        else
+            loadSheetText(sheet, TextEncoding::decode(bytes, kind), fileName);
     } catch (const AppError &) {
         folder.markFailed(fileName);
         throw;
@@ -313,5 +429,15 @@ void LoadGrid(SheetData &sheet, DataFolder &folder, const QString &fileName)
 
 void SaveGrid(const SheetData &sheet, DataFolder &folder, const QString &fileName)
 {
-    folder.saveText(fileName, sheetFileText(sheet));
+    const QString counts = countsText(sheet);
+    bool ascii = false;
+    const qsizetype length = sheetFileLength(sheet, counts, ascii);
+    if (!ascii) {
+        folder.saveText(fileName, sheetFileText(sheet));
+        return;
+    }
+    // All ASCII, as nearly every sheet is: written straight as the file's bytes.
+    QByteArray bytes(length, Qt::Uninitialized);
+    writeSheetFile(sheet, counts, bytes.data());
+    folder.saveAscii(fileName, bytes);
 }

@@ -87,15 +87,16 @@ qsizetype asciiRun(const char *data, qsizetype n)
     return i;
 }
 
-enum class Utf8Check { Ascii, Utf8, Invalid };
+using TextEncoding::Kind;
 
-Utf8Check checkUtf8(const QByteArray &bytes)
+// Valid UTF-8 that is all ASCII, other valid UTF-8, or anything else (read as Windows-1252).
+Kind checkUtf8(const QByteArray &bytes)
 {
     const qsizetype n = bytes.size();
     const char *data = bytes.constData();
     qsizetype i = asciiRun(data, n);
     if (i == n)
-        return Utf8Check::Ascii;
+        return Kind::Ascii;
     while (i < n) {
         const uchar b = uchar(data[i]);
         if (b < 0x80) {
@@ -104,17 +105,17 @@ Utf8Check checkUtf8(const QByteArray &bytes)
         }
         const Lead lead = leadOf(b);
         if (lead.continuations < 0 || i + lead.continuations >= n)
-            return Utf8Check::Invalid;
+            return Kind::Windows1252;
         const uchar second = uchar(data[i + 1]);
         if (second < lead.secondMin || second > lead.secondMax)
-            return Utf8Check::Invalid;
+            return Kind::Windows1252;
         for (int k = 2; k <= lead.continuations; ++k) {
             if ((uchar(data[i + k]) & 0xC0) != 0x80)
-                return Utf8Check::Invalid;
+                return Kind::Windows1252;
         }
         i += 1 + lead.continuations;
     }
-    return Utf8Check::Utf8;
+    return Kind::Utf8;
 }
 
 // Writes a byte a character to `out` and tells whether every character was ASCII, in which case
@@ -152,7 +153,17 @@ namespace TextEncoding {
 
 bool isValidUtf8(const QByteArray &bytes)
 {
-    return checkUtf8(bytes) != Utf8Check::Invalid;
+    return checkUtf8(bytes) != Kind::Windows1252;
+}
+
+Kind kindOf(const QByteArray &bytes)
+{
+    return checkUtf8(bytes);
+}
+
+Encoding encodingOf(Kind kind)
+{
+    return kind == Kind::Windows1252 ? Encoding::Windows1252 : Encoding::Utf8;
 }
 
 QString decodeWindows1252(const QByteArray &bytes)
@@ -166,19 +177,28 @@ QString decodeWindows1252(const QByteArray &bytes)
     return text;
 }
 
-Decoded decode(const QByteArray &bytes)
+QString decode(const QByteArray &bytes, Kind kind)
 {
-    const Utf8Check check = checkUtf8(bytes);
-    // ASCII reads the same in UTF-8 and byte for byte; widening it is the cheapest decode of all.
-    if (check == Utf8Check::Ascii)
-        return {QString(QLatin1StringView(bytes.constData(), bytes.size())), Encoding::Utf8};
-    if (check == Utf8Check::Utf8) {
+    switch (kind) {
+    case Kind::Ascii:
+        // ASCII reads the same in UTF-8 and byte for byte; widening it is the cheapest decode.
+        return QString(QLatin1StringView(bytes.constData(), bytes.size()));
+    case Kind::Utf8: {
         // QString::fromUtf8 would drop a leading byte-order mark, and with it three bytes of
         // the file; the mark is an ordinary character of the first line here.
         QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-        return {decoder.decode(bytes), Encoding::Utf8};
+        return decoder.decode(bytes);
     }
-    return {decodeWindows1252(bytes), Encoding::Windows1252};
+    case Kind::Windows1252:
+        break;
+    }
+    return decodeWindows1252(bytes);
+}
+
+Decoded decode(const QByteArray &bytes)
+{
+    const Kind kind = kindOf(bytes);
+    return {decode(bytes, kind), encodingOf(kind)};
 }
 
 bool isAscii(QStringView text)
