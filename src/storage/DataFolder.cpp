@@ -128,45 +128,15 @@ bool writeAll(int fd, const char *data, qsizetype size)
     return true;
 }
 
-// ASCII text goes to a file and is compared with bytes a piece at a time, narrowed into a buffer
-// on the stack: no copy of the whole file is made on the way.
-constexpr qsizetype AsciiPiece = 32768;
-
-bool writeAscii(int fd, QStringView text)
-{
-    char buffer[AsciiPiece];
-    for (qsizetype at = 0; at < text.size(); at += AsciiPiece) {
-        const QStringView piece = text.mid(at, AsciiPiece);
-        TextEncoding::writeAscii(piece, buffer);
-        if (!writeAll(fd, buffer, piece.size()))
-            return false;
-    }
-    return true;
-}
-
-bool sameAscii(QStringView text, const QByteArray &bytes)
-{
-    if (text.size() != bytes.size())
-        return false;
-    char buffer[AsciiPiece];
-    for (qsizetype at = 0; at < text.size(); at += AsciiPiece) {
-        const QStringView piece = text.mid(at, AsciiPiece);
-        TextEncoding::writeAscii(piece, buffer);
-        if (std::memcmp(buffer, bytes.constData() + at, size_t(piece.size())) != 0)
-            return false;
-    }
-    return true;
-}
-
-// Makes bytes hold the ASCII text, in the room they already have when it is enough: a save then
-// costs no fresh memory for the copy the folder keeps.
-void assignAscii(QByteArray &bytes, QStringView text)
+// Makes bytes hold the text narrowed to a byte a character, in the room they already have when it
+// is enough; false when the text is not all ASCII, the bytes then being of no use.
+bool narrowInto(QByteArray &bytes, QStringView text)
 {
     if (bytes.isDetached() && bytes.capacity() >= text.size())
         bytes.resize(text.size());
     else
         bytes = QByteArray(text.size(), Qt::Uninitialized);
-    TextEncoding::writeAscii(text, bytes.data());
+    return TextEncoding::writeAscii(text, bytes.data());
 }
 
 bool copyAll(const Fd &from, int to)
@@ -522,14 +492,17 @@ void DataFolder::store(FileRecord &record, const QString &name, const QString &t
     const Encoding encoding = TextEncoding::encodingFor(text, record.encoding);
     const struct stat *like = target.exists ? &target.info : nullptr;
     // When the file already holds exactly these bytes, as read, replacing it would only cost a
-    // sync. ASCII, nearly every data file, has the same bytes in either encoding; they are
-    // compared, written and kept without a separate copy of the whole file being made.
-    if (TextEncoding::isAscii(text)) {
-        if (!mustWrite && sameAscii(text, record.bytes))
+    // sync. ASCII, nearly every data file, has the same bytes in either encoding: it is narrowed
+    // into the spare room the folder keeps, which after the write becomes the copy of the file
+    // and leaves the old copy's room spare. A save so takes no fresh memory for the file.
+    if (narrowInto(m_spare, text)) {
+        if (!mustWrite && m_spare == record.bytes)
             return;
-        replace(target.dirFd, target.name, like, name, [&text](int fd) { return writeAscii(fd, text); });
+        const QByteArray &bytes = m_spare;
+        replace(target.dirFd, target.name, like, name,
+                [&bytes](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
         // What is on disk now is this run's own: a second save is no change by someone else.
-        assignAscii(record.bytes, text);
+        std::swap(record.bytes, m_spare);
     } else {
         const QByteArray bytes = TextEncoding::encode(text, encoding);
         if (!mustWrite && bytes == record.bytes)

@@ -114,6 +114,7 @@ private:
     QString m_path;
     int m_dirFd = -1;
     QHash<QString, FileRecord> m_files;
+    QByteArray m_spare; // room a save narrows an ASCII text into; see store()
     mutable QStringList m_entries;
     mutable bool m_listed = false;
     bool m_listedForSave = false;

@@ -147,6 +147,28 @@ bool narrowAscii(QStringView text, char *out)
     return seen < 0x80;
 }
 
+// Whether every character is ASCII, sixteen a step where the processor has vector registers.
+bool isAscii(QStringView text)
+{
+    const char16_t *data = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    __m128i seen = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        seen = _mm_or_si128(seen, _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i)));
+        seen = _mm_or_si128(seen, _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i + 8)));
+    }
+    const __m128i outside = _mm_and_si128(seen, _mm_set1_epi16(short(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF)
+        return false;
+#endif
+    char16_t rest = 0;
+    for (; i < n; ++i)
+        rest |= data[i];
+    return rest < 0x80;
+}
+
 } // namespace
 
 namespace TextEncoding {
@@ -201,30 +223,9 @@ Decoded decode(const QByteArray &bytes)
     return {decode(bytes, kind), encodingOf(kind)};
 }
 
-bool isAscii(QStringView text)
+bool writeAscii(QStringView text, char *out)
 {
-    const char16_t *data = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    __m128i seen = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-        seen = _mm_or_si128(seen, _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i)));
-        seen = _mm_or_si128(seen, _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i + 8)));
-    }
-    const __m128i outside = _mm_and_si128(seen, _mm_set1_epi16(short(0xFF80)));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF)
-        return false;
-#endif
-    char16_t rest = 0;
-    for (; i < n; ++i)
-        rest |= data[i];
-    return rest < 0x80;
-}
-
-void writeAscii(QStringView text, char *out)
-{
-    narrowAscii(text, out);
+    return narrowAscii(text, out);
 }
 
 bool fitsWindows1252(const QString &text)

@@ -31,11 +31,9 @@ Decoded decode(const QByteArray &bytes);
 QString decode(const QByteArray &bytes, Kind kind);
 QString decodeWindows1252(const QByteArray &bytes);
 
-// Whether every character is ASCII: such a text has the same bytes, one a character, in both
-// encodings.
-bool isAscii(QStringView text);
-// The bytes of an ASCII text, one a character, written to out, which has room for them all.
-void writeAscii(QStringView text, char *out);
+// Writes a byte a character to out, which has room for them all, and tells whether every
+// character was ASCII: only then are those bytes the text's, in either encoding.
+bool writeAscii(QStringView text, char *out);
 
 // Whether every character has a Windows-1252 byte.
 bool fitsWindows1252(const QString &text);
