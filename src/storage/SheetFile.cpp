@@ -3,6 +3,7 @@
 #include "model/SheetData.h"
 #include "model/AppError.h"
 #include "storage/DataFolder.h"
+#include "storage/TextEncoding.h"
 #include "model/NumberText.h"
 #include "model/TextLines.h"
 
@@ -12,6 +13,11 @@
 #include <limits>
 #include <span>
 #include <type_traits>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // A sheet file is read and written either as text or, when it is all ASCII (nearly always), as
 // its bytes, which saves decoding and encoding the whole file. Every character that means
@@ -83,27 +89,29 @@ const char *findQuote(const char *p, const char *end)
     return quote ? static_cast<const char *>(quote) : end;
 }
 
+using OneCharacterStrings = std::array<QString, 128>;
+
 // A field as a cell keeps it. Fields of one character ("Y", a space, a letter) are most of a sheet;
 // each of them shares one string instead of a copy per cell. An empty field stays an empty text.
 template<typename Char>
-void setField(QString &field, const Char *p, const Char *end)
+void setField(QString &field, const Char *p, const Char *end, const OneCharacterStrings &one)
 {
     if (end - p == 1 && std::make_unsigned_t<Char>(*p) < 128)
-        field = oneCharacterStrings()[std::make_unsigned_t<Char>(*p)];
+        field = one[std::make_unsigned_t<Char>(*p)];
     else if (end != p)
         field = makeString(p, end - p);
 }
 
 // Reads the quoted field that starts at the opening quote at p; returns the position after it.
 template<typename Char>
-const Char *readQuotedField(const Char *p, const Char *end, QString &field)
+const Char *readQuotedField(const Char *p, const Char *end, QString &field, const OneCharacterStrings &one)
 {
     const Char *const start = p + 1;
     const Char *quote = findQuote(start, end);
     // Nearly every quoted field holds no quote of its own: it is taken whole, not character by
     // character. Without a closing quote the field runs to the end of the line.
     if (quote == end || quote + 1 == end || quote[1] != '"') {
-        setField(field, start, quote);
+        setField(field, start, quote, one);
         return quote == end ? end : quote + 1;
     }
     QString text;
@@ -125,19 +133,19 @@ const Char *readQuotedField(const Char *p, const Char *end, QString &field)
         break;
     }
     if (text.size() == 1 && text.front().unicode() < 128)
-        field = oneCharacterStrings()[text.front().unicode()];
+        field = one[text.front().unicode()];
     else
         field = std::move(text);
     return at;
 }
 
 template<typename Char>
-const Char *readPlainField(const Char *p, const Char *end, QString &field)
+const Char *readPlainField(const Char *p, const Char *end, QString &field, const OneCharacterStrings &one)
 {
     const Char *const start = p;
     while (p != end && *p != ',' && !isBlank(std::make_unsigned_t<Char>(*p)))
         ++p;
-    setField(field, start, p);
+    setField(field, start, p, one);
     return p;
 }
 
@@ -146,11 +154,12 @@ const Char *readPlainField(const Char *p, const Char *end, QString &field)
 template<typename Char>
 void readFields(const Char *p, const Char *end, QStringList &fields, qsizetype limit)
 {
+    const OneCharacterStrings &one = oneCharacterStrings();
     fields.clear();
     p = skipBlanks(p, end);
     while (p != end && fields.size() < limit) {
         QString &field = fields.emplace_back();
-        p = *p == '"' ? readQuotedField(p, end, field) : readPlainField(p, end, field);
+        p = *p == '"' ? readQuotedField(p, end, field, one) : readPlainField(p, end, field, one);
         p = skipBlanks(p, end);
         if (p != end && *p == ',')
             p = skipBlanks(p + 1, end);
@@ -254,45 +263,93 @@ void loadSheetAscii(SheetData &sheet, const QByteArray &bytes, const QString &fi
                               fileName);
 }
 
-// The length of a cell written as a field: as it stands, or quoted when it holds a blank, a quote
-// or a comma, each quote doubled. Every character is added into seen, which so tells whether all
-// were ASCII.
-qsizetype fieldLength(QStringView cell, char16_t &seen)
+// What writing a cell as a field takes: quotes when it holds a blank, a quote or a comma, and
+// each quote doubled. Every character is added into seen, which so tells whether all were ASCII.
+struct FieldShape
 {
     bool quoted = false;
     qsizetype quotes = 0;
-    for (const QChar c : cell) {
-        const char16_t u = c.unicode();
-        seen |= u;
-        if (u == u'"')
-            ++quotes;
-        quoted = quoted || isBlank(u) || u == u'"' || u == u',';
-    }
-    return cell.size() + (quoted ? 2 + quotes : 0);
+};
+
+void addToShape(FieldShape &shape, char16_t u)
+{
+    // Blanks, the quote and the comma all lie at or below the comma; letters lie above.
+    if (u > u',')
+        return;
+    if (u == u'"')
+        ++shape.quotes;
+    shape.quoted = shape.quoted || isBlank(u) || u == u'"' || u == u',';
 }
 
-bool needsQuotes(QStringView cell)
+FieldShape shapeOf(QStringView cell, char16_t &seen)
 {
-    for (const QChar c : cell) {
-        if (isBlank(c.unicode()) || c == u'"' || c == u',')
-            return true;
+    FieldShape shape;
+    const char16_t *data = cell.utf16();
+    const qsizetype size = cell.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    // Long cells (names, mostly) eight characters a step; only a step holding a character at or
+    // below the comma is looked at closer.
+    __m128i seenVector = _mm_setzero_si128();
+    const __m128i comma = _mm_set1_epi16(u',');
+    for (; i + 8 <= size; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        seenVector = _mm_or_si128(seenVector, chunk);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(chunk, comma), _mm_setzero_si128())) == 0)
+            continue;
+        for (qsizetype k = i; k < i + 8; ++k)
+            addToShape(shape, data[k]);
     }
-    return false;
+    alignas(16) char16_t lanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i *>(lanes), seenVector);
+    for (const char16_t lane : lanes)
+        seen |= lane;
+#endif
+    for (; i < size; ++i) {
+        seen |= data[i];
+        addToShape(shape, data[i]);
+    }
+    return shape;
+}
+
+qsizetype fieldLength(QStringView cell, char16_t &seen)
+{
+    const FieldShape shape = shapeOf(cell, seen);
+    return cell.size() + (shape.quoted ? 2 + shape.quotes : 0);
+}
+
+char16_t *copyCharacters(char16_t *out, QStringView text)
+{
+    std::memcpy(out, text.utf16(), size_t(text.size()) * sizeof(char16_t));
+    return out + text.size();
+}
+
+// Into bytes, the text is ASCII.
+char *copyCharacters(char *out, QStringView text)
+{
+    TextEncoding::writeAscii(text, out);
+    return out + text.size();
 }
 
 // Writes a cell as a field at out; returns the end. Into bytes, the cell is ASCII.
 template<typename Out>
 Out *writeField(Out *out, QStringView cell)
 {
-    const bool quoted = needsQuotes(cell);
-    if (quoted)
+    char16_t seen = 0;
+    const FieldShape shape = shapeOf(cell, seen);
+    if (shape.quoted)
         *out++ = '"';
-    for (const QChar c : cell) {
-        if (c == u'"')
-            *out++ = '"';
-        *out++ = Out(c.unicode());
+    if (shape.quotes == 0) {
+        // Nearly always: the characters as they are, in one run.
+        out = copyCharacters(out, cell);
+    } else {
+        for (const QChar c : cell) {
+            if (c == u'"')
+                *out++ = '"';
+            *out++ = Out(c.unicode());
+        }
     }
-    if (quoted)
+    if (shape.quoted)
         *out++ = '"';
     return out;
 }
@@ -303,11 +360,18 @@ Out *writeAscii(Out *out, QLatin1StringView text)
     return std::copy(text.begin(), text.end(), out);
 }
 
-// The cells row r writes: its texts up to the column count (a missing one is empty).
-std::span<const QString> writtenCells(const SheetData &sheet, int r)
+// The cells each row writes: its texts up to the column count (a missing one is empty).
+using WrittenRows = std::vector<std::span<const QString>>;
+
+WrittenRows writtenRows(const SheetData &sheet)
 {
-    const std::span<const QString> stored = sheet.rowTexts(r);
-    return stored.first(std::min(stored.size(), size_t(sheet.colCount())));
+    WrittenRows rows;
+    rows.reserve(size_t(sheet.rowCount()));
+    for (int r = 0; r < sheet.rowCount(); ++r) {
+        const std::span<const QString> stored = sheet.rowTexts(r);
+        rows.push_back(stored.first(std::min(stored.size(), size_t(sheet.colCount()))));
+    }
+    return rows;
 }
 
 // A lone empty field would be an empty line; the quotes keep the row visible.
@@ -324,12 +388,11 @@ QString countsText(const SheetData &sheet)
 }
 
 // The exact length of the sheet's file, and in ascii whether every character of it is ASCII.
-qsizetype sheetFileLength(const SheetData &sheet, const QString &counts, bool &ascii)
+qsizetype sheetFileLength(const SheetData &sheet, const WrittenRows &rows, const QString &counts, bool &ascii)
 {
     char16_t seen = 0;
     qsizetype length = counts.size();
-    for (int r = 0; r < sheet.rowCount(); ++r) {
-        const std::span<const QString> cells = writtenCells(sheet, r);
+    for (const std::span<const QString> &cells : rows) {
         length += LineEnd.size();
         if (isLoneEmptyField(sheet, cells)) {
             length += 2;
@@ -345,12 +408,11 @@ qsizetype sheetFileLength(const SheetData &sheet, const QString &counts, bool &a
 
 // Writes the sheet's file at out, which has room for sheetFileLength.
 template<typename Out>
-void writeSheetFile(const SheetData &sheet, const QString &counts, Out *out)
+void writeSheetFile(const SheetData &sheet, const WrittenRows &rows, const QString &counts, Out *out)
 {
     for (const QChar c : counts)
         *out++ = Out(c.unicode());
-    for (int r = 0; r < sheet.rowCount(); ++r) {
-        const std::span<const QString> cells = writtenCells(sheet, r);
+    for (const std::span<const QString> &cells : rows) {
         if (isLoneEmptyField(sheet, cells)) {
             out = writeAscii(out, QLatin1StringView("\"\""));
         } else {
@@ -387,10 +449,11 @@ QStringList parseRowLine(const QString &line)
 QString sheetFileText(const SheetData &sheet)
 {
     // Measured first, then written in place: one allocation of the file's size, no appends.
+    const WrittenRows rows = writtenRows(sheet);
     const QString counts = countsText(sheet);
     bool ascii = false;
-    QString text(sheetFileLength(sheet, counts, ascii), Qt::Uninitialized);
-    writeSheetFile(sheet, counts, reinterpret_cast<char16_t *>(text.data()));
+    QString text(sheetFileLength(sheet, rows, counts, ascii), Qt::Uninitialized);
+    writeSheetFile(sheet, rows, counts, reinterpret_cast<char16_t *>(text.data()));
     return text;
 }
 
@@ -429,15 +492,16 @@ void LoadGrid(SheetData &sheet, DataFolder &folder, const QString &fileName)
 
 void SaveGrid(const SheetData &sheet, DataFolder &folder, const QString &fileName)
 {
+    const WrittenRows rows = writtenRows(sheet);
     const QString counts = countsText(sheet);
     bool ascii = false;
-    const qsizetype length = sheetFileLength(sheet, counts, ascii);
+    const qsizetype length = sheetFileLength(sheet, rows, counts, ascii);
     if (!ascii) {
         folder.saveText(fileName, sheetFileText(sheet));
         return;
     }
     // All ASCII, as nearly every sheet is: written straight as the file's bytes.
     QByteArray bytes(length, Qt::Uninitialized);
-    writeSheetFile(sheet, counts, bytes.data());
+    writeSheetFile(sheet, rows, counts, bytes.data());
     folder.saveAscii(fileName, bytes);
 }
