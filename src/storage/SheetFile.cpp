@@ -15,10 +15,6 @@
 #include <type_traits>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 // A sheet file is read and written either as text or, when it is all ASCII (nearly always), as
 // its bytes, which saves decoding and encoding the whole file. Every character that means
 // something in it (line ends, blanks, quotes, commas) is ASCII, and in both encodings an ASCII
@@ -285,27 +281,7 @@ FieldShape shapeOf(QStringView cell, char16_t &seen)
 {
     FieldShape shape;
     const char16_t *data = cell.utf16();
-    const qsizetype size = cell.size();
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    // Long cells (names, mostly) eight characters a step; only a step holding a character at or
-    // below the comma is looked at closer.
-    __m128i seenVector = _mm_setzero_si128();
-    const __m128i comma = _mm_set1_epi16(u',');
-    for (; i + 8 <= size; i += 8) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-        seenVector = _mm_or_si128(seenVector, chunk);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(chunk, comma), _mm_setzero_si128())) == 0)
-            continue;
-        for (qsizetype k = i; k < i + 8; ++k)
-            addToShape(shape, data[k]);
-    }
-    alignas(16) char16_t lanes[8];
-    _mm_store_si128(reinterpret_cast<__m128i *>(lanes), seenVector);
-    for (const char16_t lane : lanes)
-        seen |= lane;
-#endif
-    for (; i < size; ++i) {
+    for (qsizetype i = 0; i < cell.size(); ++i) {
         seen |= data[i];
         addToShape(shape, data[i]);
     }
@@ -324,10 +300,16 @@ char16_t *copyCharacters(char16_t *out, QStringView text)
     return out + text.size();
 }
 
-// Into bytes, the text is ASCII.
+// Into bytes, the text is ASCII. Most cells are short, and a loop beats a call for them.
 char *copyCharacters(char *out, QStringView text)
 {
-    TextEncoding::writeAscii(text, out);
+    if (text.size() >= 32) {
+        TextEncoding::writeAscii(text, out);
+        return out + text.size();
+    }
+    const char16_t *from = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        out[i] = char(from[i]);
     return out + text.size();
 }
 
