@@ -296,7 +296,9 @@ qsizetype fieldLength(QStringView cell, char16_t &seen)
 
 char16_t *copyCharacters(char16_t *out, QStringView text)
 {
-    std::memcpy(out, text.utf16(), size_t(text.size()) * sizeof(char16_t));
+    // An empty cell may have no characters at all, not even a place for them.
+    if (!text.isEmpty())
+        std::memcpy(out, text.utf16(), size_t(text.size()) * sizeof(char16_t));
     return out + text.size();
 }
 
