@@ -1,6 +1,12 @@
 #include "SheetData.h"
 
+#include <QMetaMethod>
+
 #include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 SheetData::SheetData(int colCount, int rowCount, QObject *parent)
     : QObject(parent)
@@ -26,12 +32,46 @@ bool breaksLine(QChar c)
     return c == u'\r' || c == u'\n' || c == u'\0';
 }
 
+bool holdsLineBreak(const QString &text)
+{
+    // All three lie at or below CR, which nearly every character does not: a text is looked at
+    // eight characters a step where the processor has vector registers, and only a character
+    // that low is looked at closer.
+    const char16_t *data = QStringView(text).utf16();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    for (; i + 8 <= size; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        // Zero where the character is CR or below.
+        const __m128i above = _mm_subs_epu16(chunk, cr);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(above, _mm_setzero_si128())) != 0)
+            break;
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] <= u'\r' && breaksLine(QChar(data[i])))
+            return true;
+    }
+    return false;
+}
+
+// Stores the text in the cell; false when the cell held it already.
+bool assignCell(QString &cell, const QString &text)
+{
+    if (cell == text)
+        return false;
+    cell = text;
+    return true;
+}
+
 } // namespace
 
 QString SheetData::cellText(const QString &text)
 {
     // Nearly every text holds no such character: it is shared as it is, not copied.
-    if (std::none_of(text.cbegin(), text.cend(), breaksLine))
+    if (!holdsLineBreak(text))
         return text;
     QString oneLine = text;
     std::replace_if(oneLine.begin(), oneLine.end(), breaksLine, QChar(u' '));
@@ -67,6 +107,12 @@ void SheetData::setRowCells(int row, const QStringList &texts)
     const int last = int(std::min<qsizetype>(std::max(stored, texts.size()), m_colCount));
     if (last == 0)
         return;
+    // A sheet is mostly loaded before anything watches it; a signal nobody receives still costs
+    // more than storing the cell, so it is only raised when someone listens.
+    static const QMetaMethod changed = QMetaMethod::fromSignal(&SheetData::cellChanged);
+    const bool announce = isSignalConnected(changed);
+    if (replaceWholeRow(it, row, texts, announce))
+        return;
     if (it == m_rows.end())
         it = m_rows.insert(row, QStringList());
     if (it->size() < last)
@@ -74,12 +120,38 @@ void SheetData::setRowCells(int row, const QStringList &texts)
     QString *cells = it->data();
     const QString none;
     for (int c = 0; c < last; ++c) {
-        const QString text = cellText(c < texts.size() ? texts.at(c) : none);
-        if (cells[c] == text)
+        const QString &given = c < texts.size() ? texts.at(c) : none;
+        // Taken as given, unless it holds a line break: a text is shared, not copied.
+        if (holdsLineBreak(given) ? !assignCell(cells[c], cellText(given)) : !assignCell(cells[c], given))
             continue;
-        cells[c] = text;
-        emit cellChanged(c, row);
+        if (announce)
+            emit cellChanged(c, row);
     }
+}
+
+bool SheetData::replaceWholeRow(QHash<int, QStringList>::iterator it, int row, const QStringList &texts,
+                                bool announce)
+{
+    // The row becomes the list itself, shared rather than copied cell by cell, when that is all
+    // setRowCells would do: every text kept as given, none beyond the columns, no stored text
+    // past the list's end to empty, and either no row yet (every cell changes) or nobody to tell
+    // which cells changed.
+    const bool isNew = it == m_rows.end();
+    if (texts.size() > m_colCount || (!isNew && (announce || it->size() > texts.size())))
+        return false;
+    for (const QString &text : texts) {
+        if (text.isEmpty() || holdsLineBreak(text))
+            return false;
+    }
+    if (isNew)
+        m_rows.insert(row, texts);
+    else
+        *it = texts;
+    if (announce) {
+        for (int c = 0; c < texts.size(); ++c)
+            emit cellChanged(c, row);
+    }
+    return true;
 }
 
 void SheetData::storeInRow(QHash<int, QStringList>::iterator row, int col, const QString &text)
@@ -136,6 +208,14 @@ QStringList SheetData::rows(int row) const
     QStringList texts = m_rows.value(row);
     texts.resize(m_colCount);
     return texts;
+}
+
+std::span<const QString> SheetData::rowTexts(int row) const
+{
+    const auto it = m_rows.constFind(row);
+    if (it == m_rows.cend())
+        return {};
+    return {it->constData(), size_t(it->size())};
 }
 
 QStringList SheetData::cols(int col) const

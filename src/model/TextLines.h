@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +9,15 @@ namespace TextLines {
 
 // The text up to, not including, its first NUL: a NUL ends the text of a file.
 QStringView beforeNul(const QString &text);
+QStringView beforeNul(QStringView text);
+
+// The line that starts at `from` in a text already cut at its NUL, split as splitLines splits;
+// `from` moves to the start of the next line. False when no line starts there. Lets a reader walk
+// a file's lines without a list of copies.
+bool nextLine(QStringView text, qsizetype &from, QStringView &line);
+// The same for a file's bytes, before they are decoded: every line end, and the NUL, is ASCII.
+QByteArrayView beforeNul(QByteArrayView bytes);
+bool nextLine(QByteArrayView text, qsizetype &from, QByteArrayView &line);
 
 } // namespace TextLines
 

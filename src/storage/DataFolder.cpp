@@ -91,7 +91,9 @@ bool isRegularFile(const Fd &fd, struct stat &info)
 // a result longer than the limit tells that the file is too large.
 bool readAll(const Fd &fd, QByteArray &bytes, qint64 limit, qint64 sizeHint)
 {
-    bytes.resize(qsizetype(std::min(sizeHint, limit) + 1));
+    // Exactly the size the file had, and the byte that tells whether it grew: the content is
+    // kept for as long as the folder is open, and resize() would round it up to a power of two.
+    bytes = QByteArray(qsizetype(std::min(sizeHint, limit) + 1), Qt::Uninitialized);
     qsizetype filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
@@ -124,6 +126,17 @@ bool writeAll(int fd, const char *data, qsizetype size)
         size -= n;
     }
     return true;
+}
+
+// Makes bytes hold the text narrowed to a byte a character, in the room they already have when it
+// is enough; false when the text is not all ASCII, the bytes then being of no use.
+bool narrowInto(QByteArray &bytes, QStringView text)
+{
+    if (bytes.isDetached() && bytes.capacity() >= text.size())
+        bytes.resize(text.size());
+    else
+        bytes = QByteArray(text.size(), Qt::Uninitialized);
+    return TextEncoding::writeAscii(text, bytes.data());
 }
 
 bool copyAll(const Fd &from, int to)
@@ -191,7 +204,9 @@ bool isLeftover(const QString &entry)
 // The replacement keeps the old file's permissions and, where we may, its owner.
 void keepModeAndOwner(int fd, const struct stat &like)
 {
-    if (::geteuid() == 0 && ::fchown(fd, like.st_uid, like.st_gid) != 0) {
+    // Who the program runs as does not change while it runs: asked once, not once a file.
+    static const bool isRoot = ::geteuid() == 0;
+    if (isRoot && ::fchown(fd, like.st_uid, like.st_gid) != 0) {
         // Best effort: the content matters more than who owns it.
     }
     ::fchmod(fd, like.st_mode & 07777);
@@ -312,23 +327,25 @@ void DataFolder::relist() const
 {
     m_listed = true;
     m_entries.clear();
-    if (m_dirFd < 0)
+    if (m_dirFd < 0 || ::lseek(m_dirFd, 0, SEEK_SET) != 0)
         return;
-    // fdopendir takes the descriptor it is given; a duplicate keeps ours open.
-    const int listing = ::fcntl(m_dirFd, F_DUPFD_CLOEXEC, 0);
-    DIR *dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
-    if (!dir) {
-        if (listing >= 0)
-            ::close(listing);
-        return;
+    // Read straight from the folder's own descriptor: a directory stream would need a duplicate
+    // of it, which fdopendir then checks again, four calls to the system more for each listing.
+    alignas(dirent64) char buffer[32768];
+    for (;;) {
+        const ssize_t n = ::getdents64(m_dirFd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        for (ssize_t at = 0; at < n;) {
+            const auto *entry = reinterpret_cast<const dirent64 *>(buffer + at);
+            at += entry->d_reclen;
+            const QString name = QFile::decodeName(entry->d_name);
+            if (name != QLatin1String(".") && name != QLatin1String(".."))
+                m_entries.append(name);
+        }
     }
-    ::rewinddir(dir);
-    while (const dirent *entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (name != QLatin1String(".") && name != QLatin1String(".."))
-            m_entries.append(name);
-    }
-    ::closedir(dir);
 }
 
 void DataFolder::forgetEntry(const QString &diskName)
@@ -349,7 +366,7 @@ QString DataFolder::existingName(const QString &name) const
     return first ? *first : QString();
 }
 
-QString DataFolder::readText(const QString &name)
+QByteArray DataFolder::readBytes(const QString &name, TextEncoding::Kind &kind)
 {
     FileRecord &record = m_files[key(name)];
     // The entry is settled here, once: the save writes this same one, whatever else turns up.
@@ -358,16 +375,31 @@ QString DataFolder::readText(const QString &name)
         record.state = ReadState::Missing;
         throw cannotOpen(name);
     }
-    return readTextFrom(record.diskName, name, record);
+    return readBytesFrom(record.diskName, name, record, kind);
 }
 
-QString DataFolder::readTextFrom(const QString &diskName, const QString &name, FileRecord &record)
+QString DataFolder::readText(const QString &name)
+{
+    TextEncoding::Kind kind;
+    const QByteArray bytes = readBytes(name, kind);
+    return TextEncoding::decode(bytes, kind);
+}
+
+QByteArray DataFolder::readBytesFrom(const QString &diskName, const QString &name, FileRecord &record,
+                                     TextEncoding::Kind &kind)
 {
     record.state = ReadState::Unreadable;
     // The type is looked at before opening, and again on what was opened: only a regular file is
-    // read, never a FIFO or device that could block or never end.
-    struct stat info = {};
-    if (!statAt(m_dirFd, diskName, info, true) || !S_ISREG(info.st_mode))
+    // read, never a FIFO or device that could block or never end. The entry itself is looked at
+    // first; only a link needs a second look, at what it leads to.
+    struct stat entry = {};
+    if (!statAt(m_dirFd, diskName, entry, false))
+        throw cannotOpen(name);
+    const bool isLink = S_ISLNK(entry.st_mode);
+    struct stat info = entry;
+    if (isLink && !statAt(m_dirFd, diskName, info, true))
+        throw cannotOpen(name);
+    if (!S_ISREG(info.st_mode))
         throw cannotOpen(name);
     if (info.st_size > MaxFileSize)
         throw tooLarge(name);
@@ -380,14 +412,13 @@ QString DataFolder::readTextFrom(const QString &diskName, const QString &name, F
     if (bytes.size() > MaxFileSize)
         throw tooLarge(name);
 
-    struct stat entry = {};
-    if (statAt(m_dirFd, diskName, entry, false) && S_ISLNK(entry.st_mode))
+    if (isLink)
         record.linkedPath = pathOf(fd.get());
-    TextEncoding::Decoded decoded = TextEncoding::decode(bytes);
+    kind = TextEncoding::kindOf(bytes);
     record.state = ReadState::Read;
-    record.encoding = decoded.encoding;
+    record.encoding = TextEncoding::encodingOf(kind);
     record.bytes = bytes;
-    return decoded.text;
+    return bytes;
 }
 
 void DataFolder::markFailed(const QString &name)
@@ -417,6 +448,20 @@ void DataFolder::writeText(const QString &name, const QString &text)
 
 void DataFolder::saveText(const QString &name, const QString &text)
 {
+    save(name, [&](FileRecord &record, const Target &target, bool mustWrite) {
+        store(record, name, text, target, mustWrite);
+    });
+}
+
+void DataFolder::saveAscii(const QString &name, const QByteArray &bytes)
+{
+    save(name, [&](FileRecord &record, const Target &target, bool mustWrite) {
+        storeAscii(record, name, bytes, target, mustWrite);
+    });
+}
+
+void DataFolder::save(const QString &name, const std::function<void(FileRecord &, const Target &, bool)> &storeIn)
+{
     // What others did to the folder while the program ran counts, so the save looks afresh, once.
     if (!m_listedForSave) {
         relist();
@@ -438,22 +483,53 @@ void DataFolder::saveText(const QString &name, const QString &text)
         backUp(target, diskName);
     }
     record.diskName = diskName;
-    store(record, name, text, target, !target.exists || theirs);
+    storeIn(record, target, !target.exists || theirs);
 }
 
 void DataFolder::store(FileRecord &record, const QString &name, const QString &text, const Target &target,
                        bool mustWrite)
 {
     const Encoding encoding = TextEncoding::encodingFor(text, record.encoding);
-    const QByteArray bytes = TextEncoding::encode(text, encoding);
-    // The file already holds exactly these bytes, as read: replacing it would only cost a sync.
+    const struct stat *like = target.exists ? &target.info : nullptr;
+    // When the file already holds exactly these bytes, as read, replacing it would only cost a
+    // sync. ASCII, nearly every data file, has the same bytes in either encoding: it is narrowed
+    // into the spare room the folder keeps, which after the write becomes the copy of the file
+    // and leaves the old copy's room spare. A save so takes no fresh memory for the file.
+    if (narrowInto(m_spare, text)) {
+        if (!mustWrite && m_spare == record.bytes)
+            return;
+        const QByteArray &bytes = m_spare;
+        replace(target.dirFd, target.name, like, name,
+                [&bytes](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
+        // What is on disk now is this run's own: a second save is no change by someone else.
+        std::swap(record.bytes, m_spare);
+    } else {
+        const QByteArray bytes = TextEncoding::encode(text, encoding);
+        if (!mustWrite && bytes == record.bytes)
+            return;
+        replace(target.dirFd, target.name, like, name,
+                [&bytes](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
+        record.bytes = bytes;
+    }
+    record.encoding = encoding;
+    noteStored(record);
+}
+
+void DataFolder::storeAscii(FileRecord &record, const QString &name, const QByteArray &bytes, const Target &target,
+                            bool mustWrite)
+{
+    // ASCII has the same bytes in either encoding, so the file keeps the one it has, as store()
+    // would keep it; the bytes given are written and kept as they are.
     if (!mustWrite && bytes == record.bytes)
         return;
     replace(target.dirFd, target.name, target.exists ? &target.info : nullptr, name,
             [&bytes](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
-    record.encoding = encoding;
-    // What is on disk now is this run's own: a second save is no change by someone else.
     record.bytes = bytes;
+    noteStored(record);
+}
+
+void DataFolder::noteStored(FileRecord &record)
+{
     if (record.state == ReadState::Missing || record.state == ReadState::Failed)
         record.state = ReadState::Read;
 }
@@ -499,8 +575,9 @@ bool DataFolder::changedSinceRead(const Target &target, const FileRecord &record
     struct stat info = {};
     if (!isRegularFile(fd, info))
         return true;
-    // Compared piece by piece: no copy of the file is kept.
-    char buffer[16384];
+    // Compared piece by piece: no copy of the file is kept. The pieces are as large as the one
+    // copyAll uses, so that a data file of usual size takes one read and the read that ends it.
+    char buffer[65536];
     qsizetype at = 0;
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);

@@ -48,6 +48,9 @@ public:
     // The file's whole text. Throws "Cannot open file <name>" with the name as given, also for
     // anything that is not a regular file, and a clear message for a file above MaxFileSize.
     QString readText(const QString &name);
+    // The same read, the bytes left undecoded for a reader that takes them apart itself; kind
+    // tells what they are. readText is this and TextEncoding::decode.
+    QByteArray readBytes(const QString &name, TextEncoding::Kind &kind);
     // The file's content was read but rejected, so its stored data is not in the program.
     void markFailed(const QString &name);
     ReadState readState(const QString &name) const;
@@ -61,6 +64,9 @@ public:
     // is; a file whose content was rejected, or that someone else changed since it was read, is
     // first copied to "<name on disk>.bak"; a file that already holds the text is left alone.
     void saveText(const QString &name, const QString &text);
+    // saveText for a text that is all ASCII, given as its bytes, which are the same in either
+    // encoding: they are compared, written and kept as they are.
+    void saveAscii(const QString &name, const QByteArray &bytes);
     // Holds back the replacements of the saves that follow until commit(): each new file is
     // written at once, but all are synced first and then put in place together, so that a whole
     // save waits on the disk about twice instead of twice per file. A kill at any moment still
@@ -91,10 +97,15 @@ private:
     const QStringList &entries() const;
     void relist() const;
     void forgetEntry(const QString &diskName);
-    QString readTextFrom(const QString &diskName, const QString &name, FileRecord &record);
+    QByteArray readBytesFrom(const QString &diskName, const QString &name, FileRecord &record,
+                             TextEncoding::Kind &kind);
     Target targetFor(const QString &diskName, const QString &name, const FileRecord &record) const;
     bool changedSinceRead(const Target &target, const FileRecord &record) const;
+    void save(const QString &name, const std::function<void(FileRecord &, const Target &, bool)> &storeIn);
     void store(FileRecord &record, const QString &name, const QString &text, const Target &target, bool mustWrite);
+    void storeAscii(FileRecord &record, const QString &name, const QByteArray &bytes, const Target &target,
+                    bool mustWrite);
+    static void noteStored(FileRecord &record);
     void backUp(const Target &target, const QString &diskName);
     void replace(int dirFd, const QString &entry, const struct stat *like, const QString &name,
                  const std::function<bool(int fd)> &fill);
@@ -103,6 +114,7 @@ private:
     QString m_path;
     int m_dirFd = -1;
     QHash<QString, FileRecord> m_files;
+    QByteArray m_spare; // room a save narrows an ASCII text into; see store()
     mutable QStringList m_entries;
     mutable bool m_listed = false;
     bool m_listedForSave = false;

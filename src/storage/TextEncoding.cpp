@@ -5,6 +5,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Characters of the bytes 0x80 to 0x9F. The five bytes Windows-1252 leaves unassigned keep the
@@ -56,43 +60,132 @@ Lead leadOf(uchar b)
     return {-1, 0, 0};
 }
 
+constexpr quint64 HighBits = 0x8080808080808080ULL;
+
+quint64 wordAt(const char *data)
+{
+    quint64 word;
+    std::memcpy(&word, data, sizeof word);
+    return word;
+}
+
+// The length of the run of ASCII bytes at the start; plain ASCII, the bulk of any data file, is
+// passed 32 bytes at a time.
+qsizetype asciiRun(const char *data, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; i + 32 <= n; i += 32) {
+        if (((wordAt(data + i) | wordAt(data + i + 8) | wordAt(data + i + 16) | wordAt(data + i + 24)) & HighBits) != 0)
+            break;
+    }
+    for (; i + 8 <= n; i += 8) {
+        if ((wordAt(data + i) & HighBits) != 0)
+            break;
+    }
+    while (i < n && uchar(data[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+using TextEncoding::Kind;
+
+// Valid UTF-8 that is all ASCII, other valid UTF-8, or anything else (read as Windows-1252).
+Kind checkUtf8(const QByteArray &bytes)
+{
+    const qsizetype n = bytes.size();
+    const char *data = bytes.constData();
+    qsizetype i = asciiRun(data, n);
+    if (i == n)
+        return Kind::Ascii;
+    while (i < n) {
+        const uchar b = uchar(data[i]);
+        if (b < 0x80) {
+            i += asciiRun(data + i, n - i);
+            continue;
+        }
+        const Lead lead = leadOf(b);
+        if (lead.continuations < 0 || i + lead.continuations >= n)
+            return Kind::Windows1252;
+        const uchar second = uchar(data[i + 1]);
+        if (second < lead.secondMin || second > lead.secondMax)
+            return Kind::Windows1252;
+        for (int k = 2; k <= lead.continuations; ++k) {
+            if ((uchar(data[i + k]) & 0xC0) != 0x80)
+                return Kind::Windows1252;
+        }
+        i += 1 + lead.continuations;
+    }
+    return Kind::Utf8;
+}
+
+// Writes a byte a character to `out` and tells whether every character was ASCII, in which case
+// those bytes are the text's UTF-8 and its Windows-1252 alike. Sixteen characters a step where the
+// processor has vector registers.
+bool narrowAscii(QStringView text, char *out)
+{
+    const char16_t *in = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    char16_t seen = 0;
+#if defined(__SSE2__)
+    __m128i seenVector = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i + 8));
+        seenVector = _mm_or_si128(seenVector, _mm_or_si128(low, high));
+        // Saturates what is not ASCII, which makes the bytes wrong only where they are not used.
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(low, high));
+    }
+    const __m128i outside = _mm_and_si128(seenVector, _mm_set1_epi16(short(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF)
+        return false;
+#endif
+    for (; i < n; ++i) {
+        seen |= in[i];
+        out[i] = char(in[i]);
+    }
+    return seen < 0x80;
+}
+
+// Whether every character is ASCII, sixteen a step where the processor has vector registers.
+bool isAscii(QStringView text)
+{
+    const char16_t *data = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    __m128i seen = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        seen = _mm_or_si128(seen, _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i)));
+        seen = _mm_or_si128(seen, _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i + 8)));
+    }
+    const __m128i outside = _mm_and_si128(seen, _mm_set1_epi16(short(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF)
+        return false;
+#endif
+    char16_t rest = 0;
+    for (; i < n; ++i)
+        rest |= data[i];
+    return rest < 0x80;
+}
+
 } // namespace
 
 namespace TextEncoding {
 
 bool isValidUtf8(const QByteArray &bytes)
 {
-    const qsizetype n = bytes.size();
-    const char *data = bytes.constData();
-    qsizetype i = 0;
-    while (i < n) {
-        // Plain ASCII, the bulk of any data file, is passed eight bytes at a time.
-        if (i + 8 <= n) {
-            quint64 word;
-            std::memcpy(&word, data + i, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const uchar b = uchar(data[i]);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        const Lead lead = leadOf(b);
-        if (lead.continuations < 0 || i + lead.continuations >= n)
-            return false;
-        const uchar second = uchar(bytes[i + 1]);
-        if (second < lead.secondMin || second > lead.secondMax)
-            return false;
-        for (int k = 2; k <= lead.continuations; ++k) {
-            if ((uchar(bytes[i + k]) & 0xC0) != 0x80)
-                return false;
-        }
-        i += 1 + lead.continuations;
-    }
-    return true;
+    return checkUtf8(bytes) != Kind::Windows1252;
+}
+
+Kind kindOf(const QByteArray &bytes)
+{
+    return checkUtf8(bytes);
+}
+
+Encoding encodingOf(Kind kind)
+{
+    return kind == Kind::Windows1252 ? Encoding::Windows1252 : Encoding::Utf8;
 }
 
 QString decodeWindows1252(const QByteArray &bytes)
@@ -106,19 +199,39 @@ QString decodeWindows1252(const QByteArray &bytes)
     return text;
 }
 
-Decoded decode(const QByteArray &bytes)
+QString decode(const QByteArray &bytes, Kind kind)
 {
-    if (isValidUtf8(bytes)) {
+    switch (kind) {
+    case Kind::Ascii:
+        // ASCII reads the same in UTF-8 and byte for byte; widening it is the cheapest decode.
+        return QString(QLatin1StringView(bytes.constData(), bytes.size()));
+    case Kind::Utf8: {
         // QString::fromUtf8 would drop a leading byte-order mark, and with it three bytes of
         // the file; the mark is an ordinary character of the first line here.
         QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-        return {decoder.decode(bytes), Encoding::Utf8};
+        return decoder.decode(bytes);
     }
-    return {decodeWindows1252(bytes), Encoding::Windows1252};
+    case Kind::Windows1252:
+        break;
+    }
+    return decodeWindows1252(bytes);
+}
+
+Decoded decode(const QByteArray &bytes)
+{
+    const Kind kind = kindOf(bytes);
+    return {decode(bytes, kind), encodingOf(kind)};
+}
+
+bool writeAscii(QStringView text, char *out)
+{
+    return narrowAscii(text, out);
 }
 
 bool fitsWindows1252(const QString &text)
 {
+    if (isAscii(text))
+        return true;
     for (QChar c : text) {
         if (byte1252(c.unicode()) < 0)
             return false;
@@ -135,6 +248,11 @@ Encoding encodingFor(const QString &text, Encoding wanted)
 
 QByteArray encode(const QString &text, Encoding encoding)
 {
+    // ASCII, nearly every data file, has the same bytes in both encodings: narrowed in one pass,
+    // into a buffer of its exact size rather than UTF-8's worst case of three bytes a character.
+    QByteArray ascii(text.size(), Qt::Uninitialized);
+    if (narrowAscii(text, ascii.data()))
+        return ascii;
     if (encoding == Encoding::Utf8)
         return text.toUtf8();
     QByteArray bytes;
