@@ -71,10 +71,22 @@ start_display() {
   unset WAYLAND_DISPLAY SESSION_MANAGER
   export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 HOME="$work/home" XDG_CONFIG_HOME="$work/config" \
          XDG_RUNTIME_DIR="$work/runtime" XDG_DATA_HOME="$work/home/.local/share"
+  # Xvfb may name its display a moment before it takes connections.
+  wait_until 20 "Xvfb to take connections" sh -c 'xprop -root >/dev/null 2>&1'
   # A window manager, so that Alt+F4 closes a window the way a user closes it.
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  start_window_manager
+  wait_until 20 "the window manager" window_manager_running
+}
+
+start_window_manager() {
+  openbox --sm-disable >>"$work/openbox.log" 2>&1 &
   wm_pid=$!
-  wait_until 20 "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+}
+
+# Started again should it have ended without taking the display.
+window_manager_running() {
+  kill -0 "$wm_pid" 2>/dev/null || start_window_manager
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
 }
 
 visible_windows() { xdotool search --all --onlyvisible --pid "$1" 2>/dev/null; }
