@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QHash>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace Fonts {
 
@@ -19,9 +22,36 @@ QStringList addWineFont(const char *file)
     return id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
 }
 
+// The family itself when it is installed, otherwise its first installed stand-in, settled once.
+// A font asked for by a family that is missing sends the font machinery searching again at every
+// new size and style, which at start-up cost more than loading the fonts that are there.
+QHash<QString, QString> &settledFamilies()
+{
+    static QHash<QString, QString> settled;
+    return settled;
+}
+
+QString familyOrStandIn(const QString &family)
+{
+    QHash<QString, QString> &settled = settledFamilies();
+    const auto known = settled.constFind(family);
+    if (known != settled.cend())
+        return *known;
+    QString chosen = family;
+    if (!QFontDatabase::hasFamily(family)) {
+        const QStringList standIns = QFont::substitutes(family);
+        const auto installed = std::find_if(standIns.cbegin(), standIns.cend(),
+                                            [](const QString &standIn) { return QFontDatabase::hasFamily(standIn); });
+        if (installed != standIns.cend())
+            chosen = *installed;
+    }
+    settled.insert(family, chosen);
+    return chosen;
+}
+
 QFont pixelFont(const QString &family, int pixelHeight)
 {
-    QFont f(family);
+    QFont f(familyOrStandIn(family));
     f.setPixelSize(pixelHeight);
     return f;
 }
@@ -38,13 +68,14 @@ void registerFonts()
     addWineFont("tahomabd.ttf");
     marlettFound = addWineFont("marlett.ttf").contains(QStringLiteral("Marlett"), Qt::CaseInsensitive)
         || QFontDatabase::hasFamily(QStringLiteral("Marlett"));
-    // A substitute is only used where the family itself is missing, so no list of the installed
-    // families is needed, which would cost more than all the rest of start-up's font work.
+    // A stand-in is only used where the family itself is missing.
     QFont::insertSubstitutions(QStringLiteral("Arial Black"), {QStringLiteral("Lato Black"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Courier New"),
                                {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
     QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    // Families settled before these fonts came are looked up again.
+    settledFamilies().clear();
 }
 
 QFont arialBlack(int pixelHeight, bool underline)
@@ -74,14 +105,14 @@ QFont courierNew(int pixelHeight, bool bold, bool underline)
 
 QFont arial(int pointSize, bool bold)
 {
-    QFont f(QStringLiteral("Arial"), pointSize);
+    QFont f(familyOrStandIn(QStringLiteral("Arial")), pointSize);
     f.setBold(bold);
     return f;
 }
 
 QFont marlett(int pointSize)
 {
-    return QFont(QStringLiteral("Marlett"), pointSize);
+    return QFont(familyOrStandIn(QStringLiteral("Marlett")), pointSize);
 }
 
 bool hasMarlett()
