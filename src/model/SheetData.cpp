@@ -4,10 +4,6 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 SheetData::SheetData(int colCount, int rowCount, QObject *parent)
     : QObject(parent)
     , m_colCount(std::max(colCount, 1))
@@ -34,27 +30,7 @@ bool breaksLine(QChar c)
 
 bool holdsLineBreak(const QString &text)
 {
-    // All three lie at or below CR, which nearly every character does not: a text is looked at
-    // eight characters a step where the processor has vector registers, and only a character
-    // that low is looked at closer.
-    const char16_t *data = QStringView(text).utf16();
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi16(u'\r');
-    for (; i + 8 <= size; i += 8) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
-        // Zero where the character is CR or below.
-        const __m128i above = _mm_subs_epu16(chunk, cr);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(above, _mm_setzero_si128())) != 0)
-            break;
-    }
-#endif
-    for (; i < size; ++i) {
-        if (data[i] <= u'\r' && breaksLine(QChar(data[i])))
-            return true;
-    }
-    return false;
+    return std::any_of(text.cbegin(), text.cend(), breaksLine);
 }
 
 // Stores the text in the cell; false when the cell held it already.
@@ -121,8 +97,8 @@ void SheetData::setRowCells(int row, const QStringList &texts)
     const QString none;
     for (int c = 0; c < last; ++c) {
         const QString &given = c < texts.size() ? texts.at(c) : none;
-        // Taken as given, unless it holds a line break: a text is shared, not copied.
-        if (holdsLineBreak(given) ? !assignCell(cells[c], cellText(given)) : !assignCell(cells[c], given))
+        // cellText shares a text that holds no line break: it is not copied.
+        if (!assignCell(cells[c], cellText(given)))
             continue;
         if (announce)
             emit cellChanged(c, row);

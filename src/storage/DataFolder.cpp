@@ -489,7 +489,6 @@ void DataFolder::save(const QString &name, const std::function<void(FileRecord &
 void DataFolder::store(FileRecord &record, const QString &name, const QString &text, const Target &target,
                        bool mustWrite)
 {
-    const Encoding encoding = TextEncoding::encodingFor(text, record.encoding);
     const struct stat *like = target.exists ? &target.info : nullptr;
     // When the file already holds exactly these bytes, as read, replacing it would only cost a
     // sync. ASCII, nearly every data file, has the same bytes in either encoding: it is narrowed
@@ -504,14 +503,15 @@ void DataFolder::store(FileRecord &record, const QString &name, const QString &t
         // What is on disk now is this run's own: a second save is no change by someone else.
         std::swap(record.bytes, m_spare);
     } else {
+        const Encoding encoding = TextEncoding::encodingFor(text, record.encoding);
         const QByteArray bytes = TextEncoding::encode(text, encoding);
         if (!mustWrite && bytes == record.bytes)
             return;
         replace(target.dirFd, target.name, like, name,
                 [&bytes](int fd) { return writeAll(fd, bytes.constData(), bytes.size()); });
         record.bytes = bytes;
+        record.encoding = encoding;
     }
-    record.encoding = encoding;
     noteStored(record);
 }
 

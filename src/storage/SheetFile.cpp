@@ -411,6 +411,14 @@ void writeSheetFile(const SheetData &sheet, const WrittenRows &rows, const QStri
     }
 }
 
+// The sheet's file as text, at the length already measured.
+QString sheetFileText(const SheetData &sheet, const WrittenRows &rows, const QString &counts, qsizetype length)
+{
+    QString text(length, Qt::Uninitialized);
+    writeSheetFile(sheet, rows, counts, reinterpret_cast<char16_t *>(text.data()));
+    return text;
+}
+
 } // namespace
 
 QString fieldText(const QString &cell)
@@ -436,9 +444,7 @@ QString sheetFileText(const SheetData &sheet)
     const WrittenRows rows = writtenRows(sheet);
     const QString counts = countsText(sheet);
     bool ascii = false;
-    QString text(sheetFileLength(sheet, rows, counts, ascii), Qt::Uninitialized);
-    writeSheetFile(sheet, rows, counts, reinterpret_cast<char16_t *>(text.data()));
-    return text;
+    return sheetFileText(sheet, rows, counts, sheetFileLength(sheet, rows, counts, ascii));
 }
 
 QStringList sheetFileLines(const SheetData &sheet)
@@ -481,7 +487,7 @@ void SaveGrid(const SheetData &sheet, DataFolder &folder, const QString &fileNam
     bool ascii = false;
     const qsizetype length = sheetFileLength(sheet, rows, counts, ascii);
     if (!ascii) {
-        folder.saveText(fileName, sheetFileText(sheet));
+        folder.saveText(fileName, sheetFileText(sheet, rows, counts, length));
         return;
     }
     // All ASCII, as nearly every sheet is: written straight as the file's bytes.

@@ -87,10 +87,39 @@ qsizetype asciiRun(const char *data, qsizetype n)
     return i;
 }
 
-using TextEncoding::Kind;
+} // namespace
+
+namespace TextEncoding {
+
+// Sixteen characters a step where the processor has vector registers.
+bool writeAscii(QStringView text, char *out)
+{
+    const char16_t *in = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    char16_t seen = 0;
+#if defined(__SSE2__)
+    __m128i seenVector = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i + 8));
+        seenVector = _mm_or_si128(seenVector, _mm_or_si128(low, high));
+        // Saturates what is not ASCII, which makes the bytes wrong only where they are not used.
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(low, high));
+    }
+    const __m128i outside = _mm_and_si128(seenVector, _mm_set1_epi16(short(0xFF80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF)
+        return false;
+#endif
+    for (; i < n; ++i) {
+        seen |= in[i];
+        out[i] = char(in[i]);
+    }
+    return seen < 0x80;
+}
 
 // Valid UTF-8 that is all ASCII, other valid UTF-8, or anything else (read as Windows-1252).
-Kind checkUtf8(const QByteArray &bytes)
+Kind kindOf(const QByteArray &bytes)
 {
     const qsizetype n = bytes.size();
     const char *data = bytes.constData();
@@ -118,69 +147,9 @@ Kind checkUtf8(const QByteArray &bytes)
     return Kind::Utf8;
 }
 
-// Writes a byte a character to `out` and tells whether every character was ASCII, in which case
-// those bytes are the text's UTF-8 and its Windows-1252 alike. Sixteen characters a step where the
-// processor has vector registers.
-bool narrowAscii(QStringView text, char *out)
-{
-    const char16_t *in = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    char16_t seen = 0;
-#if defined(__SSE2__)
-    __m128i seenVector = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(in + i + 8));
-        seenVector = _mm_or_si128(seenVector, _mm_or_si128(low, high));
-        // Saturates what is not ASCII, which makes the bytes wrong only where they are not used.
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out + i), _mm_packus_epi16(low, high));
-    }
-    const __m128i outside = _mm_and_si128(seenVector, _mm_set1_epi16(short(0xFF80)));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF)
-        return false;
-#endif
-    for (; i < n; ++i) {
-        seen |= in[i];
-        out[i] = char(in[i]);
-    }
-    return seen < 0x80;
-}
-
-// Whether every character is ASCII, sixteen a step where the processor has vector registers.
-bool isAscii(QStringView text)
-{
-    const char16_t *data = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    __m128i seen = _mm_setzero_si128();
-    for (; i + 16 <= n; i += 16) {
-        seen = _mm_or_si128(seen, _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i)));
-        seen = _mm_or_si128(seen, _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i + 8)));
-    }
-    const __m128i outside = _mm_and_si128(seen, _mm_set1_epi16(short(0xFF80)));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(outside, _mm_setzero_si128())) != 0xFFFF)
-        return false;
-#endif
-    char16_t rest = 0;
-    for (; i < n; ++i)
-        rest |= data[i];
-    return rest < 0x80;
-}
-
-} // namespace
-
-namespace TextEncoding {
-
 bool isValidUtf8(const QByteArray &bytes)
 {
-    return checkUtf8(bytes) != Kind::Windows1252;
-}
-
-Kind kindOf(const QByteArray &bytes)
-{
-    return checkUtf8(bytes);
+    return kindOf(bytes) != Kind::Windows1252;
 }
 
 Encoding encodingOf(Kind kind)
@@ -223,15 +192,8 @@ Decoded decode(const QByteArray &bytes)
     return {decode(bytes, kind), encodingOf(kind)};
 }
 
-bool writeAscii(QStringView text, char *out)
-{
-    return narrowAscii(text, out);
-}
-
 bool fitsWindows1252(const QString &text)
 {
-    if (isAscii(text))
-        return true;
     for (QChar c : text) {
         if (byte1252(c.unicode()) < 0)
             return false;
@@ -248,11 +210,6 @@ Encoding encodingFor(const QString &text, Encoding wanted)
 
 QByteArray encode(const QString &text, Encoding encoding)
 {
-    // ASCII, nearly every data file, has the same bytes in both encodings: narrowed in one pass,
-    // into a buffer of its exact size rather than UTF-8's worst case of three bytes a character.
-    QByteArray ascii(text.size(), Qt::Uninitialized);
-    if (narrowAscii(text, ascii.data()))
-        return ascii;
     if (encoding == Encoding::Utf8)
         return text.toUtf8();
     QByteArray bytes;
