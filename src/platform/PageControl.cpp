@@ -3,6 +3,7 @@
 #include "PageAccessible.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QStyleOptionTabWidgetFrame>
@@ -13,6 +14,8 @@ TPageControl::TPageControl(QWidget *parent)
     , m_tabs(new QTabBar(this))
 {
     PageAccessible::install();
+    // The control paints all of its ground itself, so the window paints none under it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_tabs->setDrawBase(false);
     m_tabs->setExpanding(false);
     m_tabs->setUsesScrollButtons(true);
@@ -103,9 +106,12 @@ void TPageControl::resizeEvent(QResizeEvent *)
         page->setGeometry(r);
 }
 
-void TPageControl::paintEvent(QPaintEvent *)
+void TPageControl::paintEvent(QPaintEvent *event)
 {
-    // The frame around the pages, drawn in the style's tab-widget look.
+    // The window's ground around the tabs, then the frame around the pages in the style's
+    // tab-widget look. What needs painting is usually a ring around the page in front; painted
+    // under that ring as one clip, every row becomes a separate fill that the toolkit shares out
+    // to its thread pool, so each rectangle of it is painted under a clip of its own.
     QPainter p(this);
     QStyleOptionTabWidgetFrame frame;
     frame.initFrom(this);
@@ -113,7 +119,12 @@ void TPageControl::paintEvent(QPaintEvent *)
     frame.shape = QTabBar::RoundedNorth;
     frame.tabBarSize = m_tabs->size();
     frame.tabBarRect = m_tabs->geometry();
-    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &p, this);
+    const QBrush ground = palette().brush(QPalette::Window);
+    for (const QRect &part : event->region()) {
+        p.setClipRect(part);
+        p.fillRect(part, ground);
+        style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &p, this);
+    }
 }
 
 void TPageControl::showOnly(int index)

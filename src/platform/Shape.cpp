@@ -41,7 +41,15 @@ void TShape::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QRect r = rect();
-    p.fillRect(r, Qt::black);
-    if (r.width() > 2 && r.height() > 2)
-        p.fillRect(r.adjusted(1, 1, -1, -1), Colors::toQColor(m_brushColor));
+    if (r.width() <= 2 || r.height() <= 2) {
+        p.fillRect(r, Qt::black);
+        return;
+    }
+    // The outline and the inside are each painted once: a page's shape covers the whole page.
+    const QRect inside = r.adjusted(1, 1, -1, -1);
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), Qt::black);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), Qt::black);
+    p.fillRect(QRect(r.left(), inside.top(), 1, inside.height()), Qt::black);
+    p.fillRect(QRect(r.right(), inside.top(), 1, inside.height()), Qt::black);
+    p.fillRect(inside, Colors::toQColor(m_brushColor));
 }

@@ -56,6 +56,9 @@ void tst_PictureBox::keptPictureMatchesDirectDrawing_data()
     QTest::newRow("same size") << QSize(61, 43) << QSize(61, 43) << false;
     QTest::newRow("one pixel") << QSize(1, 1) << QSize(20, 9) << false;
     QTest::newRow("translucent") << QSize(90, 70) << QSize(123, 55) << true;
+    // Drawn in bands of rows: a band's last row meets the next band's first.
+    QTest::newRow("tall, upscaled") << QSize(17, 40) << QSize(90, 150) << false;
+    QTest::newRow("tall, downscaled") << QSize(200, 700) << QSize(70, 150) << true;
 }
 
 void tst_PictureBox::keptPictureMatchesDirectDrawing()
@@ -65,7 +68,7 @@ void tst_PictureBox::keptPictureMatchesDirectDrawing()
     QFETCH(bool, translucent);
     // Placed off the parent's origin, as on the page.
     QWidget host;
-    host.resize(300, 160);
+    host.resize(300, 170);
     auto *pictureBox = new PictureBox(&host);
     pictureBox->setGeometry(QRect(Place, box));
     pictureBox->setPicture(pattern(picture, translucent));
