@@ -31,6 +31,24 @@ QHash<QString, QString> &settledFamilies()
     return settled;
 }
 
+// The families installed, listed once: asked whether a family is there, the font database first
+// lets the system's font configuration rewrite the name, which costs more than reading the list.
+QStringList &listedFamilies()
+{
+    static QStringList listed;
+    return listed;
+}
+
+// A family listed under its own name is there; any other may still be an alias the system's font
+// configuration resolves to an installed family.
+bool hasFamily(const QString &family)
+{
+    QStringList &listed = listedFamilies();
+    if (listed.isEmpty())
+        listed = QFontDatabase::families();
+    return listed.contains(family, Qt::CaseInsensitive) || QFontDatabase::hasFamily(family);
+}
+
 QString familyOrStandIn(const QString &family)
 {
     QHash<QString, QString> &settled = settledFamilies();
@@ -38,10 +56,10 @@ QString familyOrStandIn(const QString &family)
     if (known != settled.cend())
         return *known;
     QString chosen = family;
-    if (!QFontDatabase::hasFamily(family)) {
+    if (!hasFamily(family)) {
         const QStringList standIns = QFont::substitutes(family);
         const auto installed = std::find_if(standIns.cbegin(), standIns.cend(),
-                                            [](const QString &standIn) { return QFontDatabase::hasFamily(standIn); });
+                                            [](const QString &standIn) { return hasFamily(standIn); });
         if (installed != standIns.cend())
             chosen = *installed;
     }
@@ -66,16 +84,18 @@ void registerFonts()
     done = true;
     // Every caption in Tahoma is bold, so its regular face is not loaded.
     addWineFont("tahomabd.ttf");
-    marlettFound = addWineFont("marlett.ttf").contains(QStringLiteral("Marlett"), Qt::CaseInsensitive)
-        || QFontDatabase::hasFamily(QStringLiteral("Marlett"));
+    const QStringList marlettFamilies = addWineFont("marlett.ttf");
+    // Families settled or listed before these fonts came are looked up again.
+    settledFamilies().clear();
+    listedFamilies().clear();
+    marlettFound = marlettFamilies.contains(QStringLiteral("Marlett"), Qt::CaseInsensitive)
+        || hasFamily(QStringLiteral("Marlett"));
     // A stand-in is only used where the family itself is missing.
     QFont::insertSubstitutions(QStringLiteral("Arial Black"), {QStringLiteral("Lato Black"), QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")});
     QFont::insertSubstitutions(QStringLiteral("Courier New"),
                                {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
     QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    // Families settled before these fonts came are looked up again.
-    settledFamilies().clear();
 }
 
 QFont arialBlack(int pixelHeight, bool underline)
