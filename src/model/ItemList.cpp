@@ -16,44 +16,52 @@ QCollator itemCollator()
 
 namespace {
 
-// The line in lower case when it is all ASCII, else an empty text.
-QString asciiLower(const QString &line)
+bool isAscii(const QString &line)
 {
-    QString lower(line.size(), Qt::Uninitialized);
-    QChar *out = lower.data();
-    for (QChar c : line) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80)
-            return QString();
-        *out++ = QChar(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
+    return std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+char16_t asciiLower(char16_t u)
+{
+    return u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+}
+
+// Two all-ASCII lines compared without regard to case, folded as they are read.
+bool asciiLess(const QString &a, const QString &b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = asciiLower(a.at(i).unicode()), y = asciiLower(b.at(i).unicode());
+        if (x != y)
+            return x < y;
     }
-    return lower;
+    return a.size() < b.size();
 }
 
 // The C locale compares code units without regard to case, and its sort keys would not ignore
-// case. An all-ASCII line, as most are, is compared by its lower-case copy, made once; any other
-// pair goes to the collator.
+// case. Two all-ASCII lines, as most are, are compared by folding their letters as they are read;
+// any other pair goes to the collator.
 QStringList sortInCLocale(const QStringList &lines, const QCollator &collator)
 {
-    struct Folded
+    struct Entry
     {
         QString line;
-        QString lower; // empty unless the line is all ASCII
+        bool ascii;
     };
-    std::vector<Folded> folded;
-    folded.reserve(size_t(lines.size()));
+    std::vector<Entry> entries;
+    entries.reserve(size_t(lines.size()));
     for (const QString &line : lines)
-        folded.push_back({line, asciiLower(line)});
-    std::stable_sort(folded.begin(), folded.end(), [&collator](const Folded &a, const Folded &b) {
+        entries.push_back({line, isAscii(line)});
+    std::stable_sort(entries.begin(), entries.end(), [&collator](const Entry &a, const Entry &b) {
         if (a.line.isEmpty() || b.line.isEmpty())
             return a.line.isEmpty() && !b.line.isEmpty();
-        if (!a.lower.isEmpty() && !b.lower.isEmpty())
-            return a.lower < b.lower;
+        if (a.ascii && b.ascii)
+            return asciiLess(a.line, b.line);
         return collator.compare(a.line, b.line) < 0;
     });
     QStringList sorted;
     sorted.reserve(lines.size());
-    for (const Folded &entry : folded)
+    for (const Entry &entry : entries)
         sorted.append(entry.line);
     return sorted;
 }

@@ -45,6 +45,9 @@ void tst_ItemList::sortsLines_data()
                                     << QStringList{"", "apples", "Beans", "Y", "yoghurt"};
     // Spaces are part of a name; a lone space is not an empty line.
     QTest::newRow("space is not empty") << QStringList{"b", " ", ""} << QStringList{"", " ", "b"};
+    // Letters compare as lower case, so "_" (between the two cases in code order) comes first.
+    QTest::newRow("prefix first, signs by code") << QStringList{"apples", "Apple", "a_", "_b"}
+                                                 << QStringList{"_b", "a_", "Apple", "apples"};
 }
 
 void tst_ItemList::sortsLines()
