@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds the benchmarks and the program, then prints each measurement beside its yardstick,
 # measured in the same run. Needs Xvfb, xdotool and dbus-daemon for the window measurements.
-#   bash bench/run.sh          (VIVELTA_BUILD_DIR picks the build folder; BENCH_ROUNDS, BENCH_SECONDS)
+#   bash bench/run.sh          (VIVELTA_BUILD_DIR picks the build folder; BENCH_ROUNDS, BENCH_SECONDS,
+#                               BENCH_STARTUP_PAIRS)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="${VIVELTA_BUILD_DIR:-$root/build-bench}"
@@ -114,17 +115,28 @@ for round in $(seq "$rounds"); do
   [ -n "$bclose" ] && [ -n "$vclose" ] && echo "$(ratio "$vclose" "$bclose") $vclose $bclose" >>"$work/close"
 done
 
-# The same folder with short item lists, as most users have: twelve items each.
+# Start-up alone, in more pairs than the rounds above: a pair takes a second or two, and a start
+# moves by a tenth or more from one to the next on a shared machine. Each bare start is followed by
+# the program in the full folder and in the same folder with short item lists, as most users have
+# (twelve items each), the two in turn first.
+startup_pairs=${BENCH_STARTUP_PAIRS:-$((3 * rounds))}
 mkdir "$work/small"; cp "$work/full"/* "$work/small/"
 for f in mem1.txt mem2.txt mem3.txt; do head -n 12 "$work/full/$f" >"$work/small/$f"; done
-: >"$work/frame_small"
-for round in $(seq "$rounds"); do
-  read -r bpid bmap bframe < <(start "$bare" "$work")
-  stop "$bpid"
-  rm -rf "$work/run"; cp -r "$work/small" "$work/run"
+: >"$work/frame_small"; : >"$work/frame_full"
+start_in() { # FOLDER OUTFILE BARE_FRAME: the program's first full frame against the bare one
+  rm -rf "$work/run"; cp -r "$1" "$work/run"
   read -r pid map frame < <(start "$exe" "$work/run")
   stop "$pid"
-  echo "$(ratio "$frame" "$bframe") $frame $bframe" >>"$work/frame_small"
+  echo "$(ratio "$frame" "$3") $frame $3" >>"$2"
+}
+for pair in $(seq "$startup_pairs"); do
+  read -r bpid bmap bframe < <(start "$bare" "$work")
+  stop "$bpid"
+  if [ $((pair % 2)) -eq 1 ]; then
+    start_in "$work/small" "$work/frame_small" "$bframe"; start_in "$work/full" "$work/frame_full" "$bframe"
+  else
+    start_in "$work/full" "$work/frame_full" "$bframe"; start_in "$work/small" "$work/frame_small" "$bframe"
+  fi
 done
 
 # Files of about a megabyte each, far beyond real use but within the program's 4 MiB bound: a
@@ -150,7 +162,9 @@ echo "  first mapped window:            ratio $(col 1 "$work/map")   vivelta $(c
 echo "  first full frame (X DAMAGE):    ratio $(col 1 "$work/frame")   vivelta $(col 2 "$work/frame" %.1f) ms   bare $(col 3 "$work/frame" %.1f) ms"
 echo "  peak memory (VmHWM) after 1 s:  ratio $(col 1 "$work/kib")   vivelta $(col 2 "$work/kib" %.0f) KiB   bare $(col 3 "$work/kib" %.0f) KiB"
 echo "  close request to exit ($(df -T "$work" | awk 'NR==2 {print $2}')): ratio $(col 1 "$work/close")   vivelta $(col 2 "$work/close" %.1f) ms   bare $(col 3 "$work/close" %.1f) ms"
-echo "  first full frame, item lists of 12 lines ($rounds more pairs): ratio $(col 1 "$work/frame_small")   vivelta $(col 2 "$work/frame_small" %.1f) ms   bare $(col 3 "$work/frame_small" %.1f) ms"
+echo "  start-up alone, $startup_pairs more bare starts, each followed by the program in both folders:"
+echo "  first full frame, full folder:  ratio $(col 1 "$work/frame_full")   vivelta $(col 2 "$work/frame_full" %.1f) ms   bare $(col 3 "$work/frame_full" %.1f) ms"
+echo "  same, item lists of 12 lines:   ratio $(col 1 "$work/frame_small")   vivelta $(col 2 "$work/frame_small" %.1f) ms   bare $(col 3 "$work/frame_small" %.1f) ms"
 echo "  first full frame with 1 MB files (totals and the three item lists), 3 starts: $(summary %.1f <"$work/large_frame") ms"
 echo "== CPU per second over $seconds s, all threads"
 echo "  idle, first round: bare window $bare_idle ms/s   vivelta on Main (clock ticking) $viv_idle ms/s"
