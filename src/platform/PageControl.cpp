@@ -1,5 +1,6 @@
 #include "PageControl.h"
 
+#include "ClipParts.h"
 #include "PageAccessible.h"
 
 #include <QEvent>
@@ -109,9 +110,8 @@ void TPageControl::resizeEvent(QResizeEvent *)
 void TPageControl::paintEvent(QPaintEvent *event)
 {
     // The window's ground around the tabs, then the frame around the pages in the style's
-    // tab-widget look. What needs painting is usually a ring around the page in front; painted
-    // under that ring as one clip, every row becomes a separate fill that the toolkit shares out
-    // to its thread pool, so each rectangle of it is painted under a clip of its own.
+    // tab-widget look. What needs painting is usually a ring around the page in front, so it is
+    // painted a rectangle of the ring at a time.
     QPainter p(this);
     QStyleOptionTabWidgetFrame frame;
     frame.initFrom(this);
@@ -120,11 +120,10 @@ void TPageControl::paintEvent(QPaintEvent *event)
     frame.tabBarSize = m_tabs->size();
     frame.tabBarRect = m_tabs->geometry();
     const QBrush ground = palette().brush(QPalette::Window);
-    for (const QRect &part : event->region()) {
-        p.setClipRect(part);
+    ClipParts::paintEach(p, event->region(), [&](const QRect &part) {
         p.fillRect(part, ground);
         style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &p, this);
-    }
+    });
 }
 
 void TPageControl::showOnly(int index)

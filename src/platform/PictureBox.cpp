@@ -1,5 +1,7 @@
 #include "PictureBox.h"
 
+#include "ClipParts.h"
+
 #include <QPainter>
 
 PictureBox::PictureBox(QWidget *parent)
@@ -29,15 +31,8 @@ void PictureBox::paintEvent(QPaintEvent *)
     // Kept as scaled by the same smooth drawing as on screen, so the kept picture is what it shows.
     m_scaled.paint(this, [this](QPainter &canvas) {
         canvas.setRenderHint(QPainter::SmoothPixmapTransform);
-        // Drawn in bands of rows: the toolkit shares a drawing of 96 rows or more out to its
-        // thread pool, whose start costs more than scaling a picture this size on this thread.
-        // Each pixel is sampled the same in a band as in the whole.
-        constexpr int BandRows = 64;
-        for (int top = 0; top < height(); top += BandRows) {
-            canvas.save();
-            canvas.setClipRect(QRect(0, top, width(), BandRows), Qt::IntersectClip);
-            canvas.drawImage(rect(), m_picture);
-            canvas.restore();
-        }
+        // Each pixel is sampled the same in a band of rows as in the whole picture.
+        ClipParts::paintEach(canvas, ClipParts::rowBands(rect()),
+                             [&](const QRect &) { canvas.drawImage(rect(), m_picture); });
     });
 }

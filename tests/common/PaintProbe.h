@@ -19,6 +19,16 @@ public:
     }
 };
 
+// How many pixels of the picture are exactly the colour.
+inline int pixelsOf(const QImage &img, const QColor &color)
+{
+    int count = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            count += img.pixelColor(x, y) == color ? 1 : 0;
+    return count;
+}
+
 // The widget drawn over a known background, so every pixel it leaves alone keeps that colour.
 inline QImage renderOver(QWidget &widget, const QColor &background)
 {

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include "common/PaintProbe.h"
+
 // Catches an error that unwinds through Qt's event delivery, which a handler must never let happen.
 class CatchingApplication : public QApplication
 {
@@ -53,16 +55,6 @@ private:
     {
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&label, &leave);
-    }
-
-    static int pixelsOf(const QImage &img, const QColor &color)
-    {
-        int count = 0;
-        for (int y = 0; y < img.height(); ++y) {
-            for (int x = 0; x < img.width(); ++x)
-                count += img.pixelColor(x, y) == color ? 1 : 0;
-        }
-        return count;
     }
 
 private slots:

@@ -9,15 +9,6 @@ namespace {
 
 const QColor Backdrop(255, 0, 255);
 
-bool showsBackdrop(const QImage &img)
-{
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (img.pixelColor(x, y) == Backdrop)
-                return true;
-    return false;
-}
-
 } // namespace
 
 class tst_PageControl : public QObject
@@ -52,7 +43,7 @@ void tst_PageControl::paintsAllItsGround()
         ground->setFillsParent(true);
     }
     QVERIFY(control.testAttribute(Qt::WA_OpaquePaintEvent));
-    QVERIFY(!showsBackdrop(renderOver(control, Backdrop)));
+    QCOMPARE(pixelsOf(renderOver(control, Backdrop), Backdrop), 0);
 }
 
 QTEST_MAIN(tst_PageControl)
