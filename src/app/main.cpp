@@ -51,6 +51,9 @@ int main(int argc, char *argv[])
     // Past a file-size limit a write must fail and be reported; the signal would kill the program
     // in the middle of its save.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A closed stderr or a lost display connection must end in an error to report, never in a
+    // death without the save.
+    std::signal(SIGPIPE, SIG_IGN);
     ToolkitEnvironment toolkitEnvironment;
     VivApplication app(argc, argv);
     toolkitEnvironment.restore();
@@ -87,9 +90,10 @@ int main(int argc, char *argv[])
     app.guard([&] { form.FormDestroy(); });
     app.showPendingErrors();
     Form1 = nullptr;
+    const int exitCode = app.errorsUnshown() ? 1 : 0;
     if (teardownCanBeSkipped()) {
         std::fflush(nullptr);
-        ::_exit(0);
+        ::_exit(exitCode);
     }
-    return 0;
+    return exitCode;
 }

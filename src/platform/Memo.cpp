@@ -14,14 +14,11 @@ TMemo::TMemo(QWidget *parent)
 
 namespace {
 
-QChar unusedPrivateUseCharacter(const QString &text, QChar after)
-{
-    for (char16_t c = after.isNull() ? 0xE000 : after.unicode() + 1; c <= 0xF8FF; ++c) {
-        if (!text.contains(QChar(c)))
-            return QChar(c);
-    }
-    return QChar();
-}
+// The box would break its line at a line or paragraph separator, so while it shows the text each
+// stands for itself as a lone low surrogate. No decoded file, paste or keyboard gives a lone
+// surrogate, so a character of the user's text can never be taken for one.
+constexpr QChar LineSeparatorStandIn(char16_t(0xDC28));
+constexpr QChar ParagraphSeparatorStandIn(char16_t(0xDC29));
 
 } // namespace
 
@@ -31,26 +28,17 @@ QString TMemo::text() const
     // lines apart with paragraph separators.
     QString text = document()->toRawText();
     text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
-    if (!m_lineSeparatorStandIn.isNull())
-        text.replace(m_lineSeparatorStandIn, QChar::LineSeparator);
-    if (!m_paragraphSeparatorStandIn.isNull())
-        text.replace(m_paragraphSeparatorStandIn, QChar::ParagraphSeparator);
+    text.replace(LineSeparatorStandIn, QChar::LineSeparator);
+    text.replace(ParagraphSeparatorStandIn, QChar::ParagraphSeparator);
     return text;
 }
 
 void TMemo::setText(const QString &text)
 {
-    m_lineSeparatorStandIn = unusedPrivateUseCharacter(text, QChar());
-    m_paragraphSeparatorStandIn = unusedPrivateUseCharacter(text, m_lineSeparatorStandIn);
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    // A text that uses up the private-use area keeps its separators, shown as line breaks.
-    if (!m_paragraphSeparatorStandIn.isNull()) {
-        shown.replace(QChar::LineSeparator, m_lineSeparatorStandIn);
-        shown.replace(QChar::ParagraphSeparator, m_paragraphSeparatorStandIn);
-    } else {
-        m_lineSeparatorStandIn = QChar();
-    }
+    shown.replace(QChar::LineSeparator, LineSeparatorStandIn);
+    shown.replace(QChar::ParagraphSeparator, ParagraphSeparatorStandIn);
     setPlainText(shown);
 }
 

@@ -26,8 +26,4 @@ public:
 
 private:
     TColor m_color = Colors::clWhite;
-    // Private-use characters, absent from the text when it was set, that stand in for the line
-    // and paragraph separators while the box shows it: the box would break the line at them.
-    QChar m_lineSeparatorStandIn;
-    QChar m_paragraphSeparatorStandIn;
 };

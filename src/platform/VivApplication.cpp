@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <cstdio>
+
 VivApplication::VivApplication(int &argc, char **argv)
     : QApplication(argc, argv)
     , m_title(defaultTitle(argc > 0 ? QString::fromLocal8Bit(argv[0]) : QString()))
@@ -80,10 +82,22 @@ void VivApplication::handleError(const QString &message)
 void VivApplication::showPendingErrors()
 {
     m_showQueued = false;
-    while (!m_pending.isEmpty() && !m_quitRequested) {
+    while (!m_pending.isEmpty()) {
         const Report report = m_pending.takeFirst();
-        showErrorBox(report.title, report.text);
+        if (m_quitRequested)
+            tellOnStandardError(report.text);
+        else
+            showErrorBox(report.title, report.text);
     }
+}
+
+// No box opens once the program is asked to end, yet a save that fails on the way out must still
+// be told: it goes to stderr, and the exit status says so.
+void VivApplication::tellOnStandardError(const QString &text)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(m_title.isEmpty() ? QStringLiteral("Vivelta") : m_title), qPrintable(text));
+    std::fflush(stderr);
+    m_errorsUnshown = true;
 }
 
 void VivApplication::showErrorBox(const QString &title, const QString &text)

@@ -47,8 +47,10 @@ public:
     // Reports an error: queued as an error box (or handed to the test reporter).
     void handleError(const QString &message);
     // Shows the queued error boxes now, one after another. Boxes are never opened inside notify(),
-    // so no paint or nested event is ever re-entered.
+    // so no paint or nested event is ever re-entered. After a quit request they go to stderr.
     void showPendingErrors();
+    // Whether an error could only be written to stderr, the program having been asked to end.
+    bool errorsUnshown() const { return m_errorsUnshown; }
     // Shows one error box now and returns when it is closed.
     void showErrorBox(const QString &title, const QString &text);
 
@@ -61,6 +63,8 @@ public:
     void setErrorReporter(ErrorReporter reporter) { m_reporter = std::move(reporter); }
 
 private:
+    void tellOnStandardError(const QString &text);
+
     struct Report
     {
         QString title;
@@ -74,4 +78,5 @@ private:
     QMessageBox *m_openBox = nullptr;
     bool m_showQueued = false;
     bool m_quitRequested = false;
+    bool m_errorsUnshown = false;
 };

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Drives the real program on a private virtual X screen with real input events, as a user would.
 #   vivelta-e2e.sh EXECUTABLE SCENARIO
-# Scenarios: first-run, second-run, week, page-keys, item-list-tab, sigterm, display-lost,
+# Scenarios: first-run, second-run, week, page-keys, item-list-tab, sigterm, signal-full-disk, sigpipe, display-lost,
 # damaged-sheet, second-instance, signal-in-box, signal-in-shutdown-box, display-lost-in-box, fifo-item-list,
 # launcher LAUNCHER, command-line LAUNCHER VERSION.
 # Exits 77 (skipped) when Xvfb is missing; every other missing tool is a failure.
@@ -386,6 +386,35 @@ scenario_sigterm() {
   expect_shutdown_saved
 }
 
+# SIGTERM when the disk has no room for an item list: the failed save is told on stderr and in the
+# exit status, since no box may open any more, and the list on disk stays whole.
+scenario_signal_full_disk() {
+  start_display
+  write_full_folder
+  local i
+  for i in $(seq 2000 -1 1000); do printf 'Item %s\r\n' "$i"; done >"$data/mem1.txt"
+  cp -p "$data/mem1.txt" "$work/mem1.before"
+  # A file-size limit below the sorted list's size stands for the full disk.
+  (ulimit -f 8 && cd "$data" && exec "$exe") >"$work/stdout" 2>"$work/stderr" &
+  app_pid=$!
+  window_named "Vivelta <Main Screen>" >/dev/null || exit 1
+  kill -TERM "$app_pid"
+  expect_clean_exit 1
+  grep -qx 'Vivelta: Stream write error.' "$work/stderr" || fail "stderr does not tell the failed save"
+  same_bytes "$work/mem1.before" "$data/mem1.txt"
+}
+
+# SIGPIPE (a closed stderr, a dying display connection) does not end the program unsaved.
+scenario_sigpipe() {
+  start_for_shutdown_check
+  kill -PIPE "$app_pid"
+  sleep 0.5
+  still_running
+  kill -TERM "$app_pid"
+  expect_clean_exit
+  expect_shutdown_saved
+}
+
 # The X server goes away under the program: Qt ends the process with no window event, and the data
 # must still reach the files.
 scenario_display_lost() {
@@ -603,6 +632,8 @@ case "$scenario" in
   page-keys) scenario_page_keys ;;
   item-list-tab) scenario_item_list_tab ;;
   sigterm) scenario_sigterm ;;
+  signal-full-disk) scenario_signal_full_disk ;;
+  sigpipe) scenario_sigpipe ;;
   display-lost) scenario_display_lost ;;
   damaged-sheet) scenario_damaged_sheet ;;
   second-instance) scenario_second_instance ;;

@@ -11,6 +11,8 @@ private slots:
     void textComesBackAsSet_data();
     void textComesBackAsSet();
     void editingOneLineKeepsTheOthers();
+    void pastedCharactersComeBack_data();
+    void pastedCharactersComeBack();
     void tabMovesTheFocus_data();
     void tabMovesTheFocus();
 };
@@ -54,6 +56,31 @@ void TestMemo::editingOneLineKeepsTheOthers()
     QTest::keyClicks(&memo, QStringLiteral("Figs"));
     QTest::keyClick(&memo, Qt::Key_Return);
     QCOMPARE(memo.text(), QStringLiteral("Mixed\u00a0nuts\r\nTea\u2029time\r\nFigs\r\n"));
+}
+
+void TestMemo::pastedCharactersComeBack_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pasted");
+    // Private-use characters were once the box's own stand-ins for the separators.
+    QTest::newRow("private use into separators")
+        << QStringLiteral("Tea\u2028time\u2029\r\n") << QStringLiteral("\ue000\ue001");
+    QTest::newRow("private use into plain text") << QStringLiteral("Tea") << QStringLiteral("\ue000\ue001\uf8ff");
+    QTest::newRow("separators") << QStringLiteral("Tea") << QStringLiteral("\u2028\u2029");
+}
+
+void TestMemo::pastedCharactersComeBack()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, pasted);
+    TMemo memo;
+    memo.setText(text);
+    QTextCursor cursor = memo.textCursor();
+    cursor.movePosition(QTextCursor::End);
+    memo.setTextCursor(cursor);
+    memo.insertPlainText(pasted);
+    // A pasted paragraph separator is a line break of the box, as typed Enter is.
+    QCOMPARE(memo.text(), text + QString(pasted).replace(QChar::ParagraphSeparator, QLatin1String("\r\n")));
 }
 
 void TestMemo::tabMovesTheFocus_data()
