@@ -1,8 +1,8 @@
 #!/bin/bash
 # Drives the real program on a private virtual X screen with real input events, as a user would.
 #   vivelta-e2e.sh EXECUTABLE SCENARIO
-# Scenarios: first-run, second-run, week, page-keys, item-list-tab, sigterm, display-lost,
-# damaged-sheet, second-instance, signal-in-box, signal-in-shutdown-box, display-lost-in-box, fifo-item-list,
+# Scenarios: first-run, second-run, week, page-keys, item-list-tab, editor-shift-y, sigterm,
+# display-lost, damaged-sheet, second-instance, signal-in-box, signal-in-shutdown-box, display-lost-in-box, fifo-item-list,
 # launcher LAUNCHER, command-line LAUNCHER VERSION.
 # Exits 77 (skipped) when Xvfb is missing; every other missing tool is a failure.
 set -u
@@ -358,6 +358,31 @@ scenario_week() {
   expect_content tot.cfg '30'
 }
 
+# The usual way to type the mark, Shift+Y, into an open cell editor: the Shift key alone must stay
+# with the editor instead of moving it to the last cell of the sheet, so the mark lands in the cell
+# being edited and nowhere else.
+scenario_editor_shift_y() {
+  start_display
+  write_full_folder
+  start_app "$exe"
+  local main row1
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  go_to_page "$main" "Vivelta <Healthy Food>"
+  # A click on a cell of the unarmed sheet gives it the focus and parks it; Tab on a parked sheet
+  # then opens the editor on the Monday cell of the first row.
+  click_at "$main" $((4 + 2 + 300 + 2 + 70 + 2 + 35)) $((34 + 2 * 26 + 12))
+  keys_to "$main" Tab
+  keys_to "$main" shift+y
+  close_with_alt_f4 "$main"
+  expect_sheet_file Hfood.txt
+  row1=$(line_of Hfood.txt 4)
+  [ "$(echo "$row1" | cut -d, -f2)" = "Y" ] || fail "Hfood.txt row 1 is \"$row1\", expected Y in the MON field"
+  [ "$(grep -c Y "$data/Hfood.txt")" -eq 1 ] || fail "Hfood.txt holds a Y elsewhere: $(grep -n Y "$data/Hfood.txt" | tr -d '\r')"
+  for f in indsave.txt EXEsave.txt; do
+    [ "$(grep -c Y "$data/$f")" -eq 0 ] || fail "$f holds a Y"
+  done
+}
+
 # Starts the program on a full folder whose item list and running total come back changed only if
 # shutdown wrote them: the list sorted, the total normalised.
 start_for_shutdown_check() {
@@ -602,6 +627,7 @@ case "$scenario" in
   week) scenario_week ;;
   page-keys) scenario_page_keys ;;
   item-list-tab) scenario_item_list_tab ;;
+  editor-shift-y) scenario_editor_shift_y ;;
   sigterm) scenario_sigterm ;;
   display-lost) scenario_display_lost ;;
   damaged-sheet) scenario_damaged_sheet ;;
