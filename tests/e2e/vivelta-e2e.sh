@@ -1,9 +1,10 @@
 #!/bin/bash
 # Drives the real program on a private virtual X screen with real input events, as a user would.
 #   vivelta-e2e.sh EXECUTABLE SCENARIO
-# Scenarios: first-run, second-run, week, page-keys, item-list-tab, editor-shift-y, sigterm,
-# display-lost, damaged-sheet, second-instance, signal-in-box, signal-in-shutdown-box, display-lost-in-box, fifo-item-list,
-# launcher LAUNCHER, command-line LAUNCHER VERSION.
+# Scenarios: first-run, second-run, week, page-keys, item-list-tab, editor-shift-y,
+# calculate-by-keys, sigterm, display-lost, damaged-sheet, second-instance, signal-in-box,
+# signal-in-shutdown-box, display-lost-in-box, fifo-item-list, launcher LAUNCHER,
+# command-line LAUNCHER VERSION.
 # Exits 77 (skipped) when Xvfb is missing; every other missing tool is a failure.
 set -u
 
@@ -383,6 +384,21 @@ scenario_editor_shift_y() {
   done
 }
 
+# A week ended from the keyboard alone: Shift+Tab from the tabs reaches the day name, Return on it
+# enables Calculate, Alt+C calculates.
+scenario_calculate_by_keys() {
+  start_display
+  write_full_folder
+  write_sheet Hfood.txt ',Y,,,,,,'
+  start_app "$exe"
+  local main
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  keys_to "$main" shift+Tab Return alt+c
+  close_with_alt_f4 "$main"
+  expect_content cfig.vtz '000030\r\n'
+  expect_content tot.cfg '30'
+}
+
 # Starts the program on a full folder whose item list and running total come back changed only if
 # shutdown wrote them: the list sorted, the total normalised.
 start_for_shutdown_check() {
@@ -628,6 +644,7 @@ case "$scenario" in
   page-keys) scenario_page_keys ;;
   item-list-tab) scenario_item_list_tab ;;
   editor-shift-y) scenario_editor_shift_y ;;
+  calculate-by-keys) scenario_calculate_by_keys ;;
   sigterm) scenario_sigterm ;;
   display-lost) scenario_display_lost ;;
   damaged-sheet) scenario_damaged_sheet ;;
