@@ -543,23 +543,44 @@ scenario_fifo_item_list() {
   expect_folder_holds $EIGHT_FILES
 }
 
-# One program per data folder: a second start shows a box, reads and writes nothing and ends when
-# the box is closed; once the first program is killed, its lock is gone with it.
+active_window_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+active_window_is_not() { ! active_window_is "$1"; }
+
+# One program per data folder: a second start brings the first window to the front and ends at once
+# with success, showing nothing and reading and writing nothing; once the first program is killed,
+# its lock is gone with it.
 scenario_second_instance() {
   start_display
   write_full_folder
   start_app "$exe"
-  local first=$app_pid main box
+  local first=$app_pid main
   main=$(window_named "Vivelta <Main Screen>") || exit 1
   mkdir "$work/before"; cp -p "$data"/* "$work/before/"
+  activate "$main"
+  xdotool windowminimize --sync "$main"
+  wait_until 10 "the minimised window to lose the focus" active_window_is_not "$main"
 
+  # Nothing answers a box for it: a second start that showed one would never end.
   start_app "$exe"
-  box=$(first_window) || exit 1
-  title_is "$box" "Vivelta" || fail "the second start shows \"$(window_name "$box")\", expected the box titled Vivelta"
-  xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "the second start's window is not a box"
-  [ "$(window_count)" -eq 1 ] || fail "the second start shows more than its box"
-  keys_to "$box" Return
-  expect_clean_exit 1
+  expect_clean_exit 0
+  for f in $EIGHT_FILES; do same_bytes "$work/before/$f" "$data/$f"; done
+  expect_folder_holds $EIGHT_FILES
+  app_pid=$first
+  wait_until 10 "the first window to become the active window" active_window_is "$main"
+  [ "$(window_count)" -eq 1 ] || fail "the first program shows more than its window"
+
+  # Covered by the window of a program on another folder, which has the focus: the same.
+  local cover_pid cover
+  mkdir "$work/other"; cp -p "$work/before"/* "$work/other/"
+  start_app "$exe" "$work/other"
+  cover_pid=$app_pid
+  cover=$(window_named "Vivelta <Main Screen>") || exit 1
+  activate "$cover"
+  start_app "$exe"
+  expect_clean_exit 0
+  wait_until 10 "the first window to come in front of the other" active_window_is "$main"
+  app_pid=$cover_pid
+  close_with_alt_f4 "$cover"
   for f in $EIGHT_FILES; do same_bytes "$work/before/$f" "$data/$f"; done
 
   app_pid=$first
