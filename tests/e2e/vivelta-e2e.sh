@@ -632,7 +632,7 @@ expect_answer() { # expect_answer COMMAND OPTION
   [ ! -s "$work/stderr" ] || fail "$what wrote to stderr: $(cat "$work/stderr")"
   case "$2" in
     --version) [ "$(cat "$work/stdout")" = "vivelta $version" ] || fail "$what printed \"$(cat "$work/stdout")\"" ;;
-    --help) { head -n1 "$work/stdout" | grep -q '^Usage: vivelta' && grep -q 'XDG_DATA_HOME' "$work/stdout"; } ||
+    --help|-h) { head -n1 "$work/stdout" | grep -q '^Usage: vivelta' && grep -q 'XDG_DATA_HOME' "$work/stdout"; } ||
               fail "$what printed: $(cat "$work/stdout")" ;;
   esac
   [ -z "$(ls -A "$work/cwd")" ] || fail "$what left files in its folder: $(ls -A "$work/cwd")"
@@ -647,7 +647,7 @@ scenario_command_line() {
   lay_out_launchers
   local command option rc
   for command in "$exe" "$work/bin/vivelta-launcher" "$work/usr/bin/vivelta"; do
-    for option in --help --version; do
+    for option in --help -h --version; do
       expect_answer "$command" "$option"
     done
   done
