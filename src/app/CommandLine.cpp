@@ -8,7 +8,7 @@ namespace CommandLine {
 Request request(int argc, const char *const argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
             return Request::Help;
         if (std::strcmp(argv[i], "--version") == 0)
             return Request::Version;
@@ -18,7 +18,7 @@ Request request(int argc, const char *const argv[])
 
 std::string helpText()
 {
-    return "Usage: vivelta [--help | --version]\n"
+    return "Usage: vivelta [-h | --help | --version]\n"
            "\n"
            "Keeps a weekly score of healthy food, indulgences and exercise.\n"
            "\n"
@@ -29,8 +29,8 @@ std::string helpText()
            "closed.\n"
            "\n"
            "Options:\n"
-           "  --help     print this help and exit\n"
-           "  --version  print the version and exit\n"
+           "  -h, --help  print this help and exit\n"
+           "  --version   print the version and exit\n"
            "\n"
            "The manual page vivelta(1) describes the data files.\n";
 }

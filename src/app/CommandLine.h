@@ -10,17 +10,17 @@ namespace CommandLine {
 
 enum class Request {
     Run,     // no option of ours: open the window
-    Help,    // --help
+    Help,    // --help or -h
     Version, // --version
 };
 
-// The first --help or --version after the program's name decides; anything else is ignored.
+// The first --help, -h or --version after the program's name decides; anything else is ignored.
 Request request(int argc, const char *const argv[]);
 
 std::string helpText();
 std::string versionText();
 
-// Prints the answer to --help or --version to out and returns the exit code to end with, or
+// Prints the answer to --help, -h or --version to out and returns the exit code to end with, or
 // returns nothing when the program should go on.
 std::optional<int> answer(int argc, const char *const argv[], std::FILE *out = stdout);
 

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "RunningInstance.h"
 #include "ShutdownSignals.h"
 #include "ToolkitEnvironment.h"
 #include "platform/VivApplication.h"
@@ -42,6 +43,23 @@ bool teardownCanBeSkipped()
 #endif
 }
 
+// How long a second start waits for the program holding its folder to answer; that program
+// answers from its event loop, which an open error box keeps running too.
+constexpr int RingTimeoutMs = 5000;
+
+// The window the user last saw of the program: an open box, or else the main window once shown.
+void bringToFront(QWidget &form)
+{
+    QWidget *window = QApplication::activeModalWidget();
+    if (!window)
+        window = &form;
+    if (!window->isVisible())
+        return;
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->raise();
+    window->activateWindow();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -63,18 +81,26 @@ int main(int argc, char *argv[])
     QObject::connect(&shutdownSignals, &ShutdownSignals::shutdownRequested, &app, &VivApplication::requestQuit);
 
     auto folder = std::make_unique<DataFolder>();
-    // Two programs on one folder would each write back their own view of it at the end.
+    // Two programs on one folder would each write back their own view of it at the end: a second
+    // start brings the first one's window forward and ends, having read and written nothing. Only
+    // when the first cannot be reached is the user told why nothing seems to happen.
+    const QByteArray instanceName = RunningInstance::nameFor(folder->identity());
     if (!folder->lock()) {
+        if (RunningInstance::ring(instanceName, RingTimeoutMs))
+            return 0;
         app.showErrorBox(QStringLiteral("Vivelta"),
                          QStringLiteral("Vivelta is already running with the data in this folder."));
         return 1;
     }
+    RunningInstance runningInstance;
+    runningInstance.listen(instanceName);
     folder->removeLeftovers();
 
     TForm1 form(std::move(folder));
     Form1 = &form;
     std::atexit(saveOnExit);
     QObject::connect(&shutdownSignals, &ShutdownSignals::shutdownRequested, &form, &QWidget::close);
+    QObject::connect(&runningInstance, &RunningInstance::raiseRequested, &form, [&form] { bringToFront(form); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager &) { form.close(); });
 
     app.guard([&] { form.FormCreate(); });

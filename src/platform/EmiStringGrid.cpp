@@ -4,10 +4,12 @@
 
 #include "model/SheetData.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -570,6 +572,10 @@ bool TEmiStringGrid::event(QEvent *e)
     // The grid keeps Tab and Shift+Tab for itself instead of moving the focus on.
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
+        if (m_keyKeptByEditor) {
+            k->accept();
+            return true;
+        }
         if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
             keyPressEvent(k);
             return true;
@@ -694,7 +700,7 @@ void TEmiStringGrid::updateEditorColors()
 
 bool TEmiStringGrid::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == m_editor && e->type() == QEvent::KeyPress)
+    if (watched == m_editor && e->type() == QEvent::KeyPress && !m_keyKeptByEditor)
         return editorKey(static_cast<QKeyEvent *>(e));
     return QAbstractScrollArea::eventFilter(watched, e);
 }
@@ -709,10 +715,21 @@ bool TEmiStringGrid::editorKey(QKeyEvent *e)
             m_editor->selectAll();
         return true;
     }
-    if (!editorPassesOn(e))
-        return false;
+    if (!editorPassesOn(e)) {
+        keepInEditor(e);
+        return true;
+    }
     keyMove(e->key(), e->modifiers());
     return true;
+}
+
+// A key the editor does not pass on is its own even when it ignores it (Shift alone, a function
+// key): left to climb to the grid, it would make a key move from the parked cell to the last one.
+void TEmiStringGrid::keepInEditor(QKeyEvent *e)
+{
+    const QScopedValueRollback kept(m_keyKeptByEditor, true);
+    QCoreApplication::sendEvent(m_editor, e);
+    e->accept();
 }
 
 bool TEmiStringGrid::editorPassesOn(const QKeyEvent *e) const

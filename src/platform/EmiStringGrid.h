@@ -157,6 +157,7 @@ private:
     void updateEditorColors();
     bool editorKey(QKeyEvent *e);
     bool editorPassesOn(const QKeyEvent *e) const;
+    void keepInEditor(QKeyEvent *e);
     void watchSheet();
     void onCellChanged(int col, int row);
     void onLayoutChanged();
@@ -164,6 +165,8 @@ private:
     SheetData *m_sheet;
     QLineEdit *m_editor = nullptr;
     bool m_editorOpen = false;
+    // True while the editor handles a key it keeps; what it ignores of it then stops at the grid.
+    bool m_keyKeptByEditor = false;
     QPoint m_editCell{-1, -1};
     QHash<int, int> m_colWidths;
     int m_defaultColWidth = 64;

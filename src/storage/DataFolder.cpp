@@ -304,6 +304,14 @@ bool DataFolder::lock()
     return result == 0;
 }
 
+QByteArray DataFolder::identity() const
+{
+    struct stat st;
+    if (m_dirFd < 0 || ::fstat(m_dirFd, &st) != 0)
+        return QByteArray();
+    return QByteArray::number(quint64(st.st_dev), 16) + '-' + QByteArray::number(quint64(st.st_ino), 16);
+}
+
 void DataFolder::removeLeftovers()
 {
     const QStringList names = entries();

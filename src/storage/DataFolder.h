@@ -41,6 +41,9 @@ public:
     // Takes the folder for this process alone, until the folder object is destroyed or the process
     // ends in any way. False when another program holds it.
     bool lock();
+    // The folder's device and inode, the same by whatever path it is reached; empty without a
+    // folder. Other programs find the one that holds the folder by it.
+    QByteArray identity() const;
     // Removes the temporary files that a save cut short by a kill left behind; only names of the
     // form this class gives them are touched.
     void removeLeftovers();

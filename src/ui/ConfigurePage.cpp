@@ -79,6 +79,13 @@ void ConfigurePage::buildEditors()
     m_cfigmemo = memo(this, "cfigmemo", QRect(1168, 552, 241, 569));
     m_cfigmemo->setFocusPolicy(Qt::NoFocus);
     m_cfigmemo->hide();
+    // Made late, the editors would come last in the window's focus chain, after the controls of
+    // the status bar: they go where the page's own controls are, just before the totals list.
+    QWidget *before = m_keeper->previousInFocusChain();
+    while (before != m_keeper && before->focusPolicy() == Qt::NoFocus)
+        before = before->previousInFocusChain();
+    if (before != m_keeper)
+        setTabOrder(before, m_editors[0]);
     setTabOrder(m_editors[0], m_editors[1]);
     setTabOrder(m_editors[1], m_editors[2]);
     setTabOrder(m_editors[2], m_keeper);

@@ -20,6 +20,7 @@
 #include "storage/SheetFile.h"
 #include "ui/ALStatusBar.h"
 #include "ui/ConfigurePage.h"
+#include "ui/DayLabel.h"
 #include "ui/HelpPage.h"
 #include "ui/MainPage.h"
 #include "ui/MainformAccessible.h"
@@ -122,7 +123,8 @@ void TForm1::buildStatusBar()
     stat->setColor(Colors::clSilver);
     stat->setPanelWidths({200, 170, 151, 60});
 
-    SHOWDAY = PageParts::label(stat, "SHOWDAY", Fonts::courierNew(32, true, true), Colors::clBlack, QPoint(4, 4));
+    SHOWDAY = new DayLabel(stat);
+    PageParts::setUpLabel(SHOWDAY, "SHOWDAY", Fonts::courierNew(32, true, true), Colors::clBlack, QPoint(4, 4));
     SHOWDAY->setText(QStringLiteral("Wednesday"));
     SHOWDAY->adjustSize();
     SHOWDAY->setToolTip(QStringLiteral("DoubleClick Here to Enable\nCalculate/Delete Buttons"));
@@ -163,6 +165,8 @@ void TForm1::connectHandlers()
         ErrorHandler::guard([&] { twistAdjust(sender, position); });
     });
     TabSheet4->keeper()->installEventFilter(this);
+    // Enter or Space on the day name, or its accessible action, does what the double-click does.
+    connect(SHOWDAY, &DayLabel::activated, this, guarded([this] { SHOWDAYDblClick(); }));
 }
 
 void TForm1::layoutClientArea()

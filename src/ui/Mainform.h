@@ -10,6 +10,7 @@
 
 class ConfigurePage;
 class DataFolder;
+class DayLabel;
 class HelpPage;
 class MainPage;
 class QLabel;
@@ -107,7 +108,7 @@ private:
     ConfigurePage *TabSheet4;
     HelpPage *TabSheet5;
     TALStatusBar *stat;
-    QLabel *SHOWDAY;
+    DayLabel *SHOWDAY;
     QLabel *statcap;
     QTimer *Timer1;
 

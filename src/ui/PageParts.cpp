@@ -20,12 +20,17 @@ void setTextColor(QWidget *widget, TColor color)
 QLabel *label(QWidget *parent, const char *name, const QFont &font, TColor color, QPoint pos)
 {
     auto *label = new QLabel(parent);
+    setUpLabel(label, name, font, color, pos);
+    return label;
+}
+
+void setUpLabel(QLabel *label, const char *name, const QFont &font, TColor color, QPoint pos)
+{
     label->setObjectName(QLatin1String(name));
     label->setFont(font);
     label->setTextFormat(Qt::PlainText);
     setTextColor(label, color);
     label->move(pos);
-    return label;
 }
 
 TShape *shape(QWidget *parent, const char *name, QRect geometry, TColor fill)

@@ -17,6 +17,8 @@ class TShape;
 namespace PageParts {
 
 QLabel *label(QWidget *parent, const char *name, const QFont &font, TColor color, QPoint pos);
+// Gives a label made elsewhere the same settings.
+void setUpLabel(QLabel *label, const char *name, const QFont &font, TColor color, QPoint pos);
 TShape *shape(QWidget *parent, const char *name, QRect geometry, TColor fill);
 // A rectangle that fills its page and follows the page's size.
 TShape *pageShape(QWidget *page, const char *name, TColor fill);

@@ -65,13 +65,16 @@ void TestCommandLine::request_data()
     QTest::addColumn<Request>("expected");
     QTest::newRow("none") << QByteArrayList{} << Request::Run;
     QTest::newRow("help") << QByteArrayList{"--help"} << Request::Help;
+    QTest::newRow("short help") << QByteArrayList{"-h"} << Request::Help;
+    QTest::newRow("short help after a Qt option") << QByteArrayList{"-platform", "xcb", "-h"} << Request::Help;
     QTest::newRow("version") << QByteArrayList{"--version"} << Request::Version;
     // Qt's own options keep reaching Qt, and are no reason to ignore ours.
     QTest::newRow("Qt option") << QByteArrayList{"-platform", "xcb"} << Request::Run;
     QTest::newRow("after a Qt option") << QByteArrayList{"-platform", "xcb", "--version"} << Request::Version;
     QTest::newRow("first one wins") << QByteArrayList{"--version", "--help"} << Request::Version;
     QTest::newRow("unknown option ignored") << QByteArrayList{"--frobnicate"} << Request::Run;
-    QTest::newRow("exact spelling only") << QByteArrayList{"--HELP", "-help", "--versions", "--help=1"} << Request::Run;
+    QTest::newRow("exact spelling only") << QByteArrayList{"--HELP", "-help", "--versions", "--help=1", "-H", "-hh", "--h"}
+                                         << Request::Run;
 }
 
 void TestCommandLine::request()
@@ -87,6 +90,7 @@ void TestCommandLine::answerPrintsAndEnds_data()
     QTest::addColumn<QByteArray>("option");
     QTest::addColumn<QByteArray>("printed");
     QTest::newRow("help") << QByteArray("--help") << QByteArray::fromStdString(CommandLine::helpText());
+    QTest::newRow("short help") << QByteArray("-h") << QByteArray::fromStdString(CommandLine::helpText());
     QTest::newRow("version") << QByteArray("--version") << QByteArray::fromStdString(CommandLine::versionText());
 }
 
@@ -126,7 +130,8 @@ void TestCommandLine::helpNamesTheDataFolderAndOptions()
     QVERIFY(help.startsWith("Usage: vivelta"));
     QVERIFY(help.contains("$XDG_DATA_HOME/vivelta"));
     QVERIFY(help.contains("~/.local/share/vivelta"));
-    QVERIFY(help.contains("\n  --help "));
+    QVERIFY(help.startsWith("Usage: vivelta [-h | --help | --version]\n"));
+    QVERIFY(help.contains("\n  -h, --help "));
     QVERIFY(help.contains("\n  --version "));
     QVERIFY(help.endsWith('\n'));
     // Fits a terminal of 80 columns without wrapping.

@@ -1,9 +1,10 @@
 #!/bin/bash
 # Drives the real program on a private virtual X screen with real input events, as a user would.
 #   vivelta-e2e.sh EXECUTABLE SCENARIO
-# Scenarios: first-run, second-run, week, page-keys, item-list-tab, sigterm, signal-full-disk, sigpipe, display-lost,
-# damaged-sheet, second-instance, signal-in-box, signal-in-shutdown-box, display-lost-in-box, fifo-item-list,
-# launcher LAUNCHER, command-line LAUNCHER VERSION.
+# Scenarios: first-run, second-run, week, page-keys, item-list-tab, editor-shift-y,
+# calculate-by-keys, sigterm, signal-full-disk, sigpipe, display-lost, damaged-sheet, second-instance, signal-in-box,
+# signal-in-shutdown-box, display-lost-in-box, fifo-item-list, launcher LAUNCHER,
+# command-line LAUNCHER VERSION.
 # Exits 77 (skipped) when Xvfb is missing; every other missing tool is a failure.
 set -u
 
@@ -358,6 +359,46 @@ scenario_week() {
   expect_content tot.cfg '30'
 }
 
+# The usual way to type the mark, Shift+Y, into an open cell editor: the Shift key alone must stay
+# with the editor instead of moving it to the last cell of the sheet, so the mark lands in the cell
+# being edited and nowhere else.
+scenario_editor_shift_y() {
+  start_display
+  write_full_folder
+  start_app "$exe"
+  local main row1
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  go_to_page "$main" "Vivelta <Healthy Food>"
+  # A click on a cell of the unarmed sheet gives it the focus and parks it; Tab on a parked sheet
+  # then opens the editor on the Monday cell of the first row.
+  click_at "$main" $((4 + 2 + 300 + 2 + 70 + 2 + 35)) $((34 + 2 * 26 + 12))
+  keys_to "$main" Tab
+  keys_to "$main" shift+y
+  close_with_alt_f4 "$main"
+  expect_sheet_file Hfood.txt
+  row1=$(line_of Hfood.txt 4)
+  [ "$(echo "$row1" | cut -d, -f2)" = "Y" ] || fail "Hfood.txt row 1 is \"$row1\", expected Y in the MON field"
+  [ "$(grep -c Y "$data/Hfood.txt")" -eq 1 ] || fail "Hfood.txt holds a Y elsewhere: $(grep -n Y "$data/Hfood.txt" | tr -d '\r')"
+  for f in indsave.txt EXEsave.txt; do
+    [ "$(grep -c Y "$data/$f")" -eq 0 ] || fail "$f holds a Y"
+  done
+}
+
+# A week ended from the keyboard alone: Shift+Tab from the tabs reaches the day name, Return on it
+# enables Calculate, Alt+C calculates.
+scenario_calculate_by_keys() {
+  start_display
+  write_full_folder
+  write_sheet Hfood.txt ',Y,,,,,,'
+  start_app "$exe"
+  local main
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  keys_to "$main" shift+Tab Return alt+c
+  close_with_alt_f4 "$main"
+  expect_content cfig.vtz '000030\r\n'
+  expect_content tot.cfg '30'
+}
+
 # Starts the program on a full folder whose item list and running total come back changed only if
 # shutdown wrote them: the list sorted, the total normalised.
 start_for_shutdown_check() {
@@ -531,23 +572,44 @@ scenario_fifo_item_list() {
   expect_folder_holds $EIGHT_FILES
 }
 
-# One program per data folder: a second start shows a box, reads and writes nothing and ends when
-# the box is closed; once the first program is killed, its lock is gone with it.
+active_window_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+active_window_is_not() { ! active_window_is "$1"; }
+
+# One program per data folder: a second start brings the first window to the front and ends at once
+# with success, showing nothing and reading and writing nothing; once the first program is killed,
+# its lock is gone with it.
 scenario_second_instance() {
   start_display
   write_full_folder
   start_app "$exe"
-  local first=$app_pid main box
+  local first=$app_pid main
   main=$(window_named "Vivelta <Main Screen>") || exit 1
   mkdir "$work/before"; cp -p "$data"/* "$work/before/"
+  activate "$main"
+  xdotool windowminimize --sync "$main"
+  wait_until 10 "the minimised window to lose the focus" active_window_is_not "$main"
 
+  # Nothing answers a box for it: a second start that showed one would never end.
   start_app "$exe"
-  box=$(first_window) || exit 1
-  title_is "$box" "Vivelta" || fail "the second start shows \"$(window_name "$box")\", expected the box titled Vivelta"
-  xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "the second start's window is not a box"
-  [ "$(window_count)" -eq 1 ] || fail "the second start shows more than its box"
-  keys_to "$box" Return
-  expect_clean_exit 1
+  expect_clean_exit 0
+  for f in $EIGHT_FILES; do same_bytes "$work/before/$f" "$data/$f"; done
+  expect_folder_holds $EIGHT_FILES
+  app_pid=$first
+  wait_until 10 "the first window to become the active window" active_window_is "$main"
+  [ "$(window_count)" -eq 1 ] || fail "the first program shows more than its window"
+
+  # Covered by the window of a program on another folder, which has the focus: the same.
+  local cover_pid cover
+  mkdir "$work/other"; cp -p "$work/before"/* "$work/other/"
+  start_app "$exe" "$work/other"
+  cover_pid=$app_pid
+  cover=$(window_named "Vivelta <Main Screen>") || exit 1
+  activate "$cover"
+  start_app "$exe"
+  expect_clean_exit 0
+  wait_until 10 "the first window to come in front of the other" active_window_is "$main"
+  app_pid=$cover_pid
+  close_with_alt_f4 "$cover"
   for f in $EIGHT_FILES; do same_bytes "$work/before/$f" "$data/$f"; done
 
   app_pid=$first
@@ -599,7 +661,7 @@ expect_answer() { # expect_answer COMMAND OPTION
   [ ! -s "$work/stderr" ] || fail "$what wrote to stderr: $(cat "$work/stderr")"
   case "$2" in
     --version) [ "$(cat "$work/stdout")" = "vivelta $version" ] || fail "$what printed \"$(cat "$work/stdout")\"" ;;
-    --help) { head -n1 "$work/stdout" | grep -q '^Usage: vivelta' && grep -q 'XDG_DATA_HOME' "$work/stdout"; } ||
+    --help|-h) { head -n1 "$work/stdout" | grep -q '^Usage: vivelta' && grep -q 'XDG_DATA_HOME' "$work/stdout"; } ||
               fail "$what printed: $(cat "$work/stdout")" ;;
   esac
   [ -z "$(ls -A "$work/cwd")" ] || fail "$what left files in its folder: $(ls -A "$work/cwd")"
@@ -614,7 +676,7 @@ scenario_command_line() {
   lay_out_launchers
   local command option rc
   for command in "$exe" "$work/bin/vivelta-launcher" "$work/usr/bin/vivelta"; do
-    for option in --help --version; do
+    for option in --help -h --version; do
       expect_answer "$command" "$option"
     done
   done
@@ -631,6 +693,8 @@ case "$scenario" in
   week) scenario_week ;;
   page-keys) scenario_page_keys ;;
   item-list-tab) scenario_item_list_tab ;;
+  editor-shift-y) scenario_editor_shift_y ;;
+  calculate-by-keys) scenario_calculate_by_keys ;;
   sigterm) scenario_sigterm ;;
   signal-full-disk) scenario_signal_full_disk ;;
   sigpipe) scenario_sigpipe ;;

@@ -112,6 +112,9 @@ private slots:
     void editorOpensAllSelectedAndStoresEveryChange();
     void editorPassesKeys_data();
     void editorPassesKeys();
+    void editorKeepsKeysItIgnores_data();
+    void editorKeepsKeysItIgnores();
+    void shiftedLetterMarksEditedCell();
     void pastedLineBreaksBecomeSpaces();
     void enterTogglesSelection();
     void writingCellRefreshesEditor();
@@ -614,6 +617,76 @@ void tst_EmiStringGrid::editorPassesKeys()
 
     QCOMPARE(clicks.count() == 1, passed);
     QCOMPARE(s.current() != QPoint(3, 5), passed);
+}
+
+void tst_EmiStringGrid::editorKeepsKeysItIgnores_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("mods");
+    const int none = 0;
+    QTest::newRow("shift alone") << int(Qt::Key_Shift) << int(Qt::ShiftModifier);
+    QTest::newRow("ctrl alone") << int(Qt::Key_Control) << int(Qt::ControlModifier);
+    QTest::newRow("alt alone") << int(Qt::Key_Alt) << int(Qt::AltModifier);
+    QTest::newRow("meta alone") << int(Qt::Key_Meta) << int(Qt::MetaModifier);
+    QTest::newRow("caps lock") << int(Qt::Key_CapsLock) << none;
+    QTest::newRow("f1") << int(Qt::Key_F1) << none;
+    QTest::newRow("f2") << int(Qt::Key_F2) << none;
+    QTest::newRow("f5") << int(Qt::Key_F5) << none;
+    QTest::newRow("ctrl+insert") << int(Qt::Key_Insert) << int(Qt::ControlModifier);
+    QTest::newRow("alt+tab") << int(Qt::Key_Tab) << int(Qt::AltModifier);
+    QTest::newRow("pause") << int(Qt::Key_Pause) << none;
+    QTest::newRow("menu") << int(Qt::Key_Menu) << none;
+}
+
+// The program parks the sheet after every move, so a key the editor ignores and lets climb to the
+// grid would move from the parked cell to the Sunday cell of the last row. It must change nothing.
+void tst_EmiStringGrid::editorKeepsKeysItIgnores()
+{
+    QFETCH(int, key);
+    QFETCH(int, mods);
+    Sheet s;
+    QVERIFY(s.show());
+    connect(s.grid, &TEmiStringGrid::clicked, s.grid, [&] { s.grid->sheet().park(); });
+    s.grid->sheet().setCurrent(3, 4);
+    s.grid->setCell(3, 5, "ab");
+    s.grid->setFocus();
+    Sheet::key(Qt::Key_Down);
+    QLineEdit *e = s.grid->inplaceEditor();
+    QVERIFY(e->hasFocus());
+    QCOMPARE(s.current(), Parked);
+    QSignalSpy clicks(s.grid, &TEmiStringGrid::clicked);
+    bool selected = false;
+    connect(s.grid, &TEmiStringGrid::selectCell, s.grid, [&] { selected = true; });
+
+    Sheet::stroke(key, Qt::KeyboardModifiers(mods));
+
+    QCOMPARE(clicks.count(), 0);
+    QVERIFY(!selected);
+    QCOMPARE(s.current(), Parked);
+    QVERIFY(s.grid->isEditorOpen());
+    QCOMPARE(s.grid->editorCell(), QPoint(3, 5));
+    QVERIFY(e->hasFocus());
+    QCOMPARE(s.grid->cell(3, 5), QString("ab"));
+    QCOMPARE(s.grid->cell(7, 100), QString());
+}
+
+// Shift+Y, the usual way to type the mark: Shift first (a key of its own), then Y with Shift held.
+void tst_EmiStringGrid::shiftedLetterMarksEditedCell()
+{
+    Sheet s;
+    QVERIFY(s.show());
+    connect(s.grid, &TEmiStringGrid::clicked, s.grid, [&] { s.grid->sheet().park(); });
+    s.grid->sheet().setCurrent(3, 4);
+    s.grid->setFocus();
+    Sheet::key(Qt::Key_Down);
+    QCOMPARE(s.grid->editorCell(), QPoint(3, 5));
+
+    QTest::keyClick(QApplication::focusWidget(), 'Y', Qt::ShiftModifier);
+
+    QCOMPARE(s.grid->cell(3, 5), QString("Y"));
+    QCOMPARE(s.grid->cell(7, 100), QString());
+    QCOMPARE(s.grid->editorCell(), QPoint(3, 5));
+    QCOMPARE(s.current(), Parked);
 }
 
 void tst_EmiStringGrid::enterTogglesSelection()

@@ -76,6 +76,7 @@ private slots:
     void fileAboveSizeBoundIsRefusedAndKept();
     void oneProgramPerFolder();
     void lockDiesWithItsProcess();
+    void identityFollowsTheFolderNotThePath();
     void removesOnlyOwnLeftovers();
     void batchPutsFilesInPlaceAtCommit();
     void batchStopsAtTheFirstFailure();
@@ -580,6 +581,21 @@ void TestDataFolder::lockDiesWithItsProcess()
     QVERIFY(folder.lock());
     ::close(ready[0]);
     ::close(ready[1]);
+}
+
+// A later start finds the program holding the folder by this, whichever path either was given.
+void TestDataFolder::identityFollowsTheFolderNotThePath()
+{
+    QTemporaryDir dir;
+    QTemporaryDir other;
+    QVERIFY(QDir(dir.path()).mkdir("data"));
+    QVERIFY(QFile::link(dir.filePath("data"), dir.filePath("link")));
+    const DataFolder folder(dir.filePath("data"));
+    QVERIFY(!folder.identity().isEmpty());
+    QCOMPARE(DataFolder(dir.filePath("link")).identity(), folder.identity());
+    QCOMPARE(DataFolder(dir.filePath("data/")).identity(), folder.identity());
+    QVERIFY(DataFolder(other.path()).identity() != folder.identity());
+    QVERIFY(DataFolder(dir.filePath("none")).identity().isEmpty());
 }
 
 void TestDataFolder::removesOnlyOwnLeftovers()

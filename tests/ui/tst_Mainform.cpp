@@ -258,15 +258,18 @@ void TestMainform::tabOrderFollowsTheLayout_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<QStringList>("forward");
     QTest::addColumn<QStringList>("backward");
-    // The sheets keep Tab and Shift+Tab for their cells, so a walk ends on reaching one.
-    QTest::newRow("Main") << 0 << QStringList{"totalise", "erase1", "PJHotLabel1"}
-                          << QStringList{"PJHotLabel1", "erase1", "totalise"};
-    QTest::newRow("Healthy Food") << 1 << QStringList{"Health"} << QStringList{"hmem", "Hbutton", "Health"};
-    QTest::newRow("Indulgences") << 2 << QStringList{"indulge"} << QStringList{"imem", "indbutton", "indulge"};
-    QTest::newRow("Exercises") << 3 << QStringList{"exergrid"} << QStringList{"emem", "exerbutton", "exergrid"};
-    QTest::newRow("Configure") << 4 << QStringList{"Memhealth", "Memindulge", "Memexercise", "keeper"}
-                               << QStringList{"keeper", "Memexercise", "Memindulge", "Memhealth"};
-    QTest::newRow("Help") << 5 << QStringList{"FEdit"} << QStringList{"FEdit"};
+    // The sheets keep Tab and Shift+Tab for their cells, so a walk ends on reaching one. The day
+    // name on the status bar, under every page, comes after the page's controls.
+    QTest::newRow("Main") << 0 << QStringList{"totalise", "erase1", "PJHotLabel1", "SHOWDAY"}
+                          << QStringList{"SHOWDAY", "PJHotLabel1", "erase1", "totalise"};
+    QTest::newRow("Healthy Food") << 1 << QStringList{"Health"} << QStringList{"SHOWDAY", "hmem", "Hbutton", "Health"};
+    QTest::newRow("Indulgences") << 2 << QStringList{"indulge"}
+                                 << QStringList{"SHOWDAY", "imem", "indbutton", "indulge"};
+    QTest::newRow("Exercises") << 3 << QStringList{"exergrid"}
+                               << QStringList{"SHOWDAY", "emem", "exerbutton", "exergrid"};
+    QTest::newRow("Configure") << 4 << QStringList{"Memhealth", "Memindulge", "Memexercise", "keeper", "SHOWDAY"}
+                               << QStringList{"SHOWDAY", "keeper", "Memexercise", "Memindulge", "Memhealth"};
+    QTest::newRow("Help") << 5 << QStringList{"FEdit", "SHOWDAY"} << QStringList{"SHOWDAY", "FEdit"};
 }
 
 // From the tabs, Tab and Shift+Tab visit the page's controls in the order of its layout, and come

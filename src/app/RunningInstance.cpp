@@ -1,0 +1,121 @@
+#include "RunningInstance.h"
+
+#include <QSocketNotifier>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// The answer a ring waits for.
+constexpr char Raised = 'R';
+
+// An abstract address (a leading zero byte): it is no file, and it goes with its socket.
+socklen_t addressFor(const QByteArray &name, sockaddr_un &address)
+{
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    const size_t length = std::min(size_t(name.size()), sizeof address.sun_path - 1);
+    std::memcpy(address.sun_path + 1, name.constData(), length);
+    return socklen_t(offsetof(sockaddr_un, sun_path) + 1 + length);
+}
+
+// Abstract names carry no permissions: only the user's own programs take part, on either side.
+bool sameUser(int fd)
+{
+    ucred peer = {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
+}
+
+} // namespace
+
+QByteArray RunningInstance::nameFor(const QByteArray &folderIdentity)
+{
+    if (folderIdentity.isEmpty())
+        return QByteArray();
+    return "vivelta-" + QByteArray::number(::getuid()) + '-' + folderIdentity;
+}
+
+RunningInstance::RunningInstance(QObject *parent)
+    : QObject(parent)
+{
+}
+
+RunningInstance::~RunningInstance()
+{
+    delete m_notifier;
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool RunningInstance::listen(const QByteArray &name)
+{
+    if (m_fd >= 0 || name.isEmpty())
+        return false;
+    sockaddr_un address;
+    const socklen_t length = addressFor(name, address);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(fd, 4) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &RunningInstance::answer);
+    return true;
+}
+
+void RunningInstance::answer()
+{
+    bool raise = false;
+    for (;;) {
+        const int caller = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (caller < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (sameUser(caller)) {
+            [[maybe_unused]] const auto written = ::send(caller, &Raised, 1, MSG_NOSIGNAL);
+            raise = true;
+        }
+        ::close(caller);
+    }
+    // Several rings at once bring the window forward once.
+    if (raise)
+        emit raiseRequested();
+}
+
+bool RunningInstance::ring(const QByteArray &name, int timeoutMs)
+{
+    if (name.isEmpty())
+        return false;
+    sockaddr_un address;
+    const socklen_t length = addressFor(name, address);
+    // Non-blocking, so that a holder too busy to take calls fails the connection at once instead
+    // of holding it up for ever.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    bool answered = false;
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), length) == 0 && sameUser(fd)) {
+        pollfd waiting = {fd, POLLIN, 0};
+        int ready;
+        do {
+            ready = ::poll(&waiting, 1, timeoutMs);
+        } while (ready < 0 && errno == EINTR);
+        char reply = 0;
+        answered = ready > 0 && ::recv(fd, &reply, 1, 0) == 1 && reply == Raised;
+    }
+    ::close(fd);
+    return answered;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+class QSocketNotifier;
+
+// The program that holds a data folder answers later starts on the same folder: each of them
+// rings it instead of running, and it brings its window to the front. It listens on a Unix socket
+// in the abstract namespace named after the user and the folder's identity, so no file is made,
+// the kernel drops the name with the process however it ends, and a start can never reach a
+// process that is not a Vivelta holding that folder.
+class RunningInstance : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RunningInstance(QObject *parent = nullptr);
+    ~RunningInstance() override;
+
+    // The name under which this user's program holding the folder listens; empty without a folder.
+    static QByteArray nameFor(const QByteArray &folderIdentity);
+
+    // Starts answering rings under the name; false when it cannot be had.
+    bool listen(const QByteArray &name);
+    // Asks the program listening under the name to come to the front; true once it has said it
+    // will, false when none listens or none answers within the time given.
+    static bool ring(const QByteArray &name, int timeoutMs);
+
+signals:
+    void raiseRequested();
+
+private:
+    void answer();
+
+    int m_fd = -1;
+    QSocketNotifier *m_notifier = nullptr;
+};

@@ -1,0 +1,61 @@
+#include "DayLabelAccessible.h"
+
+#include "ui/DayLabel.h"
+#include "platform/AccessibleFactory.h"
+
+DayLabelAccessible::DayLabelAccessible(QWidget *label)
+    : QAccessibleWidget(label, QAccessible::StaticText)
+{
+}
+
+void DayLabelAccessible::install()
+{
+    installAccessibleFactory<accessibleFor<DayLabel, DayLabelAccessible>>();
+}
+
+DayLabel *DayLabelAccessible::label() const
+{
+    return static_cast<DayLabel *>(widget());
+}
+
+QString DayLabelAccessible::text(QAccessible::Text t) const
+{
+    if (t == QAccessible::Name && label()->accessibleName().isEmpty())
+        return label()->text();
+    return QAccessibleWidget::text(t);
+}
+
+QStringList DayLabelAccessible::actionNames() const
+{
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+}
+
+// The standard press action keeps its name for tools that look for it; what it does is said here.
+QString DayLabelAccessible::localizedActionName(const QString &actionName) const
+{
+    if (actionName == pressAction())
+        return QStringLiteral("Enable Calculate and Delete");
+    return QAccessibleWidget::localizedActionName(actionName);
+}
+
+QString DayLabelAccessible::localizedActionDescription(const QString &actionName) const
+{
+    if (actionName == pressAction())
+        return QStringLiteral("Enable Calculate and Delete on any day of the week");
+    return QAccessibleWidget::localizedActionDescription(actionName);
+}
+
+void DayLabelAccessible::doAction(const QString &actionName)
+{
+    if (actionName == pressAction())
+        label()->activate();
+    else
+        QAccessibleWidget::doAction(actionName);
+}
+
+QStringList DayLabelAccessible::keyBindingsForAction(const QString &actionName) const
+{
+    if (actionName == pressAction())
+        return {QStringLiteral("Return"), QStringLiteral("Space")};
+    return QAccessibleWidget::keyBindingsForAction(actionName);
+}
