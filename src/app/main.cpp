@@ -4,10 +4,12 @@
 #include "platform/VivApplication.h"
 #include "platform/ErrorHandler.h"
 #include "storage/DataFolder.h"
+#include "storage/FolderLock.h"
 #include "ui/Mainform.h"
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QDir>
 #include <QSessionManager>
 #include <csignal>
 #include <cstdio>
@@ -59,13 +61,14 @@ int main(int argc, char *argv[])
     ShutdownSignals shutdownSignals;
     QObject::connect(&shutdownSignals, &ShutdownSignals::shutdownRequested, &app, &VivApplication::requestQuit);
 
-    auto folder = std::make_unique<DataFolder>();
     // Two programs on one folder would each write back their own view of it at the end.
-    if (!folder->lock()) {
+    FolderLock lock(QDir::currentPath());
+    if (!lock.tryLock()) {
         app.showErrorBox(QStringLiteral("Vivelta"),
                          QStringLiteral("Vivelta is already running with the data in this folder."));
         return 1;
     }
+    auto folder = std::make_unique<DataFolder>();
     folder->removeLeftovers();
 
     TForm1 form(std::move(folder));
