@@ -28,18 +28,15 @@ qsizetype skipBlanks(QStringView line, qsizetype i)
 QString quotedField(QStringView line, qsizetype &i)
 {
     QString field;
-    for (++i; i < line.size(); ++i) {
-        if (line[i] != u'"') {
-            field += line[i];
-        } else if (i + 1 < line.size() && line[i + 1] == u'"') {
-            field += u'"';
-            ++i;
-        } else {
-            ++i;
-            break;
-        }
+    for (++i;;) {
+        const qsizetype quote = line.indexOf(u'"', i);
+        field += line.sliced(i, (quote < 0 ? line.size() : quote) - i);
+        i = quote < 0 ? line.size() : quote + 1;
+        if (quote < 0 || i == line.size() || line[i] != u'"')
+            return field;
+        field += u'"';
+        ++i;
     }
-    return field;
 }
 
 QString plainField(QStringView line, qsizetype &i)
@@ -59,11 +56,13 @@ void appendField(QString &text, QStringView cell)
         return;
     }
     text += u'"';
-    for (const QChar c : cell) {
-        if (c == u'"')
-            text += u'"';
-        text += c;
+    qsizetype from = 0;
+    // Each quote inside is written twice.
+    for (qsizetype quote; (quote = cell.indexOf(u'"', from)) >= 0; from = quote + 1) {
+        text += cell.sliced(from, quote + 1 - from);
+        text += u'"';
     }
+    text += cell.sliced(from);
     text += u'"';
 }
 
