@@ -140,13 +140,13 @@ void copyFiles(const QString &path, bool durable)
 }
 
 // The parsing and formatting alone, without any file access.
-void parseAndFormat(const std::vector<QStringList> &lines)
+void parseAndFormat(const std::vector<QString> &texts)
 {
-    for (const QStringList &fileLines : lines) {
+    for (const QString &text : texts) {
         SheetData sheet;
-        loadSheetLines(sheet, fileLines);
-        if (sheetFileLines(sheet).size() != fileLines.size())
-            qFatal("round trip changed the line count");
+        loadSheetText(sheet, text);
+        if (sheetFileText(sheet).size() != text.size())
+            qFatal("round trip changed the size");
     }
 }
 
@@ -161,12 +161,12 @@ int storageBenchmark(int iterations)
     QTemporaryDir dir;
     writeFullFolder(dir.path());
     loadAndSave(dir.path()); // the program's own spelling of every file from now on
-    std::vector<QStringList> lines;
+    std::vector<QString> lines;
     qint64 bytes = 0;
     for (const char *name : sheetFiles) {
         const QByteArray content = readAll(dir.filePath(QString::fromLatin1(name)));
         bytes += content.size();
-        lines.push_back(QString::fromLatin1(content).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts));
+        lines.push_back(QString::fromLatin1(content));
     }
     for (const char *name : listFiles)
         bytes += readAll(dir.filePath(QString::fromLatin1(name))).size();

@@ -53,11 +53,11 @@ void fuzzRowLine(const QString &line)
     check(parseRowLine(written.join(u',')) == fields);
 }
 
-void fuzzSheet(const QStringList &lines)
+void fuzzSheet(const QString &text)
 {
     SheetData sheet(8, 101);
     try {
-        loadSheetLines(sheet, lines, QStringLiteral("fuzz.txt"));
+        loadSheetText(sheet, text, QStringLiteral("fuzz.txt"));
     } catch (const AppError &) {
     }
     check(sheet.rowCount() <= SheetData::MaxRows && sheet.colCount() <= SheetData::MaxCols);
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const TextEncoding::Decoded decoded = TextEncoding::decode(bytes);
     // Every file is written back byte for byte when nobody changed it.
-    check(TextEncoding::encode(decoded.text, decoded.encoding) == bytes);
+    check(TextEncoding::encode(decoded.text, decoded.encoding).bytes == bytes);
 
     const QStringList lines = splitLines(decoded.text);
     check(splitLines(listFileText(lines)) == lines);
@@ -81,6 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         fuzzNumber(line);
         fuzzRowLine(line);
     }
-    fuzzSheet(lines);
+    fuzzSheet(decoded.text);
     return 0;
 }

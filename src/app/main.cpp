@@ -5,10 +5,12 @@
 #include "platform/VivApplication.h"
 #include "platform/ErrorHandler.h"
 #include "storage/DataFolder.h"
+#include "storage/FolderLock.h"
 #include "ui/Mainform.h"
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QDir>
 #include <QSessionManager>
 #include <csignal>
 #include <cstdio>
@@ -80,12 +82,12 @@ int main(int argc, char *argv[])
     ShutdownSignals shutdownSignals;
     QObject::connect(&shutdownSignals, &ShutdownSignals::shutdownRequested, &app, &VivApplication::requestQuit);
 
-    auto folder = std::make_unique<DataFolder>();
     // Two programs on one folder would each write back their own view of it at the end: a second
     // start brings the first one's window forward and ends, having read and written nothing. Only
     // when the first cannot be reached is the user told why nothing seems to happen.
-    const QByteArray instanceName = RunningInstance::nameFor(folder->identity());
-    if (!folder->lock()) {
+    FolderLock lock(QDir::currentPath());
+    const QByteArray instanceName = RunningInstance::nameFor(lock.identity());
+    if (!lock.tryLock()) {
         if (RunningInstance::ring(instanceName, RingTimeoutMs))
             return 0;
         app.showErrorBox(QStringLiteral("Vivelta"),
@@ -94,6 +96,7 @@ int main(int argc, char *argv[])
     }
     RunningInstance runningInstance;
     runningInstance.listen(instanceName);
+    auto folder = std::make_unique<DataFolder>();
     folder->removeLeftovers();
 
     TForm1 form(std::move(folder));

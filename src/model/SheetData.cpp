@@ -1,7 +1,5 @@
 #include "SheetData.h"
 
-#include <QMetaMethod>
-
 #include <algorithm>
 
 SheetData::SheetData(int colCount, int rowCount, QObject *parent)
@@ -31,15 +29,6 @@ bool breaksLine(QChar c)
 bool holdsLineBreak(const QString &text)
 {
     return std::any_of(text.cbegin(), text.cend(), breaksLine);
-}
-
-// Stores the text in the cell; false when the cell held it already.
-bool assignCell(QString &cell, const QString &text)
-{
-    if (cell == text)
-        return false;
-    cell = text;
-    return true;
 }
 
 } // namespace
@@ -77,57 +66,9 @@ void SheetData::setCell(int col, int row, const QString &given)
 
 void SheetData::setRowCells(int row, const QStringList &texts)
 {
-    auto it = m_rows.find(row);
-    const qsizetype stored = it == m_rows.end() ? 0 : it->size();
-    // Only the cells that hold text or are given text need a look: an empty row costs nothing.
-    const int last = int(std::min<qsizetype>(std::max(stored, texts.size()), m_colCount));
-    if (last == 0)
-        return;
-    // A sheet is mostly loaded before anything watches it; a signal nobody receives still costs
-    // more than storing the cell, so it is only raised when someone listens.
-    static const QMetaMethod changed = QMetaMethod::fromSignal(&SheetData::cellChanged);
-    const bool announce = isSignalConnected(changed);
-    if (replaceWholeRow(it, row, texts, announce))
-        return;
-    if (it == m_rows.end())
-        it = m_rows.insert(row, QStringList());
-    if (it->size() < last)
-        it->resize(last);
-    QString *cells = it->data();
-    const QString none;
-    for (int c = 0; c < last; ++c) {
-        const QString &given = c < texts.size() ? texts.at(c) : none;
-        // cellText shares a text that holds no line break: it is not copied.
-        if (!assignCell(cells[c], cellText(given)))
-            continue;
-        if (announce)
-            emit cellChanged(c, row);
-    }
-}
-
-bool SheetData::replaceWholeRow(QHash<int, QStringList>::iterator it, int row, const QStringList &texts,
-                                bool announce)
-{
-    // The row becomes the list itself, shared rather than copied cell by cell, when that is all
-    // setRowCells would do: every text kept as given, none beyond the columns, no stored text
-    // past the list's end to empty, and either no row yet (every cell changes) or nobody to tell
-    // which cells changed.
-    const bool isNew = it == m_rows.end();
-    if (texts.size() > m_colCount || (!isNew && (announce || it->size() > texts.size())))
-        return false;
-    for (const QString &text : texts) {
-        if (text.isEmpty() || holdsLineBreak(text))
-            return false;
-    }
-    if (isNew)
-        m_rows.insert(row, texts);
-    else
-        *it = texts;
-    if (announce) {
-        for (int c = 0; c < texts.size(); ++c)
-            emit cellChanged(c, row);
-    }
-    return true;
+    // Cell by cell, so that whoever shows the sheet hears of every cell that changed.
+    for (int c = 0; c < m_colCount; ++c)
+        setCell(c, row, c < texts.size() ? texts.at(c) : QString());
 }
 
 void SheetData::storeInRow(QHash<int, QStringList>::iterator row, int col, const QString &text)
@@ -184,14 +125,6 @@ QStringList SheetData::rows(int row) const
     QStringList texts = m_rows.value(row);
     texts.resize(m_colCount);
     return texts;
-}
-
-std::span<const QString> SheetData::rowTexts(int row) const
-{
-    const auto it = m_rows.constFind(row);
-    if (it == m_rows.cend())
-        return {};
-    return {it->constData(), size_t(it->size())};
 }
 
 QStringList SheetData::cols(int col) const

@@ -6,8 +6,6 @@
 #include <QRect>
 #include <QStringList>
 
-#include <span>
-
 // The data of one week sheet: a text for every cell, addressed by (column, row) from 0, the counts,
 // the title rows and columns, and the current cell with its anchor. The grid widget shows it and
 // keeps no cell data of its own, so everything here is testable without a window.
@@ -35,7 +33,7 @@ public:
     // holds one line a row and a NUL ends a file's text.
     static QString cellText(const QString &text);
     // Row `row` as the given texts, one a column: columns past the list's end are emptied,
-    // those past the column count keep their texts.
+    // those past the column count keep their texts. Raises cellChanged for each cell that changes.
     void setRowCells(int row, const QStringList &texts);
 
     int colCount() const { return m_colCount; }
@@ -49,10 +47,6 @@ public:
 
     // Row i as colCount texts; column i as rowCount texts.
     QStringList rows(int row) const;
-    // The texts row i keeps, without a copy: as many as were ever set in it, which may be fewer or
-    // more than colCount (a missing one is empty; those past colCount are not shown). Valid until
-    // the sheet next changes.
-    std::span<const QString> rowTexts(int row) const;
     QStringList cols(int col) const;
 
     QStringList rowTitles() const { return m_rowTitles; }
@@ -85,7 +79,6 @@ private:
     // Columns kept in a row's list: every column a sheet can have, and the parked one.
     static bool isRowColumn(int col) { return col >= 0 && col <= ParkedCol; }
     void storeInRow(QHash<int, QStringList>::iterator row, int col, const QString &text);
-    bool replaceWholeRow(QHash<int, QStringList>::iterator it, int row, const QStringList &texts, bool announce);
     void pullCurrentInside();
 
     // Each row that holds text keeps its cells in a list, so a whole row is read or written with

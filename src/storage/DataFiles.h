@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include <QString>
 
 // The eight data files, by the names the program uses for them.
 namespace DataFiles {
@@ -16,9 +16,5 @@ inline const QString IndulgeItems = QStringLiteral("mem2.txt");
 inline const QString ExerciseItems = QStringLiteral("mem3.txt");
 inline const QString RunTotal = QStringLiteral("tot.cfg");
 inline const QString Totals = QStringLiteral("cfig.vtz");
-
-// All eight, in the order start-up reads them.
-inline const QStringList All = {IndulgeSheet, HealthSheet,  ExerciseSheet, ExerciseItems,
-                                RunTotal,     HealthItems,  IndulgeItems,  Totals};
 
 } // namespace DataFiles

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <limits>
 
 class DataFolder;
 class SheetData;
@@ -16,13 +19,11 @@ void SaveGrid(const SheetData &sheet, DataFolder &folder, const QString &fileNam
 // The sheet's file: the counts, then each row's cells as fields joined by commas, CR LF after
 // every line.
 QString sheetFileText(const SheetData &sheet);
-// The same, as lines.
-QStringList sheetFileLines(const SheetData &sheet);
-// Loads the lines of a sheet file, failing as LoadGrid does. The file name, when given, only
-// makes a message about an impossible count clearer.
-void loadSheetLines(SheetData &sheet, const QStringList &lines, const QString &fileName = QString());
+// Loads a sheet file's text, failing as LoadGrid does. The file name, when given, only makes a
+// message about an impossible count clearer.
+void loadSheetText(SheetData &sheet, const QString &fileText, const QString &fileName = QString());
 
-// The fields of a row line; an empty field is an empty text.
-QStringList parseRowLine(const QString &line);
+// The fields of a row line, at most `limit` of them; an empty field is an empty text.
+QStringList parseRowLine(QStringView line, qsizetype limit = std::numeric_limits<qsizetype>::max());
 // A cell written as a field: as it stands, or quoted when it holds a blank, a quote or a comma.
-QString fieldText(const QString &cell);
+QString fieldText(QStringView cell);

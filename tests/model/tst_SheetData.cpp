@@ -22,6 +22,7 @@ private slots:
     void parkedLiesBeyondEveryAllowedSheet();
     void cellHoldsOneLine_data();
     void cellHoldsOneLine();
+    void rowWriteAnnouncesEachChangedCell();
 };
 
 void TestSheetData::countsBelowOneBecomeOne()
@@ -174,6 +175,25 @@ void TestSheetData::cellHoldsOneLine()
     SheetData sheet(8, 101);
     sheet.setCell(3, 4, given);
     QCOMPARE(sheet.cell(3, 4), kept);
+}
+
+void TestSheetData::rowWriteAnnouncesEachChangedCell()
+{
+    // The grid watches its sheet before the sheet file is loaded into it: every cell a row write
+    // changes must reach it, and only those.
+    SheetData sheet(4, 3);
+    sheet.setCell(1, 1, QStringLiteral("same"));
+    sheet.setCell(3, 1, QStringLiteral("dropped"));
+    sheet.setCell(5, 1, QStringLiteral("far"));
+    QSignalSpy changed(&sheet, &SheetData::cellChanged);
+    sheet.setRowCells(1, {QStringLiteral("new"), QStringLiteral("same"), QString()});
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(changed.at(0), (QVariantList{0, 1}));
+    QCOMPARE(changed.at(1), (QVariantList{3, 1}));
+    QCOMPARE(sheet.rows(1), (QStringList{"new", "same", "", ""}));
+    QCOMPARE(sheet.cell(5, 1), QStringLiteral("far"));
+    sheet.setRowCells(1, {QStringLiteral("new"), QStringLiteral("same")});
+    QCOMPARE(changed.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestSheetData)

@@ -74,9 +74,6 @@ private slots:
     void twoSpellingsWriteTheOneRead();
     void savesIntoRenamedFolder();
     void fileAboveSizeBoundIsRefusedAndKept();
-    void oneProgramPerFolder();
-    void lockDiesWithItsProcess();
-    void identityFollowsTheFolderNotThePath();
     void removesOnlyOwnLeftovers();
     void batchPutsFilesInPlaceAtCommit();
     void batchStopsAtTheFirstFailure();
@@ -133,9 +130,9 @@ void TestDataFolder::choosesAmongSeveralMatches()
     for (const QString &name : onDisk)
         writeFile(dir.filePath(name), name.toUtf8());
     DataFolder folder(dir.path());
-    QCOMPARE(folder.existingName(QStringLiteral("hfood.txt")), chosen);
+    // Each file holds its own name.
     QCOMPARE(folder.readText(QStringLiteral("hfood.txt")), chosen);
-    folder.writeText(QStringLiteral("hfood.txt"), QStringLiteral("new"));
+    folder.saveText(QStringLiteral("hfood.txt"), QStringLiteral("new"));
     QCOMPARE(fileBytes(dir.filePath(chosen)), QByteArray("new"));
 }
 
@@ -161,9 +158,12 @@ void TestDataFolder::fileRoundTripsByteForByte()
     writeFile(dir.filePath("mem1.txt"), bytes);
     DataFolder folder(dir.path());
     const QString text = folder.readText(QStringLiteral("mem1.txt"));
-    QCOMPARE(folder.encoding(QStringLiteral("mem1.txt")), encoding);
     folder.saveText(QStringLiteral("mem1.txt"), text);
     QCOMPARE(fileBytes(dir.filePath("mem1.txt")), bytes);
+    // A character added later is written in the encoding the file was read in.
+    folder.saveText(QStringLiteral("mem1.txt"), text + QStringLiteral("\u20ac"));
+    QCOMPARE(fileBytes(dir.filePath("mem1.txt")),
+             bytes + (encoding == Encoding::Windows1252 ? QByteArray("\x80") : QByteArray("\xE2\x82\xAC")));
 }
 
 void TestDataFolder::typedCharacterOutsideWindows1252WritesUtf8()
@@ -175,7 +175,9 @@ void TestDataFolder::typedCharacterOutsideWindows1252WritesUtf8()
     const QString text = folder.readText(QStringLiteral("mem1.txt")) + QStringLiteral("\u4e2d\u6587\r\n");
     folder.saveText(QStringLiteral("mem1.txt"), text);
     QCOMPARE(fileBytes(dir.filePath("mem1.txt")), QByteArray("Caf\xC3\xA9\r\n\xE4\xB8\xAD\xE6\x96\x87\r\n"));
-    QCOMPARE(folder.encoding(QStringLiteral("mem1.txt")), Encoding::Utf8);
+    // The file stays UTF-8 from then on, even once the character is gone again.
+    folder.saveText(QStringLiteral("mem1.txt"), QStringLiteral("Caf\u00e9\r\n"));
+    QCOMPARE(fileBytes(dir.filePath("mem1.txt")), QByteArray("Caf\xC3\xA9\r\n"));
 }
 
 void TestDataFolder::readFailures()
@@ -373,8 +375,10 @@ void TestDataFolder::notARegularFile()
     ::alarm(0);
     QCOMPARE(folder.readState(QStringLiteral("mem1.txt")), ReadState::Unreadable);
     folder.saveText(QStringLiteral("mem1.txt"), QStringLiteral("new"));
-    // Even written on purpose, it is refused rather than replaced.
-    QCOMPARE(errorOf([&] { folder.writeText(QStringLiteral("mem1.txt"), QStringLiteral("new")); }),
+    // Even when its content counts as rejected, so that the save must write, it is refused
+    // rather than replaced.
+    folder.markFailed(QStringLiteral("mem1.txt"));
+    QCOMPARE(errorOf([&] { folder.saveText(QStringLiteral("mem1.txt"), QStringLiteral("new")); }),
              QStringLiteral("Cannot create file mem1.txt"));
 
     const struct stat after = lstatOf(path);
@@ -540,62 +544,6 @@ void TestDataFolder::fileAboveSizeBoundIsRefusedAndKept()
     QCOMPARE(folder.readText(QStringLiteral("mem1.txt")).size(), DataFolder::MaxFileSize);
     folder.saveText(QStringLiteral("cfig.vtz"), QStringLiteral("000100\r\n"));
     QCOMPARE(QFileInfo(path).size(), DataFolder::MaxFileSize + 1);
-}
-
-void TestDataFolder::oneProgramPerFolder()
-{
-    QTemporaryDir dir;
-    auto first = std::make_unique<DataFolder>(dir.path());
-    QVERIFY(first->lock());
-    DataFolder second(dir.path());
-    QVERIFY(!second.lock());
-    first.reset();
-    QVERIFY(second.lock());
-    QVERIFY(entries(dir).isEmpty()); // no lock file left for the user to wonder about
-}
-
-void TestDataFolder::lockDiesWithItsProcess()
-{
-    QTemporaryDir dir;
-    int ready[2];
-    QVERIFY(::pipe(ready) == 0);
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        DataFolder folder(dir.path());
-        const char ok = folder.lock() ? 1 : 0;
-        [[maybe_unused]] const auto written = ::write(ready[1], &ok, 1);
-        for (;;)
-            ::pause();
-    }
-    char ok = 0;
-    QCOMPARE(::read(ready[0], &ok, 1), ssize_t(1));
-    QCOMPARE(ok, char(1));
-    {
-        DataFolder folder(dir.path());
-        QVERIFY(!folder.lock());
-    }
-    ::kill(child, SIGKILL);
-    QCOMPARE(waitpid(child, nullptr, 0), child);
-    DataFolder folder(dir.path());
-    QVERIFY(folder.lock());
-    ::close(ready[0]);
-    ::close(ready[1]);
-}
-
-// A later start finds the program holding the folder by this, whichever path either was given.
-void TestDataFolder::identityFollowsTheFolderNotThePath()
-{
-    QTemporaryDir dir;
-    QTemporaryDir other;
-    QVERIFY(QDir(dir.path()).mkdir("data"));
-    QVERIFY(QFile::link(dir.filePath("data"), dir.filePath("link")));
-    const DataFolder folder(dir.filePath("data"));
-    QVERIFY(!folder.identity().isEmpty());
-    QCOMPARE(DataFolder(dir.filePath("link")).identity(), folder.identity());
-    QCOMPARE(DataFolder(dir.filePath("data/")).identity(), folder.identity());
-    QVERIFY(DataFolder(other.path()).identity() != folder.identity());
-    QVERIFY(DataFolder(dir.filePath("none")).identity().isEmpty());
 }
 
 void TestDataFolder::removesOnlyOwnLeftovers()

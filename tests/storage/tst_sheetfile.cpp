@@ -3,10 +3,12 @@
 #include "model/AppError.h"
 #include "storage/DataFolder.h"
 #include "storage/SheetFile.h"
+#include "storage/TextEncoding.h"
 #include "model/TextLines.h"
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,6 +65,7 @@ private slots:
     void parsesRowLine();
     void loadsRowLineIntoCells_data();
     void loadsRowLineIntoCells();
+    void loadingAnnouncesLoadedCells();
     void singleColumnEmptyRowIsQuoted();
     void roundTripKeepsCells_data();
     void roundTripKeepsCells();
@@ -183,17 +186,31 @@ void TestSheetFile::loadsRowLineIntoCells()
     SheetData sheet(8, 2);
     for (int c = 0; c < 8; ++c)
         sheet.setCell(c, 1, QStringLiteral("old"));
-    loadSheetLines(sheet, {"2", "8", "", line});
+    loadSheetText(sheet, listFileText({"2", "8", "", line}));
     QCOMPARE(sheet.rows(1), cells);
+}
+
+void TestSheetFile::loadingAnnouncesLoadedCells()
+{
+    // In the program the grid is connected before the sheet is loaded.
+    SheetData sheet(3, 2);
+    QSignalSpy changed(&sheet, &SheetData::cellChanged);
+    loadSheetText(sheet, QStringLiteral("2\r\n3\r\na,b\r\n,c\r\n"));
+    QCOMPARE(changed.size(), 4);
+    QCOMPARE(changed.at(0), (QVariantList{0, 0}));
+    QCOMPARE(changed.at(1), (QVariantList{1, 0}));
+    QCOMPARE(changed.at(2), (QVariantList{0, 1}));
+    QCOMPARE(changed.at(3), (QVariantList{1, 1}));
+    QCOMPARE(sheet.rows(1), (QStringList{" ", "c", ""}));
 }
 
 void TestSheetFile::singleColumnEmptyRowIsQuoted()
 {
     SheetData sheet(1, 2);
     sheet.setCell(0, 1, QStringLiteral("x"));
-    QCOMPARE(sheetFileLines(sheet), (QStringList{"2", "1", "\"\"", "x"}));
+    QCOMPARE(sheetFileText(sheet), QStringLiteral("2\r\n1\r\n\"\"\r\nx\r\n"));
     SheetData loaded(1, 1);
-    loadSheetLines(loaded, sheetFileLines(sheet));
+    loadSheetText(loaded, sheetFileText(sheet));
     QCOMPARE(loaded.cell(0, 0), QStringLiteral(" "));
 }
 
@@ -233,7 +250,8 @@ void TestSheetFile::roundTripKeepsCells()
     SheetData loaded;
     DataFolder reader(dir.path());
     LoadGrid(loaded, reader, QStringLiteral("sheet.txt"));
-    QCOMPARE(reader.encoding(QStringLiteral("sheet.txt")), windows1252 ? Encoding::Windows1252 : Encoding::Utf8);
+    QCOMPARE(TextEncoding::decode(fileBytes(dir.filePath("sheet.txt"))).encoding,
+             windows1252 ? Encoding::Windows1252 : Encoding::Utf8);
     QCOMPARE(loaded.colCount(), cols);
     QCOMPARE(loaded.rowCount(), rows);
     for (int r = 0; r < rows; ++r) {
@@ -322,7 +340,7 @@ void TestSheetFile::hostileCountsChangeNothing()
     QFETCH(QString, message);
     SheetData sheet(8, 101);
     sheet.setCell(1, 1, QStringLiteral("Y"));
-    QCOMPARE(errorOf([&] { loadSheetLines(sheet, lines, QStringLiteral("hfood.txt")); }), message);
+    QCOMPARE(errorOf([&] { loadSheetText(sheet, listFileText(lines), QStringLiteral("hfood.txt")); }), message);
     QCOMPARE(sheet.rowCount(), 101);
     QCOMPARE(sheet.colCount(), 8);
     QCOMPARE(sheet.cell(1, 1), QStringLiteral("Y"));
@@ -331,7 +349,7 @@ void TestSheetFile::hostileCountsChangeNothing()
 void TestSheetFile::countsBelowOneTakenAsOne()
 {
     SheetData sheet(8, 101);
-    loadSheetLines(sheet, {"-5", "0", "Y,Z"});
+    loadSheetText(sheet, listFileText({"-5", "0", "Y,Z"}));
     QCOMPARE(sheet.rowCount(), 1);
     QCOMPARE(sheet.colCount(), 1);
     QCOMPARE(sheet.cell(0, 0), QStringLiteral("Y"));
@@ -340,7 +358,7 @@ void TestSheetFile::countsBelowOneTakenAsOne()
     QStringList lines{QString::number(SheetData::MaxRows), QString::number(SheetData::MaxCols)};
     for (int r = 0; r < SheetData::MaxRows; ++r)
         lines.append(QString());
-    loadSheetLines(big, lines);
+    loadSheetText(big, listFileText(lines));
     QCOMPARE(big.rowCount(), SheetData::MaxRows);
     QCOMPARE(big.colCount(), SheetData::MaxCols);
 }

@@ -47,7 +47,7 @@ void TestTextEncoding::choosesEncoding()
     const TextEncoding::Decoded decoded = TextEncoding::decode(bytes);
     QCOMPARE(decoded.encoding, utf8 ? Encoding::Utf8 : Encoding::Windows1252);
     // Whichever way it was read, the same bytes come back.
-    QCOMPARE(TextEncoding::encode(decoded.text, decoded.encoding), bytes);
+    QCOMPARE(TextEncoding::encode(decoded.text, decoded.encoding).bytes, bytes);
 }
 
 void TestTextEncoding::everyByteRoundTripsThroughWindows1252()
@@ -58,8 +58,9 @@ void TestTextEncoding::everyByteRoundTripsThroughWindows1252()
     const TextEncoding::Decoded decoded = TextEncoding::decode(bytes);
     QCOMPARE(decoded.encoding, Encoding::Windows1252);
     QCOMPARE(decoded.text.size(), 256);
-    QVERIFY(TextEncoding::fitsWindows1252(decoded.text));
-    QCOMPARE(TextEncoding::encode(decoded.text, Encoding::Windows1252), bytes);
+    const TextEncoding::Encoded encoded = TextEncoding::encode(decoded.text, Encoding::Windows1252);
+    QCOMPARE(encoded.encoding, Encoding::Windows1252);
+    QCOMPARE(encoded.bytes, bytes);
 }
 
 void TestTextEncoding::mapsWindows1252Characters_data()
@@ -83,7 +84,10 @@ void TestTextEncoding::mapsWindows1252Characters()
 {
     QFETCH(uchar, byte);
     QFETCH(char16_t, character);
-    QCOMPARE(TextEncoding::decodeWindows1252(QByteArray(1, char(byte))), QString(QChar(character)));
+    // The y diaeresis after it keeps the byte from passing for UTF-8.
+    const TextEncoding::Decoded decoded = TextEncoding::decode(QByteArray(1, char(byte)) + '\xFF');
+    QCOMPARE(decoded.encoding, Encoding::Windows1252);
+    QCOMPARE(decoded.text, QString(QChar(character)) + QChar(0xFF));
 }
 
 void TestTextEncoding::fallsBackToUtf8ForUnrepresentableText_data()
@@ -102,9 +106,11 @@ void TestTextEncoding::fallsBackToUtf8ForUnrepresentableText()
 {
     QFETCH(QString, text);
     QFETCH(bool, fits);
-    QCOMPARE(TextEncoding::fitsWindows1252(text), fits);
-    QCOMPARE(TextEncoding::encodingFor(text, Encoding::Windows1252), fits ? Encoding::Windows1252 : Encoding::Utf8);
-    QCOMPARE(TextEncoding::encodingFor(text, Encoding::Utf8), Encoding::Utf8);
+    const TextEncoding::Encoded inWindows1252 = TextEncoding::encode(text, Encoding::Windows1252);
+    QCOMPARE(inWindows1252.encoding, fits ? Encoding::Windows1252 : Encoding::Utf8);
+    if (!fits)
+        QCOMPARE(inWindows1252.bytes, text.toUtf8());
+    QCOMPARE(TextEncoding::encode(text, Encoding::Utf8).encoding, Encoding::Utf8);
 }
 
 QTEST_GUILESS_MAIN(TestTextEncoding)

@@ -1,0 +1,215 @@
+#include "storage/FileReplacement.h"
+
+#include "model/AppError.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <fcntl.h>
+
+namespace {
+
+AppError cannotCreate(const QString &name)
+{
+    return AppError(QStringLiteral("Cannot create file %1").arg(name));
+}
+
+AppError streamWriteError()
+{
+    return AppError(QStringLiteral("Stream write error"));
+}
+
+QByteArray native(const QString &name)
+{
+    return QFile::encodeName(name);
+}
+
+bool statAt(int dirFd, const QString &name, struct stat &info)
+{
+    return ::fstatat(dirFd, native(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+bool writeAll(int fd, const char *data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool copyAll(const Fd &from, int to)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(from.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        if (!writeAll(to, buffer, n))
+            return false;
+    }
+}
+
+bool syncToDisk(int fd)
+{
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    // EINVAL: the file system cannot sync at all, which is no sign of lost data.
+    return result == 0 || errno == EINVAL;
+}
+
+// Temporary files carry this mark, so that only this program's own leftovers are ever removed.
+const QString TempMark = QStringLiteral(".vivelta-");
+
+QString temporaryName(const QString &entry)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix(6, Qt::Uninitialized);
+    for (QChar &c : suffix)
+        c = QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+    return u'.' + entry + TempMark + suffix;
+}
+
+} // namespace
+
+FileReplacement::FileReplacement(int dirFd, const QString &entry, const QString &linkedPath, const QString &name)
+    : m_dirFd(dirFd)
+    , m_entry(entry)
+    , m_name(name)
+{
+    if (dirFd < 0)
+        throw cannotCreate(name);
+    if (!statAt(dirFd, entry, m_current)) {
+        if (errno != ENOENT)
+            throw cannotCreate(name);
+        return;
+    }
+    m_exists = true;
+    m_like = m_current;
+    if (S_ISREG(m_current.st_mode))
+        return;
+    const Fd link(S_ISLNK(m_current.st_mode) ? ::openat(dirFd, native(entry).constData(), O_PATH | O_CLOEXEC) : -1);
+    const QString linked = link ? pathOf(link.get()) : QString();
+    if (linked.isEmpty() || linked != linkedPath)
+        throw cannotCreate(name);
+    const qsizetype slash = linked.lastIndexOf(u'/');
+    m_otherFolder = Fd(::open(native(linked.left(std::max<qsizetype>(slash, 1))).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    m_dirFd = m_otherFolder.get();
+    m_entry = linked.mid(slash + 1);
+    if (!m_otherFolder || !statAt(m_dirFd, m_entry, m_current) || !S_ISREG(m_current.st_mode))
+        throw cannotCreate(name);
+    m_like = m_current;
+}
+
+FileReplacement::~FileReplacement()
+{
+    if (!m_tempName.isEmpty())
+        ::unlinkat(m_dirFd, m_tempName.constData(), 0);
+}
+
+Fd FileReplacement::openForReading(int dirFd, const QString &entry)
+{
+    // Never blocks, whatever the entry has become since it was looked at: a FIFO opened without
+    // O_NONBLOCK waits for a writer forever.
+    return Fd(::openat(dirFd, native(entry).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+}
+
+Fd FileReplacement::openCurrent() const
+{
+    return openForReading(m_dirFd, m_entry);
+}
+
+QString FileReplacement::pathOf(int fd)
+{
+    char buffer[4096];
+    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(fd);
+    const ssize_t n = ::readlink(proc.constData(), buffer, sizeof buffer);
+    if (n <= 0 || size_t(n) >= sizeof buffer)
+        return QString();
+    return QFile::decodeName(QByteArray(buffer, n));
+}
+
+void FileReplacement::createTemporary()
+{
+    for (int attempt = 0; attempt < 100 && !m_temp; ++attempt) {
+        m_tempName = native(temporaryName(m_entry));
+        m_temp = Fd(::openat(m_dirFd, m_tempName.constData(),
+                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!m_temp && errno != EEXIST)
+            break;
+    }
+    if (!m_temp) {
+        m_tempName.clear();
+        throw cannotCreate(m_name);
+    }
+    if (!m_like)
+        return;
+    // Who the program runs as does not change while it runs: asked once, not once a file.
+    static const bool isRoot = ::geteuid() == 0;
+    if (isRoot && ::fchown(m_temp.get(), m_like->st_uid, m_like->st_gid) != 0) {
+        // Best effort: the content matters more than who owns it.
+    }
+    ::fchmod(m_temp.get(), m_like->st_mode & 07777);
+}
+
+void FileReplacement::write(const QByteArray &bytes)
+{
+    createTemporary();
+    if (!writeAll(m_temp.get(), bytes.constData(), bytes.size()))
+        throw streamWriteError();
+}
+
+void FileReplacement::copyFrom(const Fd &in)
+{
+    // Streamed: the file may have grown without bound since the program read it.
+    createTemporary();
+    if (!copyAll(in, m_temp.get()))
+        throw streamWriteError();
+}
+
+void FileReplacement::startSync()
+{
+    ::sync_file_range(m_temp.get(), 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+bool FileReplacement::sync()
+{
+    return syncToDisk(m_temp.get());
+}
+
+void FileReplacement::putInPlace()
+{
+    if (::renameat(m_dirFd, m_tempName.constData(), m_dirFd, native(m_entry).constData()) != 0)
+        throw cannotCreate(m_name);
+    m_tempName.clear();
+}
+
+void FileReplacement::syncAndPutInPlace()
+{
+    if (!sync())
+        throw streamWriteError();
+    putInPlace();
+}
+
+bool FileReplacement::syncFolder(int dirFd)
+{
+    return syncToDisk(dirFd);
+}
+
+bool FileReplacement::isLeftover(const QString &entry)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.vivelta-[A-Za-z0-9]{6}$"));
+    return pattern.match(entry).hasMatch();
+}

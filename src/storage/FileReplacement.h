@@ -1,0 +1,71 @@
+#pragma once
+
+#include "storage/Fd.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <sys/stat.h>
+
+// A new content for one file of a folder: written beside it under a temporary name, synced, and
+// only then renamed over it, so that a kill or a full disk at any moment leaves the old file or
+// the new one, whole. The new file keeps the old one's permissions (as root, its owner too). A
+// link is written through, and kept, only while it leads to the regular file that was read;
+// FIFOs, devices and folders are never replaced.
+class FileReplacement
+{
+public:
+    // Replaces `entry` of the folder dirFd; linkedPath is where the entry led when it was read
+    // (empty when it was no link). Throws "Cannot create file <name>" for an entry that must not
+    // be replaced.
+    FileReplacement(int dirFd, const QString &entry, const QString &linkedPath, const QString &name);
+    FileReplacement(FileReplacement &&) = default;
+    FileReplacement &operator=(FileReplacement &&) = default;
+    // A new file that was not put in place is removed.
+    ~FileReplacement();
+
+    // Whether a file stands there now; current() is what it is (for a link, the file it leads to).
+    bool exists() const { return m_exists; }
+    const struct stat &current() const { return m_current; }
+    // The file now in place, opened for reading; closed when it cannot be opened.
+    Fd openCurrent() const;
+    // The new file takes these permissions instead of those of the file it replaces.
+    void keepModeOf(const struct stat &info) { m_like = info; }
+
+    // Writes the new file under its temporary name. Throws "Cannot create file <name>" or "Stream
+    // write error", leaving nothing behind.
+    void write(const QByteArray &bytes);
+    void copyFrom(const Fd &in);
+    // Lets the disk start on the new file now, so that a sync later finds the work mostly done.
+    void startSync();
+    bool sync();
+    // Renames the new file over the entry. Throws "Cannot create file <name>".
+    void putInPlace();
+    // Both, for a replacement on its own. Throws "Stream write error" when the sync fails.
+    void syncAndPutInPlace();
+    // The replacement happens in another folder than the one given: the folder a link leads into.
+    bool inOtherFolder() const { return bool(m_otherFolder); }
+    int folder() const { return m_dirFd; }
+
+    // The rename is durable only once the folder's entries are on disk.
+    static bool syncFolder(int dirFd);
+    // A new file left behind by a replacement that a kill cut short; no other name matches.
+    static bool isLeftover(const QString &entry);
+    static Fd openForReading(int dirFd, const QString &entry);
+    // The path of the file an open descriptor stands for, links resolved.
+    static QString pathOf(int fd);
+
+private:
+    void createTemporary();
+
+    int m_dirFd;
+    Fd m_otherFolder;
+    QString m_entry;
+    QString m_name;
+    bool m_exists = false;
+    struct stat m_current = {};
+    std::optional<struct stat> m_like;
+    Fd m_temp;
+    QByteArray m_tempName;
+};

@@ -1,0 +1,215 @@
+#include "common/FileHelpers.h"
+#include "storage/FileReplacement.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+QStringList entries(const QString &path)
+{
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+Fd openFolder(const QString &path)
+{
+    return Fd(::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+} // namespace
+
+class TestFileReplacement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oldFileStaysUntilPutInPlace();
+    void keepsModeOrTakesTheGivenOne();
+    void createsAbsentFile();
+    void droppedReplacementLeavesNothing();
+    void shortWriteLeavesNothing();
+    void refusesWhatItMustNotReplace_data();
+    void refusesWhatItMustNotReplace();
+    void linkIsWrittenThrough();
+    void recognisesOnlyItsOwnLeftovers_data();
+    void recognisesOnlyItsOwnLeftovers();
+};
+
+void TestFileReplacement::oldFileStaysUntilPutInPlace()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("mem1.txt"), "old");
+    const Fd folder = openFolder(dir.path());
+    FileReplacement file(folder.get(), QStringLiteral("mem1.txt"), QString(), QStringLiteral("mem1.txt"));
+    QVERIFY(file.exists());
+    QVERIFY(!file.inOtherFolder());
+    file.write("new");
+    QCOMPARE(fileBytes(dir.filePath("mem1.txt")), QByteArray("old"));
+    const QStringList during = entries(dir.path());
+    QCOMPARE(during.size(), 2);
+    QVERIFY(FileReplacement::isLeftover(during.at(0)));
+    file.syncAndPutInPlace();
+    QCOMPARE(fileBytes(dir.filePath("mem1.txt")), QByteArray("new"));
+    QCOMPARE(entries(dir.path()), QStringList{"mem1.txt"});
+}
+
+void TestFileReplacement::keepsModeOrTakesTheGivenOne()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("mem1.txt"), "old");
+    writeFile(dir.filePath("other"), "x");
+    QVERIFY(::chmod(native(dir.filePath("mem1.txt")).constData(), 0640) == 0);
+    QVERIFY(::chmod(native(dir.filePath("other")).constData(), 0604) == 0);
+    const Fd folder = openFolder(dir.path());
+    struct stat info = {};
+    {
+        FileReplacement file(folder.get(), QStringLiteral("mem1.txt"), QString(), QStringLiteral("mem1.txt"));
+        file.write("new");
+        file.syncAndPutInPlace();
+    }
+    QVERIFY(::stat(native(dir.filePath("mem1.txt")).constData(), &info) == 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0640));
+    QVERIFY(::stat(native(dir.filePath("other")).constData(), &info) == 0);
+    FileReplacement file(folder.get(), QStringLiteral("mem1.txt"), QString(), QStringLiteral("mem1.txt"));
+    file.keepModeOf(info);
+    file.write("newer");
+    file.syncAndPutInPlace();
+    QVERIFY(::stat(native(dir.filePath("mem1.txt")).constData(), &info) == 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0604));
+}
+
+void TestFileReplacement::createsAbsentFile()
+{
+    QTemporaryDir dir;
+    const Fd folder = openFolder(dir.path());
+    FileReplacement file(folder.get(), QStringLiteral("tot.cfg"), QString(), QStringLiteral("tot.cfg"));
+    QVERIFY(!file.exists());
+    file.write("0");
+    file.syncAndPutInPlace();
+    QCOMPARE(fileBytes(dir.filePath("tot.cfg")), QByteArray("0"));
+}
+
+void TestFileReplacement::droppedReplacementLeavesNothing()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("mem1.txt"), "old");
+    const Fd folder = openFolder(dir.path());
+    {
+        FileReplacement file(folder.get(), QStringLiteral("mem1.txt"), QString(), QStringLiteral("mem1.txt"));
+        file.write("new");
+        QVERIFY(file.sync());
+    }
+    QCOMPARE(entries(dir.path()), QStringList{"mem1.txt"});
+    QCOMPARE(fileBytes(dir.filePath("mem1.txt")), QByteArray("old"));
+}
+
+void TestFileReplacement::shortWriteLeavesNothing()
+{
+    // A child whose files may not grow past a few bytes, as on a full disk.
+    QTemporaryDir dir;
+    writeFile(dir.filePath("cfig.vtz"), "old");
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const Fd folder = openFolder(dir.path());
+        const QString message = errorOf([&] {
+            FileReplacement file(folder.get(), QStringLiteral("cfig.vtz"), QString(), QStringLiteral("cfig.vtz"));
+            file.write(QByteArray(10000, '0'));
+        });
+        _exit(message == QLatin1String("Stream write error") ? 0 : 1);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(entries(dir.path()), QStringList{"cfig.vtz"});
+    QCOMPARE(fileBytes(dir.filePath("cfig.vtz")), QByteArray("old"));
+}
+
+void TestFileReplacement::refusesWhatItMustNotReplace_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("link, not read as one") << "link";
+    QTest::newRow("link leading elsewhere than read") << "link elsewhere";
+    QTest::newRow("dangling link") << "dangling link";
+}
+
+void TestFileReplacement::refusesWhatItMustNotReplace()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mem2.txt");
+    writeFile(dir.filePath("first.txt"), "first");
+    QString linkedPath;
+    if (kind == "fifo") {
+        QVERIFY(::mkfifo(native(path).constData(), 0600) == 0);
+    } else if (kind == "folder") {
+        QVERIFY(QDir(dir.path()).mkdir("mem2.txt"));
+    } else {
+        QVERIFY(::symlink(kind == "dangling link" ? "nowhere" : "first.txt", native(path).constData()) == 0);
+        if (kind == "link elsewhere")
+            linkedPath = dir.filePath("second.txt");
+    }
+    const Fd folder = openFolder(dir.path());
+    QCOMPARE(errorOf([&] { FileReplacement(folder.get(), QStringLiteral("mem2.txt"), linkedPath, QStringLiteral("mem2.txt")); }),
+             QStringLiteral("Cannot create file mem2.txt"));
+    QCOMPARE(fileBytes(dir.filePath("first.txt")), QByteArray("first"));
+}
+
+void TestFileReplacement::linkIsWrittenThrough()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("synced"));
+    QVERIFY(QDir(dir.path()).mkdir("data"));
+    const QString real = QDir(dir.filePath("synced")).canonicalPath() + QStringLiteral("/items.txt");
+    writeFile(real, "old");
+    QVERIFY(::symlink(native(real).constData(), native(dir.filePath("data/mem2.txt")).constData()) == 0);
+    const Fd folder = openFolder(dir.filePath("data"));
+    FileReplacement file(folder.get(), QStringLiteral("mem2.txt"), real, QStringLiteral("mem2.txt"));
+    QVERIFY(file.inOtherFolder());
+    file.write("new");
+    file.syncAndPutInPlace();
+    QCOMPARE(fileBytes(real), QByteArray("new"));
+    QCOMPARE(QFileInfo(dir.filePath("data/mem2.txt")).symLinkTarget(), real);
+    QCOMPARE(entries(dir.filePath("synced")), QStringList{"items.txt"});
+}
+
+void TestFileReplacement::recognisesOnlyItsOwnLeftovers_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("leftover");
+    QTest::newRow("own") << ".mem1.txt.vivelta-Ab12Cd" << true;
+    QTest::newRow("own, of a backup") << ".Hfood.txt.bak.vivelta-zzzzzz" << true;
+    QTest::newRow("no mark") << ".mem1.txt.Ab12Cd" << false;
+    QTest::newRow("no leading dot") << "mem1.txt.vivelta-Ab12Cd" << false;
+    QTest::newRow("suffix too short") << ".mem1.txt.vivelta-Ab12C" << false;
+    QTest::newRow("data file") << "mem1.txt" << false;
+}
+
+void TestFileReplacement::recognisesOnlyItsOwnLeftovers()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, leftover);
+    QCOMPARE(FileReplacement::isLeftover(entry), leftover);
+}
+
+QTEST_GUILESS_MAIN(TestFileReplacement)
+#include "tst_filereplacement.moc"
