@@ -1,6 +1,7 @@
 #include "platform/EmiStringGrid.h"
 
 #include "platform/EmiStringGridAccessible.h"
+#include "platform/LineEditAccessible.h"
 
 #include "model/SheetData.h"
 
@@ -26,6 +27,7 @@ TEmiStringGrid::TEmiStringGrid(QWidget *parent)
     , m_sheet(new SheetData(5, 5, this))
 {
     TEmiStringGridAccessible::install();
+    LineEditAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
     watchSheet();
     updateScrollBars();

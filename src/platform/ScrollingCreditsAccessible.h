@@ -1,12 +1,14 @@
 #pragma once
 
+#include "BoundedTextInterface.h"
+
 #include <QAccessibleWidget>
 
 class TScrollingCredits;
 
 // What a screen reader reads of the scrolling help: its lines as plain text, one line a line,
 // without their mark-up, wherever the scrolling has got to.
-class TScrollingCreditsAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+class TScrollingCreditsAccessible : public QAccessibleWidget, public BoundedTextInterface
 {
 public:
     explicit TScrollingCreditsAccessible(QWidget *credits);
