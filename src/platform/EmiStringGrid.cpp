@@ -416,14 +416,34 @@ void TEmiStringGrid::scrollToCell(const QPoint &cell)
 void TEmiStringGrid::mousePressEvent(QMouseEvent *e)
 {
     const QPoint pos = e->position().toPoint();
+    press(e->button(), e->modifiers(), pos, cellAt(pos));
+}
+
+void TEmiStringGrid::press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos, const QPoint &cell)
+{
     closeEditor();
     setFocus(Qt::MouseFocusReason);
-    if (e->button() == Qt::LeftButton) {
-        const QPoint cell = cellAt(pos);
-        if (isMarkingCell(cell))
-            pressCell(cell);
-    }
-    emit mouseDown(e->button(), e->modifiers(), pos);
+    if (button == Qt::LeftButton && isMarkingCell(cell))
+        pressCell(cell);
+    emit mouseDown(button, modifiers, pos);
+}
+
+void TEmiStringGrid::release(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos)
+{
+    closeEditor();
+    emit mouseUp(button, modifiers, pos);
+}
+
+// The cell need not be on screen: the press scrolls it into view, as a press on a cell that shows
+// only in part does.
+void TEmiStringGrid::clickCell(int col, int row)
+{
+    const QPoint cell(col, row);
+    if (!isMarkingCell(cell) || !isVisible() || !isEnabled())
+        return;
+    const QPoint pos = cellRect(col, row).center();
+    press(Qt::LeftButton, Qt::NoModifier, pos, cell);
+    release(Qt::LeftButton, Qt::NoModifier, pos);
 }
 
 // Shift and Ctrl change nothing: the editing grid selects no ranges by mouse.
@@ -458,10 +478,11 @@ void TEmiStringGrid::mouseMoveEvent(QMouseEvent *e)
 void TEmiStringGrid::mouseReleaseEvent(QMouseEvent *e)
 {
     const QPoint pos = e->position().toPoint();
-    closeEditor();
     // The left button is held by the grid until released; the others count only over the grid.
     if (e->button() == Qt::LeftButton || viewport()->rect().contains(pos))
-        emit mouseUp(e->button(), e->modifiers(), pos);
+        release(e->button(), e->modifiers(), pos);
+    else
+        closeEditor();
 }
 
 // --- Moves ---

@@ -5,6 +5,7 @@
 #include "PartAccessible.h"
 #include "model/WeekScore.h"
 
+
 namespace {
 
 quint64 cellKey(int col, int row)
@@ -12,7 +13,9 @@ quint64 cellKey(int col, int row)
     return (quint64(quint32(col)) << 32) | quint32(row);
 }
 
-class CellAccessible : public PartAccessible<TEmiStringGrid>, public QAccessibleTableCellInterface
+class CellAccessible : public PartAccessible<TEmiStringGrid>,
+                       public QAccessibleTableCellInterface,
+                       public QAccessibleActionInterface
 {
 public:
     CellAccessible(TEmiStringGrid *grid, int col, int row)
@@ -32,7 +35,28 @@ public:
     {
         if (type == QAccessible::TableCellInterface)
             return static_cast<QAccessibleTableCellInterface *>(this);
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface *>(this);
         return nullptr;
+    }
+
+    // A cell of the marking area is pressed as a click on it does it: marked when the sheet is
+    // armed, its place shown, the sheet parked and disarmed.
+    QStringList actionNames() const override
+    {
+        return isMarking() ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == pressAction() && isMarking())
+            m_control->clickCell(m_col, m_row);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+    QString localizedActionDescription(const QString &actionName) const override
+    {
+        if (actionName == pressAction() && isMarking())
+            return QStringLiteral("Mark the cell when the sheet is armed, and show its place");
+        return QString();
     }
 
     QString text(QAccessible::Text t) const override
@@ -81,6 +105,11 @@ public:
     QAccessibleInterface *table() const override { return parent(); }
 
 private:
+    bool isMarking() const
+    {
+        return isValid() && m_col >= m_control->fixedCols() && m_row >= m_control->fixedRows();
+    }
+
     QList<QAccessibleInterface *> headerAt(int col, int row) const
     {
         QAccessibleInterface *sheet = parent();

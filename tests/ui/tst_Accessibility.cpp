@@ -5,6 +5,7 @@
 #include "controls/Adjustor.h"
 #include "controls/ArrowBox.h"
 #include "model/Clock.h"
+#include "platform/ColorButton.h"
 #include "platform/EmiStringGrid.h"
 #include "platform/ListBox.h"
 #include "platform/Memo.h"
@@ -18,11 +19,14 @@
 #include "common/SmallFolder.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+
+#include <memory>
 
 class TestAccessibility : public QObject
 {
@@ -43,7 +47,17 @@ private slots:
     void hiddenControlsAreNotFound();
     void linkOpensItsAddress();
 
+    void cellPressMarksArmedSheet();
+    void cellPressOnDisarmedSheetShowsPlace();
+    void titleCellsOfferNoPress_data();
+    void titleCellsOfferNoPress();
+    void keysOnParkedSheetAfterPressFollowKeyTable();
+
 private:
+    void activate();
+    void showPage(const char *page);
+    QAccessibleInterface *cell(const char *grid, int col, int row) const;
+
     template<typename T>
     T *c(const char *name) const
     {
@@ -81,6 +95,25 @@ void TestAccessibility::cleanup()
     m_form.reset();
     Clock::setNowForTesting({});
     TPJHotLabel::setOpener({});
+}
+
+// The keyboard focus and the shortcuts need the window to be the active one.
+void TestAccessibility::activate()
+{
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+// As the user brings a page to the front: through its tab.
+void TestAccessibility::showPage(const char *page)
+{
+    auto *pages = c<TPageControl>("Tabber");
+    pages->tabBar()->setCurrentIndex(pages->indexOfPage(c<QWidget>(page)));
+}
+
+QAccessibleInterface *TestAccessibility::cell(const char *grid, int col, int row) const
+{
+    return iface(grid)->tableInterface()->cellAt(row, col);
 }
 
 void TestAccessibility::windowIsAFrameNamedByItsCaption()
@@ -228,6 +261,85 @@ void TestAccessibility::linkOpensItsAddress()
     actions->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(opened, QList<QUrl>{QUrl(label->url())});
     QVERIFY(link->state().focusable);
+}
+
+void TestAccessibility::cellPressMarksArmedSheet()
+{
+    showPage("TabSheet2");
+    auto *grid = c<TEmiStringGrid>("Health");
+    QAccessibleActionInterface *press = cell("Health", 4, 2)->actionInterface();
+    QVERIFY(press);
+    QCOMPARE(press->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    QTest::mouseClick(c<TColorButton>("Hbutton"), Qt::LeftButton);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(grid->cell(4, 2), QStringLiteral("Y"));
+    QCOMPARE(c<QLabel>("locate")->text(), QStringLiteral("Column 5,Row 3"));
+    // Parked again, nothing shows as selected, and the editor is closed as after a release.
+    QCOMPARE(iface("Health")->tableInterface()->selectedCellCount(), 0);
+    QVERIFY(grid->col() >= 8 && grid->row() >= 101);
+    QVERIFY(!grid->isEditorOpen());
+    // The release disarmed the sheet: the next press marks nothing.
+    cell("Health", 5, 2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(grid->cell(5, 2), QStringLiteral(" "));
+    QCOMPARE(c<QLabel>("locate")->text(), QStringLiteral("Column 6,Row 3"));
+    QCOMPARE(cell("Health", 4, 2)->text(QAccessible::Name), QStringLiteral("Tea, THU, marked"));
+}
+
+void TestAccessibility::cellPressOnDisarmedSheetShowsPlace()
+{
+    showPage("tabsheet6");
+    auto *grid = c<TEmiStringGrid>("exergrid");
+    // Far down the sheet, out of view: the press scrolls it in, as a press on a half-shown cell does.
+    const QString before = grid->cell(7, 100);
+    QVERIFY(before != QStringLiteral("Y"));
+    cell("exergrid", 7, 100)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(grid->cell(7, 100), before);
+    QCOMPARE(c<QLabel>("locateb")->text(), QStringLiteral("Column 8,Row 101"));
+    QVERIFY(grid->topRow() > 1);
+    QVERIFY(grid->col() >= 8 && grid->row() >= 101);
+}
+
+void TestAccessibility::titleCellsOfferNoPress_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::newRow("corner") << 0 << 0;
+    QTest::newRow("day") << 3 << 0;
+    QTest::newRow("item") << 0 << 2;
+}
+
+void TestAccessibility::titleCellsOfferNoPress()
+{
+    QFETCH(int, col);
+    QFETCH(int, row);
+    showPage("TabSheet2");
+    QTest::mouseClick(c<TColorButton>("Hbutton"), Qt::LeftButton);
+    QAccessibleActionInterface *actions = cell("Health", col, row)->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().isEmpty());
+    const QString before = c<TEmiStringGrid>("Health")->cell(col, row);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(c<TEmiStringGrid>("Health")->cell(col, row), before);
+    QVERIFY(c<QLabel>("locate")->text().isEmpty());
+}
+
+// A press leaves the sheet parked with the focus; keys then do what they do on any parked sheet.
+void TestAccessibility::keysOnParkedSheetAfterPressFollowKeyTable()
+{
+    activate();
+    showPage("TabSheet3");
+    auto *grid = c<TEmiStringGrid>("indulge");
+    cell("indulge", 1, 1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTest::mouseClick(c<TColorButton>("indbutton"), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(grid->cell(7, 100), QStringLiteral("Y"));
+    QCOMPARE(c<QLabel>("locatea")->text(), QStringLiteral("Column 8,Row 101"));
+    // The editor has the focus now and passes Tab on to the parked sheet.
+    QCOMPARE(QApplication::focusWidget(), grid->inplaceEditor());
+    QTest::keyClick(grid->inplaceEditor(), Qt::Key_Tab);
+    QCOMPARE(grid->cell(1, 1), QStringLiteral("Y"));
+    QCOMPARE(c<QLabel>("locatea")->text(), QStringLiteral("Column 2,Row 2"));
 }
 
 int main(int argc, char *argv[])
