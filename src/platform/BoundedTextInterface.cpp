@@ -77,6 +77,15 @@ QString BoundedTextInterface::textAtOffset(int offset, QAccessible::TextBoundary
     return piece(Where::At, offset, boundaryType, startOffset, endOffset);
 }
 
+QString BoundedTextInterface::attributes(int offset, int *startOffset, int *endOffset) const
+{
+    const int length = characterCount();
+    const bool inside = offset >= 0 && offset < length;
+    *startOffset = inside ? 0 : qBound(0, offset, length);
+    *endOffset = inside ? length : *startOffset;
+    return QString();
+}
+
 QString BoundedTextInterface::piece(Where where, int offset, QAccessible::TextBoundaryType boundaryType,
                                     int *startOffset, int *endOffset) const
 {

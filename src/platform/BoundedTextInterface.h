@@ -20,6 +20,10 @@ public:
                             int *endOffset) const override;
     QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
                          int *endOffset) const override;
+    // The program's texts carry no attributes: the whole text is one run. Readers join runs to
+    // find what to say; a run that ended at its own offset cost them the last character of a
+    // line (the speed box's "10" was read as "1").
+    QString attributes(int offset, int *startOffset, int *endOffset) const override;
 
     // The start of every piece of the text for one boundary type, in order, then its length: the
     // pieces lie between neighbours. Exposed so that tests can check the pieces of a known text.

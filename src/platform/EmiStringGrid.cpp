@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -423,8 +424,10 @@ void TEmiStringGrid::press(Qt::MouseButton button, Qt::KeyboardModifiers modifie
 {
     closeEditor();
     setFocus(Qt::MouseFocusReason);
-    if (button == Qt::LeftButton && isMarkingCell(cell))
+    if (button == Qt::LeftButton && isMarkingCell(cell)) {
+        m_pressedCell = cell;
         pressCell(cell);
+    }
     emit mouseDown(button, modifiers, pos);
 }
 
@@ -432,6 +435,10 @@ void TEmiStringGrid::release(Qt::MouseButton button, Qt::KeyboardModifiers modif
 {
     closeEditor();
     emit mouseUp(button, modifiers, pos);
+    // The focus is back on the sheet; a screen reader hears the cell just pressed, as it is now.
+    const QPoint pressed = std::exchange(m_pressedCell, QPoint(-1, -1));
+    if (isMarkingCell(pressed))
+        TEmiStringGridAccessible::notifyCellFocused(this, pressed.x(), pressed.y());
 }
 
 // The cell need not be on screen: the press scrolls it into view, as a press on a cell that shows
@@ -676,8 +683,12 @@ void TEmiStringGrid::openEditor(const QPoint &cell)
     m_editor->setText(m_sheet->cell(cell.x(), cell.y()));
     m_editor->selectAll();
     placeEditor();
+    m_editor->setAccessibleName(TEmiStringGridAccessible::cellText(this, cell.x(), cell.y()));
     m_editor->show();
     m_editor->setFocus(Qt::OtherFocusReason);
+    // A press tells of its cell once, on the release.
+    if (!isMarkingCell(m_pressedCell))
+        TEmiStringGridAccessible::notifyCellFocused(this, cell.x(), cell.y());
 }
 
 void TEmiStringGrid::closeEditor()

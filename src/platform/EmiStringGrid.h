@@ -171,6 +171,8 @@ private:
     QLineEdit *m_editor = nullptr;
     bool m_editorOpen = false;
     QPoint m_editCell{-1, -1};
+    // The cell a left press is on, until its release.
+    QPoint m_pressedCell{-1, -1};
     QHash<int, int> m_colWidths;
     int m_defaultColWidth = 64;
     int m_defaultRowHeight = 24;

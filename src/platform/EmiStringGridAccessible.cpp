@@ -3,8 +3,10 @@
 #include "AccessibleFactory.h"
 #include "EmiStringGrid.h"
 #include "PartAccessible.h"
+#include "model/SheetData.h"
 #include "model/WeekScore.h"
 
+#include <QLineEdit>
 
 namespace {
 
@@ -67,6 +69,8 @@ public:
             return TEmiStringGridAccessible::cellText(m_control, m_col, m_row);
         if (t == QAccessible::Value)
             return m_control->cell(m_col, m_row);
+        if (t == QAccessible::Description && isMarking())
+            return SheetData::locationText(m_col, m_row);
         return QString();
     }
 
@@ -85,6 +89,8 @@ public:
         s.checkable = s.selectable;
         s.checked = isValid() && m_control->cell(m_col, m_row) == MarkText;
         s.selected = isSelected();
+        s.focusable = isMarking();
+        s.focused = isMarking() && isFocusCell();
         s.invisible = !isValid() || !m_control->viewport()->rect().intersects(m_control->cellRect(m_col, m_row));
         return s;
     }
@@ -105,6 +111,13 @@ public:
     QAccessibleInterface *table() const override { return parent(); }
 
 private:
+    // The cell the keyboard works on: the in-place editor's while it is open and has the focus.
+    bool isFocusCell() const
+    {
+        return m_control->isEditorOpen() && m_control->editorCell() == QPoint(m_col, m_row)
+            && m_control->inplaceEditor()->hasFocus();
+    }
+
     bool isMarking() const
     {
         return isValid() && m_col >= m_control->fixedCols() && m_row >= m_control->fixedRows();
@@ -193,6 +206,18 @@ void TEmiStringGridAccessible::notifyCellChanged(TEmiStringGrid *grid, int col, 
     checked.checked = true;
     QAccessibleStateChangeEvent stateChanged(cell, checked);
     QAccessible::updateAccessibility(&stateChanged);
+}
+
+void TEmiStringGridAccessible::notifyCellFocused(TEmiStringGrid *grid, int col, int row)
+{
+    if (!QAccessible::isActive())
+        return;
+    auto *sheet = dynamic_cast<TEmiStringGridAccessible *>(QAccessible::queryAccessibleInterface(grid));
+    QAccessibleInterface *cell = sheet ? sheet->cell(col, row) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent focus(cell, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void *TEmiStringGridAccessible::interface_cast(QAccessible::InterfaceType type)

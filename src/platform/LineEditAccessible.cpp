@@ -159,12 +159,6 @@ void LineEditAccessible::scrollToSubstring(int startIndex, int)
     lineEdit()->setCursorPosition(startIndex);
 }
 
-QString LineEditAccessible::attributes(int offset, int *startOffset, int *endOffset) const
-{
-    *startOffset = *endOffset = offset;
-    return QString();
-}
-
 void LineEditAccessible::deleteText(int startOffset, int endOffset)
 {
     replaceText(startOffset, endOffset, QString());

@@ -162,12 +162,6 @@ void MemoAccessible::scrollToSubstring(int startIndex, int)
     memo()->ensureCursorVisible();
 }
 
-QString MemoAccessible::attributes(int offset, int *startOffset, int *endOffset) const
-{
-    *startOffset = *endOffset = offset;
-    return QString();
-}
-
 void MemoAccessible::deleteText(int startOffset, int endOffset)
 {
     replaceText(startOffset, endOffset, QString());

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+class Announcer;
 class ConfigurePage;
 class DataFolder;
 class HelpPage;
@@ -110,6 +111,8 @@ private:
     QLabel *SHOWDAY;
     QLabel *statcap;
     QTimer *Timer1;
+    // Tells a screen reader of changes away from the focus: the week score, the page in front.
+    Announcer *m_announcer;
 
     QDateTime startstamp;
     std::array<QString, 7> daynames;

@@ -29,7 +29,6 @@ public:
     QRect characterRect(int) const override { return QRect(); }
     int offsetAtPoint(const QPoint &) const override { return -1; }
     void scrollToSubstring(int, int) override {}
-    QString attributes(int, int *, int *) const override { return QString(); }
 
 private:
     QString m_text;
@@ -45,6 +44,8 @@ class TestBoundedTextInterface : public QObject
 private slots:
     void answers_data();
     void answers();
+    void wholeTextIsOneAttributeRun_data();
+    void wholeTextIsOneAttributeRun();
 };
 
 void TestBoundedTextInterface::answers_data()
@@ -111,6 +112,31 @@ void TestBoundedTextInterface::answers()
         : query > 0                 ? fixed.textAfterOffset(offset, type, &start, &end)
                                     : fixed.textAtOffset(offset, type, &start, &end);
     QTEST(piece, "piece");
+    QTEST(start, "start");
+    QTEST(end, "end");
+}
+
+void TestBoundedTextInterface::wholeTextIsOneAttributeRun_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::newRow("first character") << 0 << 0 << 2;
+    QTest::newRow("last character") << 1 << 0 << 2;
+    QTest::newRow("end") << 2 << 2 << 2;
+    QTest::newRow("past the end") << 5 << 2 << 2;
+    QTest::newRow("before the start") << -3 << 0 << 0;
+}
+
+// A reader joins the runs to find the text it says; a run ending at its own offset would lose
+// the last character.
+void TestBoundedTextInterface::wholeTextIsOneAttributeRun()
+{
+    QFETCH(int, offset);
+    const FixedText fixed(QStringLiteral("10"), 2);
+    int start = -5;
+    int end = -5;
+    QCOMPARE(fixed.attributes(offset, &start, &end), QString());
     QTEST(start, "start");
     QTEST(end, "end");
 }
