@@ -2,6 +2,7 @@
 
 #include "controls/ArrowBox.h"
 #include "model/NumberText.h"
+#include "platform/LineEditAccessible.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -12,6 +13,7 @@
 TAdjustor::TAdjustor(QWidget *parent)
     : TPanelEx(parent)
 {
+    LineEditAccessible::install();
     setSingleBorder(true);
     setBorderWidth(1);
     createParts();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 TArrowBox::TArrowBox(QWidget *owner, TStepCallback onStep, int firstTag)
@@ -34,6 +35,11 @@ QToolButton *TArrowBox::makeButton(const QString &caption, int tag, const char *
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->installEventFilter(this);
+    // A click without a mouse (a screen reader's press action) steps as the mouse's release does.
+    connect(button, &QToolButton::clicked, this, [this, tag] {
+        if (!FReleasing && FOnStep)
+            FOnStep(tag);
+    });
     return button;
 }
 
@@ -44,6 +50,11 @@ bool TArrowBox::eventFilter(QObject *watched, QEvent *event)
         auto *button = static_cast<QToolButton *>(watched);
         if (button->isEnabled() && FOnStep)
             FOnStep(button->property("tag").toInt());
+        // The click this release may give is the step just taken: the button handles the release
+        // here, while its click is known to be the mouse's.
+        const QScopedValueRollback releasing(FReleasing, true);
+        static_cast<QObject *>(button)->event(event);
+        return true;
     }
     return TPanelEx::eventFilter(watched, event);
 }

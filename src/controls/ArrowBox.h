@@ -7,7 +7,7 @@
 class QToolButton;
 
 // A pair of flat arrow buttons, one above the other. Each release of a mouse button on one of
-// them is one step, reported with that button's tag.
+// them is one step, reported with that button's tag; so is a click without the mouse.
 class TArrowBox : public TPanelEx
 {
     Q_OBJECT
@@ -38,4 +38,6 @@ private:
     int FUpHeight = 0;
     // Until ArrangeButtons first runs, the buttons follow the box: the upper at the top, the lower filling the rest.
     bool FAligned = true;
+    // While a mouse release is being handled: its click is no step of its own.
+    bool FReleasing = false;
 };

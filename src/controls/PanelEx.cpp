@@ -39,13 +39,15 @@ QRect TPanelEx::alignRect() const
     return contentsRect().marginsRemoved(QMargins(FBorderWidth, FBorderWidth, FBorderWidth, FBorderWidth));
 }
 
-bool TPanelEx::claimsKey(int key) const
+bool TPanelEx::claimsKey(int key, Qt::KeyboardModifiers modifiers) const
 {
     if (!FWantSpecial)
         return false;
     switch (key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
+        // Ctrl+Tab turns the page, from inside the panel too.
+        return !(modifiers & Qt::ControlModifier);
     case Qt::Key_Left:
     case Qt::Key_Up:
     case Qt::Key_Right:
@@ -60,7 +62,7 @@ bool TPanelEx::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (claimsKey(key->key())) {
+        if (claimsKey(key->key(), key->modifiers())) {
             // Handled here before QWidget::event would turn Tab into a focus move.
             if (event->type() == QEvent::KeyPress)
                 keyPressEvent(key);
@@ -76,7 +78,7 @@ void TPanelEx::keyPressEvent(QKeyEvent *event)
     emit keyDown(this, event->key(), event->modifiers());
     if (!event->text().isEmpty())
         emit keyPress(this, event->text());
-    if (!claimsKey(event->key()))
+    if (!claimsKey(event->key(), event->modifiers()))
         QFrame::keyPressEvent(event);
 }
 

@@ -26,8 +26,9 @@ public:
     // Where children are laid out: inside the border line and the border width.
     QRect alignRect() const;
 
-    // True for the keys the panel keeps while WantSpecial is set: Tab and the four arrows.
-    bool claimsKey(int key) const;
+    // True for the keys the panel keeps while WantSpecial is set: Tab (not Ctrl+Tab, which turns
+    // the page) and the four arrows.
+    bool claimsKey(int key, Qt::KeyboardModifiers modifiers) const;
 
 signals:
     void keyDown(QObject *sender, int key, Qt::KeyboardModifiers shift);

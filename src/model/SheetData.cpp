@@ -205,3 +205,8 @@ void SheetData::pullCurrentInside()
     if (canSelect)
         setCurrent(col, row, true);
 }
+
+QString SheetData::locationText(int col, int row)
+{
+    return QStringLiteral("Column %1,Row %2").arg(col + 1).arg(row + 1);
+}

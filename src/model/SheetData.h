@@ -32,6 +32,9 @@ public:
     // The text as a cell keeps it: each line break or NUL made a space, since the sheet file
     // holds one line a row and a NUL ends a file's text.
     static QString cellText(const QString &text);
+    // Where a cell is, as the user reads it: both numbers count from 1 and include the title
+    // column and row, so cell (1, 1) is "Column 2,Row 2".
+    static QString locationText(int col, int row);
     // Row `row` as the given texts, one a column: columns past the list's end are emptied,
     // those past the column count keep their texts. Raises cellChanged for each cell that changes.
     void setRowCells(int row, const QStringList &texts);

@@ -1,6 +1,7 @@
 #include "platform/EmiStringGrid.h"
 
 #include "platform/EmiStringGridAccessible.h"
+#include "platform/LineEditAccessible.h"
 
 #include "model/SheetData.h"
 
@@ -14,6 +15,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -28,6 +30,7 @@ TEmiStringGrid::TEmiStringGrid(QWidget *parent)
     , m_sheet(new SheetData(5, 5, this))
 {
     TEmiStringGridAccessible::install();
+    LineEditAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
     watchSheet();
     updateScrollBars();
@@ -416,14 +419,40 @@ void TEmiStringGrid::scrollToCell(const QPoint &cell)
 void TEmiStringGrid::mousePressEvent(QMouseEvent *e)
 {
     const QPoint pos = e->position().toPoint();
+    press(e->button(), e->modifiers(), pos, cellAt(pos));
+}
+
+void TEmiStringGrid::press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos, const QPoint &cell)
+{
     closeEditor();
     setFocus(Qt::MouseFocusReason);
-    if (e->button() == Qt::LeftButton) {
-        const QPoint cell = cellAt(pos);
-        if (isMarkingCell(cell))
-            pressCell(cell);
+    if (button == Qt::LeftButton && isMarkingCell(cell)) {
+        m_pressedCell = cell;
+        pressCell(cell);
     }
-    emit mouseDown(e->button(), e->modifiers(), pos);
+    emit mouseDown(button, modifiers, pos);
+}
+
+void TEmiStringGrid::release(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos)
+{
+    closeEditor();
+    emit mouseUp(button, modifiers, pos);
+    // The focus is back on the sheet; a screen reader hears the cell just pressed, as it is now.
+    const QPoint pressed = std::exchange(m_pressedCell, QPoint(-1, -1));
+    if (isMarkingCell(pressed))
+        TEmiStringGridAccessible::notifyCellFocused(this, pressed.x(), pressed.y());
+}
+
+// The cell need not be on screen: the press scrolls it into view, as a press on a cell that shows
+// only in part does.
+void TEmiStringGrid::clickCell(int col, int row)
+{
+    const QPoint cell(col, row);
+    if (!isMarkingCell(cell) || !isVisible() || !isEnabled())
+        return;
+    const QPoint pos = cellRect(col, row).center();
+    press(Qt::LeftButton, Qt::NoModifier, pos, cell);
+    release(Qt::LeftButton, Qt::NoModifier, pos);
 }
 
 // Shift and Ctrl change nothing: the editing grid selects no ranges by mouse.
@@ -458,10 +487,11 @@ void TEmiStringGrid::mouseMoveEvent(QMouseEvent *e)
 void TEmiStringGrid::mouseReleaseEvent(QMouseEvent *e)
 {
     const QPoint pos = e->position().toPoint();
-    closeEditor();
     // The left button is held by the grid until released; the others count only over the grid.
     if (e->button() == Qt::LeftButton || viewport()->rect().contains(pos))
-        emit mouseUp(e->button(), e->modifiers(), pos);
+        release(e->button(), e->modifiers(), pos);
+    else
+        closeEditor();
 }
 
 // --- Moves ---
@@ -659,8 +689,12 @@ void TEmiStringGrid::openEditor(const QPoint &cell)
     m_editor->setText(m_sheet->cell(cell.x(), cell.y()));
     m_editor->selectAll();
     placeEditor();
+    m_editor->setAccessibleName(TEmiStringGridAccessible::cellText(this, cell.x(), cell.y()));
     m_editor->show();
     m_editor->setFocus(Qt::OtherFocusReason);
+    // A press tells of its cell once, on the release.
+    if (!isMarkingCell(m_pressedCell))
+        TEmiStringGridAccessible::notifyCellFocused(this, cell.x(), cell.y());
 }
 
 void TEmiStringGrid::closeEditor()

@@ -91,6 +91,10 @@ public:
     // The cell under a viewport point: a line belongs to the cell before it; (-1, -1) for the
     // empty area beyond the last column or row.
     QPoint cellAt(const QPoint &pos) const;
+    // A left click on a cell of the marking area, press and release, for those who cannot point
+    // at it: the same events in the same order as the mouse gives them. Nothing elsewhere, nor
+    // while the grid is hidden or disabled.
+    void clickCell(int col, int row);
 
 signals:
     void selectCell(int col, int row, bool &canSelect);
@@ -141,6 +145,8 @@ private:
     void scrollRows(int delta);
     void scrollCols(int delta);
 
+    void press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos, const QPoint &cell);
+    void release(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos);
     void pressCell(const QPoint &cell);
     bool moveCurrentTo(const QPoint &cell, bool moveAnchor);
     void keyMove(int key, Qt::KeyboardModifiers modifiers);
@@ -168,6 +174,8 @@ private:
     // True while the editor handles a key it keeps; what it ignores of it then stops at the grid.
     bool m_keyKeptByEditor = false;
     QPoint m_editCell{-1, -1};
+    // The cell a left press is on, until its release.
+    QPoint m_pressedCell{-1, -1};
     QHash<int, int> m_colWidths;
     int m_defaultColWidth = 64;
     int m_defaultRowHeight = 24;

@@ -3,7 +3,10 @@
 #include "AccessibleFactory.h"
 #include "EmiStringGrid.h"
 #include "PartAccessible.h"
+#include "model/SheetData.h"
 #include "model/WeekScore.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -12,7 +15,9 @@ quint64 cellKey(int col, int row)
     return (quint64(quint32(col)) << 32) | quint32(row);
 }
 
-class CellAccessible : public PartAccessible<TEmiStringGrid>, public QAccessibleTableCellInterface
+class CellAccessible : public PartAccessible<TEmiStringGrid>,
+                       public QAccessibleTableCellInterface,
+                       public QAccessibleActionInterface
 {
 public:
     CellAccessible(TEmiStringGrid *grid, int col, int row)
@@ -32,7 +37,28 @@ public:
     {
         if (type == QAccessible::TableCellInterface)
             return static_cast<QAccessibleTableCellInterface *>(this);
+        if (type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface *>(this);
         return nullptr;
+    }
+
+    // A cell of the marking area is pressed as a click on it does it: marked when the sheet is
+    // armed, its place shown, the sheet parked and disarmed.
+    QStringList actionNames() const override
+    {
+        return isMarking() ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == pressAction() && isMarking())
+            m_control->clickCell(m_col, m_row);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+    QString localizedActionDescription(const QString &actionName) const override
+    {
+        if (actionName == pressAction() && isMarking())
+            return QStringLiteral("Mark the cell when the sheet is armed, and show its place");
+        return QString();
     }
 
     QString text(QAccessible::Text t) const override
@@ -43,6 +69,8 @@ public:
             return TEmiStringGridAccessible::cellText(m_control, m_col, m_row);
         if (t == QAccessible::Value)
             return m_control->cell(m_col, m_row);
+        if (t == QAccessible::Description && isMarking())
+            return SheetData::locationText(m_col, m_row);
         return QString();
     }
 
@@ -61,6 +89,8 @@ public:
         s.checkable = s.selectable;
         s.checked = isValid() && m_control->cell(m_col, m_row) == MarkText;
         s.selected = isSelected();
+        s.focusable = isMarking();
+        s.focused = isMarking() && isFocusCell();
         s.invisible = !isValid() || !m_control->viewport()->rect().intersects(m_control->cellRect(m_col, m_row));
         return s;
     }
@@ -81,6 +111,18 @@ public:
     QAccessibleInterface *table() const override { return parent(); }
 
 private:
+    // The cell the keyboard works on: the in-place editor's while it is open and has the focus.
+    bool isFocusCell() const
+    {
+        return m_control->isEditorOpen() && m_control->editorCell() == QPoint(m_col, m_row)
+            && m_control->inplaceEditor()->hasFocus();
+    }
+
+    bool isMarking() const
+    {
+        return isValid() && m_col >= m_control->fixedCols() && m_row >= m_control->fixedRows();
+    }
+
     QList<QAccessibleInterface *> headerAt(int col, int row) const
     {
         QAccessibleInterface *sheet = parent();
@@ -164,6 +206,18 @@ void TEmiStringGridAccessible::notifyCellChanged(TEmiStringGrid *grid, int col, 
     checked.checked = true;
     QAccessibleStateChangeEvent stateChanged(cell, checked);
     QAccessible::updateAccessibility(&stateChanged);
+}
+
+void TEmiStringGridAccessible::notifyCellFocused(TEmiStringGrid *grid, int col, int row)
+{
+    if (!QAccessible::isActive())
+        return;
+    auto *sheet = dynamic_cast<TEmiStringGridAccessible *>(QAccessible::queryAccessibleInterface(grid));
+    QAccessibleInterface *cell = sheet ? sheet->cell(col, row) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent focus(cell, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void *TEmiStringGridAccessible::interface_cast(QAccessible::InterfaceType type)

@@ -18,6 +18,9 @@ public:
     static void install();
     // Tells a listening screen reader that a cell's text, and so its mark, changed.
     static void notifyCellChanged(TEmiStringGrid *grid, int col, int row);
+    // Tells a listening screen reader that the keyboard now works on this cell, whether through
+    // the in-place editor over it or the sheet itself: it reads the cell, not an unnamed editor.
+    static void notifyCellFocused(TEmiStringGrid *grid, int col, int row);
 
     void *interface_cast(QAccessible::InterfaceType type) override;
     int childCount() const override;

@@ -1,5 +1,6 @@
 #include "ListBox.h"
 
+#include <QAccessible>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -39,4 +40,23 @@ void TListBox::setItemHeight(int height)
         return;
     m_itemHeight = height;
     doItemsLayout();
+}
+
+// Qt tells a screen reader of the entry the list stands on before it tells of the list taking the
+// focus, so the reader would hear the list but not the entry: it is told again once the focus
+// has settled.
+void TListBox::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    QMetaObject::invokeMethod(this, [this] { announceCurrent(); }, Qt::QueuedConnection);
+}
+
+void TListBox::announceCurrent()
+{
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid() || !QAccessible::isActive())
+        return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(current.row());
+    QAccessible::updateAccessibility(&event);
 }

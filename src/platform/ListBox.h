@@ -15,6 +15,11 @@ public:
     int itemHeight() const { return m_itemHeight; }
     void setItemHeight(int height);
 
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
 private:
+    void announceCurrent();
+
     int m_itemHeight = 16;
 };

@@ -1,8 +1,11 @@
 #include "Memo.h"
 
+#include "MemoAccessible.h"
+
 TMemo::TMemo(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    MemoAccessible::install();
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -2,6 +2,7 @@
 
 #include "ClipParts.h"
 #include "PageAccessible.h"
+#include "TabBarAccessible.h"
 
 #include <QEvent>
 #include <QPaintEvent>
@@ -15,6 +16,7 @@ TPageControl::TPageControl(QWidget *parent)
     , m_tabs(new QTabBar(this))
 {
     PageAccessible::install();
+    TabBarAccessible::install();
     // The control paints all of its ground itself, so the window paints none under it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_tabs->setDrawBase(false);

@@ -1,12 +1,14 @@
 #include "PictureBox.h"
 
 #include "ClipParts.h"
+#include "PictureBoxAccessible.h"
 
 #include <QPainter>
 
 PictureBox::PictureBox(QWidget *parent)
     : QWidget(parent)
 {
+    PictureBoxAccessible::install();
 }
 
 void PictureBox::setPicture(const QImage &picture)

@@ -61,9 +61,3 @@ int TScrollingCreditsAccessible::characterCount() const
     return int(plainText(credits()).size());
 }
 
-QString TScrollingCreditsAccessible::attributes(int offset, int *startOffset, int *endOffset) const
-{
-    *startOffset = offset;
-    *endOffset = offset;
-    return QString();
-}

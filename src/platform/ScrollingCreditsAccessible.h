@@ -1,12 +1,14 @@
 #pragma once
 
+#include "BoundedTextInterface.h"
+
 #include <QAccessibleWidget>
 
 class TScrollingCredits;
 
 // What a screen reader reads of the scrolling help: its lines as plain text, one line a line,
 // without their mark-up, wherever the scrolling has got to.
-class TScrollingCreditsAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+class TScrollingCreditsAccessible : public QAccessibleWidget, public BoundedTextInterface
 {
 public:
     explicit TScrollingCreditsAccessible(QWidget *credits);
@@ -34,7 +36,6 @@ public:
     QRect characterRect(int) const override { return QRect(); }
     int offsetAtPoint(const QPoint &) const override { return -1; }
     void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int *startOffset, int *endOffset) const override;
 
 private:
     TScrollingCredits *credits() const;

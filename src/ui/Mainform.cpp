@@ -8,6 +8,7 @@
 #include "model/NumberText.h"
 #include "model/ScoreText.h"
 #include "model/TextLines.h"
+#include "platform/Announcer.h"
 #include "platform/ColorButton.h"
 #include "platform/EmiStringGrid.h"
 #include "platform/ErrorHandler.h"
@@ -88,6 +89,7 @@ TForm1::TForm1(std::unique_ptr<DataFolder> folder, QWidget *parent)
     Tabber->addPage(TabSheet4, QStringLiteral("Configure"));
     Tabber->addPage(TabSheet5, QStringLiteral("Help"));
     buildStatusBar();
+    m_announcer = new Announcer(this);
 
     connectHandlers();
     TabSheet5->configureSpeedAdjustor();
@@ -201,6 +203,7 @@ void TForm1::exerbuttonClick() { tabsheet6->arm(); }
 void TForm1::totaliseClick()
 {
     m_book.calculate();
+    m_announcer->announce(QStringLiteral("Week score %1").arg(scoreText(m_book.weekScore())));
     TabSheet4->scrollTotalsToEnd();
     TabSheet1->erase1()->setEnabled(true);
     TabSheet1->totalise()->setEnabled(false);
@@ -267,6 +270,7 @@ void TForm1::TabberChange()
             TabSheet5->restartScrolling();
         statcap->setText(QString::fromLatin1(texts.status));
         statcap->adjustSize();
+        m_announcer->announce(QStringLiteral("%1. %2").arg(windowTitle(), statcap->text()));
         return;
     }
 }

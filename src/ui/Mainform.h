@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+class Announcer;
 class ConfigurePage;
 class DataFolder;
 class DayLabel;
@@ -111,6 +112,8 @@ private:
     DayLabel *SHOWDAY;
     QLabel *statcap;
     QTimer *Timer1;
+    // Tells a screen reader of changes away from the focus: the week score, the page in front.
+    Announcer *m_announcer;
 
     QDateTime startstamp;
     std::array<QString, 7> daynames;

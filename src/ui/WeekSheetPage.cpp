@@ -1,5 +1,6 @@
 #include "WeekSheetPage.h"
 
+#include "model/SheetData.h"
 #include "platform/ColorButton.h"
 #include "platform/EmiStringGrid.h"
 #include "platform/Fonts.h"
@@ -84,6 +85,11 @@ WeekSheetPage::WeekSheetPage(WeekBook &book, WeekBook::Sheet sheet, QWidget *par
                       QStringLiteral("Click this Button each Time\nBefore Making a Choice"));
     m_button->setTextColor(Colors::clYellow);
     m_button->setAccessibleName(QLatin1String(names.buttonName));
+    describeArming();
+    connect(&book, &WeekBook::armedChanged, this, [this](WeekBook::Sheet which, bool) {
+        if (which == m_sheet)
+            describeArming();
+    });
 
     setTabOrder(m_grid, m_button);
 }
@@ -110,6 +116,14 @@ void WeekSheetPage::buildInstructions()
     m_instructions->setColor(m_instructionsColor);
     m_instructions->show();
     setTabOrder(m_button, m_instructions);
+}
+
+// The button looks the same armed or not; a screen reader is told which, and told when it changes.
+void WeekSheetPage::describeArming()
+{
+    m_button->setAccessibleDescription(m_book.isArmed(m_sheet)
+                                           ? QStringLiteral("Armed: the next cell pressed is marked")
+                                           : QStringLiteral("Not armed: press to mark the next cell pressed"));
 }
 
 void WeekSheetPage::arm()
@@ -162,5 +176,5 @@ void ParkGrid(TEmiStringGrid *grid)
 
 QString locationText(int col, int row)
 {
-    return QStringLiteral("Column %1,Row %2").arg(col + 1).arg(row + 1);
+    return SheetData::locationText(col, row);
 }

@@ -45,6 +45,7 @@ protected:
 
 private:
     void buildInstructions();
+    void describeArming();
 
     WeekBook &m_book;
     const WeekBook::Sheet m_sheet;

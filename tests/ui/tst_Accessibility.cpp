@@ -5,6 +5,7 @@
 #include "controls/Adjustor.h"
 #include "controls/ArrowBox.h"
 #include "model/Clock.h"
+#include "platform/ColorButton.h"
 #include "platform/EmiStringGrid.h"
 #include "platform/ListBox.h"
 #include "platform/Memo.h"
@@ -18,11 +19,16 @@
 #include "common/SmallFolder.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUrl>
+
+#include <memory>
 
 class TestAccessibility : public QObject
 {
@@ -43,7 +49,28 @@ private slots:
     void hiddenControlsAreNotFound();
     void linkOpensItsAddress();
 
+    void cellPressMarksArmedSheet();
+    void cellPressOnDisarmedSheetShowsPlace();
+    void titleCellsOfferNoPress_data();
+    void titleCellsOfferNoPress();
+    void keysOnParkedSheetAfterPressFollowKeyTable();
+    void armingButtonTellsWhetherArmed();
+    void calculateAndPageChangeLeaveANotice();
+    void focusedCellIsTheEditorsCell();
+    void tabInFrontIsSelected();
+    void pagesShowOnlyTheOneInFront();
+    void speedBoxReadsItsWholeValue();
+    void arrowPressStepsAsAClick_data();
+    void arrowPressStepsAsAClick();
+    void ctrlTabLeavesSpeedBox();
+    void picturesAreNamedGraphics_data();
+    void picturesAreNamedGraphics();
+
 private:
+    void activate();
+    void showPage(const char *page);
+    QAccessibleInterface *cell(const char *grid, int col, int row) const;
+
     template<typename T>
     T *c(const char *name) const
     {
@@ -81,6 +108,25 @@ void TestAccessibility::cleanup()
     m_form.reset();
     Clock::setNowForTesting({});
     TPJHotLabel::setOpener({});
+}
+
+// The keyboard focus and the shortcuts need the window to be the active one.
+void TestAccessibility::activate()
+{
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+// As the user brings a page to the front: through its tab.
+void TestAccessibility::showPage(const char *page)
+{
+    auto *pages = c<TPageControl>("Tabber");
+    pages->tabBar()->setCurrentIndex(pages->indexOfPage(c<QWidget>(page)));
+}
+
+QAccessibleInterface *TestAccessibility::cell(const char *grid, int col, int row) const
+{
+    return iface(grid)->tableInterface()->cellAt(row, col);
 }
 
 void TestAccessibility::windowIsAFrameNamedByItsCaption()
@@ -229,6 +275,257 @@ void TestAccessibility::linkOpensItsAddress()
     QCOMPARE(opened, QList<QUrl>{QUrl(label->url())});
     QVERIFY(link->state().focusable);
 }
+
+void TestAccessibility::cellPressMarksArmedSheet()
+{
+    showPage("TabSheet2");
+    auto *grid = c<TEmiStringGrid>("Health");
+    QAccessibleActionInterface *press = cell("Health", 4, 2)->actionInterface();
+    QVERIFY(press);
+    QCOMPARE(press->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    QTest::mouseClick(c<TColorButton>("Hbutton"), Qt::LeftButton);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(grid->cell(4, 2), QStringLiteral("Y"));
+    QCOMPARE(c<QLabel>("locate")->text(), QStringLiteral("Column 5,Row 3"));
+    // Parked again, nothing shows as selected, and the editor is closed as after a release.
+    QCOMPARE(iface("Health")->tableInterface()->selectedCellCount(), 0);
+    QVERIFY(grid->col() >= 8 && grid->row() >= 101);
+    QVERIFY(!grid->isEditorOpen());
+    // The release disarmed the sheet: the next press marks nothing.
+    cell("Health", 5, 2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(grid->cell(5, 2), QStringLiteral(" "));
+    QCOMPARE(c<QLabel>("locate")->text(), QStringLiteral("Column 6,Row 3"));
+    QCOMPARE(cell("Health", 4, 2)->text(QAccessible::Name), QStringLiteral("Tea, THU, marked"));
+}
+
+void TestAccessibility::cellPressOnDisarmedSheetShowsPlace()
+{
+    showPage("tabsheet6");
+    auto *grid = c<TEmiStringGrid>("exergrid");
+    // Far down the sheet, out of view: the press scrolls it in, as a press on a half-shown cell does.
+    const QString before = grid->cell(7, 100);
+    QVERIFY(before != QStringLiteral("Y"));
+    cell("exergrid", 7, 100)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(grid->cell(7, 100), before);
+    QCOMPARE(c<QLabel>("locateb")->text(), QStringLiteral("Column 8,Row 101"));
+    QVERIFY(grid->topRow() > 1);
+    QVERIFY(grid->col() >= 8 && grid->row() >= 101);
+}
+
+void TestAccessibility::titleCellsOfferNoPress_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::newRow("corner") << 0 << 0;
+    QTest::newRow("day") << 3 << 0;
+    QTest::newRow("item") << 0 << 2;
+}
+
+void TestAccessibility::titleCellsOfferNoPress()
+{
+    QFETCH(int, col);
+    QFETCH(int, row);
+    showPage("TabSheet2");
+    QTest::mouseClick(c<TColorButton>("Hbutton"), Qt::LeftButton);
+    QAccessibleActionInterface *actions = cell("Health", col, row)->actionInterface();
+    QVERIFY(actions);
+    QVERIFY(actions->actionNames().isEmpty());
+    const QString before = c<TEmiStringGrid>("Health")->cell(col, row);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(c<TEmiStringGrid>("Health")->cell(col, row), before);
+    QVERIFY(c<QLabel>("locate")->text().isEmpty());
+}
+
+// A press leaves the sheet parked with the focus; keys then do what they do on any parked sheet.
+void TestAccessibility::keysOnParkedSheetAfterPressFollowKeyTable()
+{
+    activate();
+    showPage("TabSheet3");
+    auto *grid = c<TEmiStringGrid>("indulge");
+    cell("indulge", 1, 1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTest::mouseClick(c<TColorButton>("indbutton"), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(grid->cell(7, 100), QStringLiteral("Y"));
+    QCOMPARE(c<QLabel>("locatea")->text(), QStringLiteral("Column 8,Row 101"));
+    // The editor has the focus now and passes Tab on to the parked sheet.
+    QCOMPARE(QApplication::focusWidget(), grid->inplaceEditor());
+    QTest::keyClick(grid->inplaceEditor(), Qt::Key_Tab);
+    QCOMPARE(grid->cell(1, 1), QStringLiteral("Y"));
+    QCOMPARE(c<QLabel>("locatea")->text(), QStringLiteral("Column 2,Row 2"));
+}
+
+void TestAccessibility::armingButtonTellsWhetherArmed()
+{
+    showPage("TabSheet2");
+    QAccessibleInterface *button = iface("Hbutton");
+    QCOMPARE(button->text(QAccessible::Description), QStringLiteral("Not armed: press to mark the next cell pressed"));
+    QTest::mouseClick(c<TColorButton>("Hbutton"), Qt::LeftButton);
+    QCOMPARE(button->text(QAccessible::Description), QStringLiteral("Armed: the next cell pressed is marked"));
+    // The other sheets stay as they were.
+    QCOMPARE(iface("indbutton")->text(QAccessible::Description), QStringLiteral("Not armed: press to mark the next cell pressed"));
+    cell("Health", 1, 3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(button->text(QAccessible::Description), QStringLiteral("Not armed: press to mark the next cell pressed"));
+}
+
+// The program's notices, as a screen reader finds them when it looks.
+void TestAccessibility::calculateAndPageChangeLeaveANotice()
+{
+    m_form->SHOWDAYDblClick();
+    QTest::mouseClick(c<TColorButton>("totalise"), Qt::LeftButton);
+    // One mark on each sheet: 30 - 20 + 50.
+    QCOMPARE(iface("Gcap")->text(QAccessible::Name), QStringLiteral("000060"));
+    QAccessibleInterface *notice = iface("announcer");
+    QCOMPARE(notice->role(), QAccessible::Notification);
+    QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("Week score 000060"));
+    QVERIFY(!notice->state().invisible);
+    QVERIFY(!notice->state().focusable);
+    QTest::keyClick(c<TPageControl>("Tabber")->tabBar(), Qt::Key_Right);
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Vivelta <Healthy Food>"));
+    QCOMPARE(notice->text(QAccessible::Name),
+             QStringLiteral("Vivelta <Healthy Food>. 30 Points are Scored for Each Healthy Food Choice"));
+}
+
+// Where the keyboard works on a sheet: the cell under the open editor.
+void TestAccessibility::focusedCellIsTheEditorsCell()
+{
+    activate();
+    showPage("TabSheet2");
+    auto *grid = c<TEmiStringGrid>("Health");
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QVERIFY(cell("Health", 7, 100)->state().focused);
+    QVERIFY(!cell("Health", 6, 100)->state().focused);
+    QCOMPARE(cell("Health", 7, 100)->text(QAccessible::Description), QStringLiteral("Column 8,Row 101"));
+    // The editor itself is named after its cell.
+    QCOMPARE(QAccessible::queryAccessibleInterface(grid->inplaceEditor())->text(QAccessible::Name),
+             QStringLiteral("row 101, SUN, not marked"));
+}
+
+void TestAccessibility::tabInFrontIsSelected()
+{
+    QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(c<TPageControl>("Tabber")->tabBar());
+    QCOMPARE(tabs->role(), QAccessible::PageTabList);
+    QCOMPARE(tabs->childCount(), 6);
+    QStringList names;
+    QList<bool> selected;
+    for (int i = 0; i < tabs->childCount(); ++i) {
+        QAccessibleInterface *tab = tabs->child(i);
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        QCOMPARE(tabs->indexOfChild(tab), i);
+        QVERIFY(tab->state().selectable);
+        names << tab->text(QAccessible::Name);
+        selected << bool(tab->state().selected);
+    }
+    QCOMPARE(names, (QStringList{"Main", "Healthy Food", "Indulgences", "Exercises", "Configure", "Help"}));
+    QCOMPARE(selected, (QList<bool>{true, false, false, false, false, false}));
+    tabs->child(4)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(c<TPageControl>("Tabber")->activePage(), c<QWidget>("TabSheet4"));
+    QVERIFY(tabs->child(4)->state().selected);
+    QVERIFY(!tabs->child(0)->state().selected);
+}
+
+void TestAccessibility::pagesShowOnlyTheOneInFront()
+{
+    showPage("TabSheet5");
+    showPage("TabSheet2");
+    for (const char *page : {"TabSheet1", "TabSheet3", "tabsheet6", "TabSheet4", "TabSheet5"})
+        QVERIFY2(iface(page)->state().invisible, page);
+    QVERIFY(!iface("TabSheet2")->state().invisible);
+    showPage("TabSheet1");
+    QVERIFY(!iface("TabSheet1")->state().invisible);
+    QVERIFY(iface("TabSheet2")->state().invisible);
+}
+
+void TestAccessibility::speedBoxReadsItsWholeValue()
+{
+    showPage("TabSheet5");
+    QAccessibleInterface *box = iface("FEdit");
+    QCOMPARE(box->role(), QAccessible::EditableText);
+    QCOMPARE(box->text(QAccessible::Value), QStringLiteral("10"));
+    QAccessibleTextInterface *text = box->textInterface();
+    QCOMPARE(text->text(0, -1), QStringLiteral("10"));
+    c<QLineEdit>("FEdit")->setCursorPosition(2);
+    int start = -1;
+    int end = -1;
+    // What a reader asks for when it says the line the caret stands on.
+    QCOMPARE(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end), QStringLiteral("10"));
+    QCOMPARE(start, 0);
+    QCOMPARE(end, 2);
+    // A reader says the text of the attribute runs it covers: one run, the whole value.
+    text->attributes(0, &start, &end);
+    QCOMPARE(start, 0);
+    QCOMPARE(end, 2);
+}
+
+void TestAccessibility::arrowPressStepsAsAClick_data()
+{
+    QTest::addColumn<bool>("coarse");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<int>("position");
+    QTest::newRow("fine up") << false << true << 15;
+    QTest::newRow("coarse up") << true << true << 20;
+    QTest::newRow("fine down at the minimum") << false << false << 10;
+}
+
+void TestAccessibility::arrowPressStepsAsAClick()
+{
+    QFETCH(bool, coarse);
+    QFETCH(bool, up);
+    QFETCH(int, position);
+    showPage("TabSheet5");
+    auto *twist = c<TAdjustor>("twist");
+    TArrowBox *box = coarse ? twist->coarseBox() : twist->fineBox();
+    QToolButton *button = up ? box->upButton() : box->downButton();
+    QAccessibleActionInterface *press = QAccessible::queryAccessibleInterface(button)->actionInterface();
+    QVERIFY(press);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(int(twist->position()), position);
+    QCOMPARE(c<QLineEdit>("FEdit")->text(), QString::number(position));
+    // The mouse still steps once a click, not twice.
+    twist->setPosition(50);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(int(twist->position()), 50 + (up ? 1 : -1) * (coarse ? 10 : 5));
+}
+
+void TestAccessibility::ctrlTabLeavesSpeedBox()
+{
+    activate();
+    showPage("TabSheet5");
+    auto *box = c<QLineEdit>("FEdit");
+    box->setFocus(Qt::TabFocusReason);
+    QVERIFY(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
+    // From the last page round to the first.
+    QCOMPARE(c<TPageControl>("Tabber")->activePage(), c<QWidget>("TabSheet1"));
+    QVERIFY(!box->hasFocus());
+    // Tab alone still belongs to the adjustor.
+    showPage("TabSheet5");
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QCOMPARE(c<TPageControl>("Tabber")->activePage(), c<QWidget>("TabSheet5"));
+}
+
+void TestAccessibility::picturesAreNamedGraphics_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("Image1") << "Image1" << "A person holding a yoga back-bend on an exercise mat";
+    QTest::newRow("Image2") << "Image2" << "A person leaping with arms spread";
+}
+
+void TestAccessibility::picturesAreNamedGraphics()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, said);
+    QAccessibleInterface *picture = iface(qPrintable(name));
+    QCOMPARE(picture->role(), QAccessible::Graphic);
+    QCOMPARE(picture->text(QAccessible::Name), said);
+    QVERIFY(picture->imageInterface());
+    QCOMPARE(picture->imageInterface()->imageDescription(), said);
+    QVERIFY(!picture->state().focusable);
+}
+
 
 int main(int argc, char *argv[])
 {

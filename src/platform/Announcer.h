@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QWidget>
+
+// Where the program tells a screen reader something that changed away from the keyboard focus (a
+// new week score, the page now in front): each message appears to the reader as a notification,
+// which it speaks. The announcer itself draws nothing and takes no room, no clicks and no focus.
+class Announcer : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Announcer(QWidget *parent);
+
+    void announce(const QString &message);
+};

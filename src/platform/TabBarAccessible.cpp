@@ -1,0 +1,123 @@
+#include "TabBarAccessible.h"
+
+#include "AccessibleFactory.h"
+#include "PartAccessible.h"
+
+#include <QTabBar>
+
+namespace {
+
+class TabAccessible : public PartAccessible<QTabBar>, public QAccessibleActionInterface
+{
+public:
+    TabAccessible(QTabBar *tabs, int index)
+        : PartAccessible(tabs)
+        , m_index(index)
+    {
+    }
+
+    int index() const { return m_index; }
+
+    bool isValid() const override { return m_control && m_index < m_control->count(); }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return QString();
+        if (t == QAccessible::Name)
+            return m_control->tabText(m_index);
+        if (t == QAccessible::Description)
+            return m_control->tabToolTip(m_index);
+        return QString();
+    }
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return QRect();
+        const QRect r = m_control->tabRect(m_index);
+        return QRect(m_control->mapToGlobal(r.topLeft()), r.size());
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        const bool inFront = m_control->currentIndex() == m_index;
+        s.selectable = true;
+        s.selected = inFront;
+        s.focusable = m_control->focusPolicy() != Qt::NoFocus;
+        s.focused = inFront && m_control->hasFocus();
+        s.disabled = !m_control->isTabEnabled(m_index) || !m_control->isEnabled();
+        s.invisible = !m_control->isVisible() || !m_control->rect().intersects(m_control->tabRect(m_index));
+        return s;
+    }
+
+    // As a click on the tab: the user brings the page to the front.
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == pressAction() && isValid() && !state().disabled)
+            m_control->setCurrentIndex(m_index);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    int m_index;
+};
+
+} // namespace
+
+TabBarAccessible::TabBarAccessible(QWidget *tabs)
+    : QAccessibleWidget(tabs, QAccessible::PageTabList)
+{
+}
+
+TabBarAccessible::~TabBarAccessible()
+{
+    for (QAccessible::Id id : std::as_const(m_tabs))
+        QAccessible::deleteAccessibleInterface(id);
+}
+
+void TabBarAccessible::install()
+{
+    installAccessibleFactory<accessibleFor<QTabBar, TabBarAccessible>>();
+}
+
+int TabBarAccessible::childCount() const
+{
+    return static_cast<QTabBar *>(widget())->count();
+}
+
+QAccessibleInterface *TabBarAccessible::child(int index) const
+{
+    if (index < 0 || index >= childCount())
+        return nullptr;
+    while (m_tabs.size() <= index)
+        m_tabs << QAccessible::registerAccessibleInterface(
+            new TabAccessible(static_cast<QTabBar *>(widget()), int(m_tabs.size())));
+    return QAccessible::accessibleInterface(m_tabs.at(index));
+}
+
+int TabBarAccessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    const auto *tab = dynamic_cast<const TabAccessible *>(child);
+    if (!tab || tab->index() >= m_tabs.size() || QAccessible::accessibleInterface(m_tabs.at(tab->index())) != child)
+        return -1;
+    return tab->index();
+}
+
+QAccessibleInterface *TabBarAccessible::childAt(int x, int y) const
+{
+    auto *tabs = static_cast<QTabBar *>(widget());
+    return child(tabs->tabAt(tabs->mapFromGlobal(QPoint(x, y))));
+}
