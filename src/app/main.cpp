@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "ScreenFit.h"
 #include "ShutdownSignals.h"
 #include "ToolkitEnvironment.h"
 #include "platform/VivApplication.h"
@@ -10,6 +11,7 @@
 #include <QClipboard>
 #include <QSessionManager>
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -52,7 +54,8 @@ int main(int argc, char *argv[])
     // in the middle of its save.
     std::signal(SIGXFSZ, SIG_IGN);
     ToolkitEnvironment toolkitEnvironment;
-    VivApplication app(argc, argv);
+    const std::unique_ptr<VivApplication> application = ScreenFit::makeApplication(argc, argv, toolkitEnvironment);
+    VivApplication &app = *application;
     toolkitEnvironment.restore();
     // From here on SIGTERM, SIGHUP and SIGINT end the program by its ordinary path, whatever it is
     // doing: an open error box closes, and what the program holds is saved.
