@@ -56,6 +56,7 @@ private slots:
     void placedGeometryKeepsTheFrameOnTheArea();
     void placeOnScreenFitsTheScreen();
     void pagesScrollInAShrunkWindow();
+    void windowShowsTheProgramsIcon();
 
 private:
     void startFromFullFolder();
@@ -442,6 +443,14 @@ void TestMainform::pagesScrollInAShrunkWindow()
     QCOMPARE(button->visibleRegion().boundingRect().height(), button->height());
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(300, 16));
     QVERIFY(m_form->book().isArmed(WeekBook::Sheet::Health));
+}
+
+// The program's own icon in every size the package installs, not the toolkit's generic one.
+void TestMainform::windowShowsTheProgramsIcon()
+{
+    const QIcon icon = m_form->windowIcon();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
 }
 
 int main(int argc, char *argv[])
