@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <optional>
 #include <vector>
 
 // Settings that the toolkit reads from the environment once, while the application object is
@@ -15,10 +16,21 @@ public:
     ToolkitEnvironment(const ToolkitEnvironment &) = delete;
     ToolkitEnvironment &operator=(const ToolkitEnvironment &) = delete;
 
+    // Everything the toolkit draws is scaled by this factor on top of the desktop's scale and of
+    // any factor the user set.
+    void scaleBy(double factor);
+
     void restore();
 
 private:
-    void setUnlessSet(const char *name, const char *value);
+    struct Setting
+    {
+        QByteArray name;
+        std::optional<QByteArray> userValue;
+    };
 
-    std::vector<QByteArray> m_setHere;
+    void setUnlessSet(const char *name, const char *value);
+    void set(const char *name, const QByteArray &value);
+
+    std::vector<Setting> m_setHere;
 };

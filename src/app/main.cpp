@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "RunningInstance.h"
+#include "ScreenFit.h"
 #include "ShutdownSignals.h"
 #include "ToolkitEnvironment.h"
 #include "platform/VivApplication.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QSessionManager>
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -75,7 +77,8 @@ int main(int argc, char *argv[])
     // death without the save.
     std::signal(SIGPIPE, SIG_IGN);
     ToolkitEnvironment toolkitEnvironment;
-    VivApplication app(argc, argv);
+    const std::unique_ptr<VivApplication> application = ScreenFit::makeApplication(argc, argv, toolkitEnvironment);
+    VivApplication &app = *application;
     toolkitEnvironment.restore();
     // From here on SIGTERM, SIGHUP and SIGINT end the program by its ordinary path, whatever it is
     // doing: an open error box closes, and what the program holds is saved.

@@ -1,5 +1,9 @@
 #include "HintStyle.h"
 
+#include "Colors.h"
+
+#include <QWidget>
+
 HintStyle::HintStyle(QStyle *base)
     : QProxyStyle(base)
 {
@@ -11,4 +15,13 @@ int HintStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidg
     if (hint == SH_ToolTip_WakeUpDelay)
         return m_hintPause;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+void HintStyle::polish(QWidget *widget)
+{
+    QProxyStyle::polish(widget);
+    // Set on the window as it first shows, so a theme changed while the program runs reaches no
+    // box or menu either.
+    if (widget->isWindow())
+        widget->setPalette(Colors::palette());
 }

@@ -2,7 +2,9 @@
 
 #include <QProxyStyle>
 
-// The desktop style with a settable pause before tool tips show.
+// The desktop style with a settable pause before tool tips show. Every window it polishes takes the
+// program's own palette: message boxes, hints and context menus are windows of their own, which
+// inherit nothing from the main window, and would otherwise take the desktop theme's colours.
 class HintStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -15,6 +17,9 @@ public:
 
     int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
                   QStyleHintReturn *returnData = nullptr) const override;
+
+    using QProxyStyle::polish;
+    void polish(QWidget *widget) override;
 
 private:
     int m_hintPause = 500;

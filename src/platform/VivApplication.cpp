@@ -3,10 +3,24 @@
 #include "HintStyle.h"
 
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <cstdio>
+
+namespace {
+
+// The icon the package installs, in every size it has, for title bars and task bar buttons.
+QIcon programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/vivelta-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace
 
 VivApplication::VivApplication(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -14,6 +28,7 @@ VivApplication::VivApplication(int &argc, char **argv)
     , m_style(new HintStyle)
 {
     setStyle(m_style);
+    setWindowIcon(programIcon());
     ErrorHandler::setSink([this](const QString &message) { handleError(message); });
 }
 

@@ -33,6 +33,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -173,7 +174,8 @@ void TForm1::connectHandlers()
 
 void TForm1::layoutClientArea()
 {
-    Tabber->setGeometry(0, 0, width(), height() - StatusHeight);
+    QWidget *pageArea = m_pageScroller ? static_cast<QWidget *>(m_pageScroller) : Tabber;
+    pageArea->setGeometry(0, 0, width(), height() - StatusHeight);
     stat->setGeometry(0, height() - StatusHeight, width(), StatusHeight);
 }
 
@@ -289,7 +291,26 @@ void TForm1::placeOnScreen()
     QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
     if (frame.isNull())
         frame = NominalFrame;
-    setGeometry(placedGeometry(shownOn->availableGeometry(), size(), frame));
+    const QRect placed = placedGeometry(shownOn->availableGeometry(), size(), frame);
+    if (placed.width() < ClientWidth || placed.height() < ClientHeight)
+        scrollPages();
+    setGeometry(placed);
+}
+
+// A screen too small for the window even at the smallest scale: the pages keep their layout and
+// scroll, so every control can still be reached.
+void TForm1::scrollPages()
+{
+    if (m_pageScroller)
+        return;
+    m_pageScroller = new QScrollArea(this);
+    m_pageScroller->setObjectName(QStringLiteral("pageScroller"));
+    m_pageScroller->setFrameShape(QFrame::NoFrame);
+    m_pageScroller->setWidgetResizable(true);
+    Tabber->setMinimumSize(ClientWidth, ClientHeight - StatusHeight);
+    m_pageScroller->setWidget(Tabber);
+    m_pageScroller->show();
+    layoutClientArea();
 }
 
 QRect TForm1::placedGeometry(const QRect &available, const QSize &client, const QMargins &frame)

@@ -15,6 +15,7 @@ class DayLabel;
 class HelpPage;
 class MainPage;
 class QLabel;
+class QScrollArea;
 class QTimer;
 class TALStatusBar;
 class TPageControl;
@@ -49,6 +50,7 @@ public:
     void CentreMainPage();
     // Places the window before it first shows: its frame centred on the available area of its
     // screen, the window shrunk when its frame would not fit, its title bar never off the area.
+    // A window shrunk below its layout scrolls its page area.
     void placeOnScreen();
     // The client geometry that placeOnScreen gives a client area of the given size, in a frame with
     // the given margins, on the given available area.
@@ -93,6 +95,7 @@ private:
     void buildStatusBar();
     void connectHandlers();
     void layoutClientArea();
+    void scrollPages();
     void applyStartupColours();
     void placeRunTotal();
     void saveAll();
@@ -102,6 +105,7 @@ private:
     std::unique_ptr<DataFolder> m_folder;
 
     TPageControl *Tabber;
+    QScrollArea *m_pageScroller = nullptr;
     MainPage *TabSheet1;
     WeekSheetPage *TabSheet2;
     WeekSheetPage *TabSheet3;

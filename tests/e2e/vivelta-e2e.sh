@@ -3,7 +3,7 @@
 #   vivelta-e2e.sh EXECUTABLE SCENARIO
 # Scenarios: first-run, second-run, week, page-keys, item-list-tab, editor-shift-y,
 # calculate-by-keys, sigterm, signal-full-disk, sigpipe, display-lost, damaged-sheet, second-instance, signal-in-box,
-# signal-in-shutdown-box, display-lost-in-box, fifo-item-list, launcher LAUNCHER,
+# signal-in-shutdown-box, display-lost-in-box, fifo-item-list, small-screen, launcher LAUNCHER,
 # command-line LAUNCHER VERSION.
 # Exits 77 (skipped) when Xvfb is missing; every other missing tool is a failure.
 set -u
@@ -62,9 +62,12 @@ wait_until() {
   fail "timed out after ${seconds}s waiting for $what"
 }
 
+# start_display [SIZE PANEL [DPI]]: a screen of SIZE (1600x1000), a panel of PANEL pixels along its
+# bottom edge (none) and the desktop's scale given as Xft.dpi (none set: 100 %).
 start_display() {
+  local size=${1:-1600x1000} panel=${2:-0} dpi=${3:-}
   # -displayfd lets the server pick a free display number, so parallel tests never collide.
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   wait_until 20 "Xvfb to start" test -s "$work/displayfd"
   DISPLAY=":$(head -n1 "$work/displayfd")"
@@ -75,12 +78,23 @@ start_display() {
   # Xvfb may name its display a moment before it takes connections.
   wait_until 20 "Xvfb to take connections" sh -c 'xprop -root >/dev/null 2>&1'
   # A window manager, so that Alt+F4 closes a window the way a user closes it.
+  # The window manager keeps the panel's strip out of the available area, as a desktop panel does.
+  sed "s|<bottom>0</bottom>|<bottom>$panel</bottom>|" /etc/xdg/openbox/rc.xml >"$work/openbox-rc.xml"
+  grep -q "<bottom>$panel</bottom>" "$work/openbox-rc.xml" || fail "no margins in /etc/xdg/openbox/rc.xml"
   start_window_manager
   wait_until 20 "the window manager" window_manager_running
+  local width=${size%x*} height=${size#*x}
+  wait_until 20 "the available area" sh -c \
+    "xprop -root _NET_WORKAREA | grep -q '= 0, 0, $width, $((height - panel))'"
+  # The desktop's scale, set as desktops set it once the session runs.
+  if [ -n "$dpi" ]; then
+    xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi" ||
+      fail "could not set the desktop's scale"
+  fi
 }
 
 start_window_manager() {
-  openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+  openbox --sm-disable --config-file "$work/openbox-rc.xml" >>"$work/openbox.log" 2>&1 &
   wm_pid=$!
 }
 
@@ -151,6 +165,13 @@ click_at() {
   oy=$(xwininfo -id "$w" | awk '/Absolute upper-left Y/ {print $NF}')
   xdotool mousemove --sync $((ox + x)) $((oy + y))
   xdotool click --repeat "$count" --delay 120 1
+}
+
+# click_scaled WINDOW SCALE X Y: clicks at a point given in the layout's pixels (96 dpi) of a
+# window whose content is drawn SCALE times as large.
+click_scaled() {
+  click_at "$1" "$(awk -v v="$3" -v s="$2" 'BEGIN {printf "%d", v * s + 0.5}')" \
+                "$(awk -v v="$4" -v s="$2" 'BEGIN {printf "%d", v * s + 0.5}')"
 }
 
 client_size() { xwininfo -id "$1" | awk '/^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print w "x" h}'; }
@@ -397,6 +418,41 @@ scenario_calculate_by_keys() {
   close_with_alt_f4 "$main"
   expect_content cfig.vtz '000030\r\n'
   expect_content tot.cfg '30'
+}
+
+# The client's rectangle on the screen: x y width height.
+client_rect() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                           /^ *Width:/ {w=$2} /^ *Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# A laptop at 125 % (1366 x 768, Xft.dpi 120) with a 30-pixel panel: the window at the desktop's
+# scale would be 1461 x 813. It opens whole on the available area, its content shrunk alike in
+# both directions, and the Healthy Food arming button and a cell take real clicks.
+scenario_small_screen() {
+  start_display 1366x768 30 120
+  write_full_folder
+  start_app "$exe"
+  local main x y w h left right top bottom scale
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  read -r x y w h < <(client_rect "$main")
+  read -r left right top bottom < <(xprop -id "$main" _NET_FRAME_EXTENTS | tr -d ',' | awk '{print $3, $4, $5, $6}')
+  [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] && [ $((x + w + right)) -le 1366 ] &&
+    [ $((y + h + bottom)) -le 738 ] || fail "window at $x,$y ${w}x$h (frame $left $right $top $bottom) is not inside 1366 x 738"
+  scale=$(awk -v w="$w" 'BEGIN {print w / 1169}')
+  awk -v s="$scale" -v h="$h" 'BEGIN {d = h - 650 * s; exit !(s < 1.25 && d < 1.5 && d > -1.5)}' ||
+    fail "client area ${w}x$h is not the layout's 1169 x 650 shrunk alike"
+  keys_to "$main" ctrl+Tab
+  wait_until 5 "the Healthy Food page" title_is "$main" "Vivelta <Healthy Food>"
+  # As in the week: the arming button, then the MON cell of row 1.
+  click_scaled "$main" "$scale" $((4 + 6 + 419)) $((34 + 480 + 16))
+  click_scaled "$main" "$scale" $((4 + 2 + 300 + 2 + 35)) $((34 + 24 + 2 + 12))
+  close_with_alt_f4 "$main"
+  expect_sheet_file Hfood.txt
+  local row1
+  row1=$(line_of Hfood.txt 4)
+  [ "$(echo "$row1" | cut -d, -f2)" = "Y" ] || fail "Hfood.txt row 1 is \"$row1\", expected Y in the MON field"
+  [ "$(grep -c Y "$data/Hfood.txt")" -eq 1 ] || fail "Hfood.txt holds more than one mark"
 }
 
 # Starts the program on a full folder whose item list and running total come back changed only if
@@ -705,6 +761,7 @@ case "$scenario" in
   signal-in-shutdown-box) scenario_signal_in_shutdown_box ;;
   display-lost-in-box) scenario_display_lost_in_box ;;
   fifo-item-list) scenario_fifo_item_list ;;
+  small-screen) scenario_small_screen ;;
   launcher) scenario_launcher ;;
   command-line) scenario_command_line ;;
   *) echo "unknown scenario: $scenario"; exit 2 ;;

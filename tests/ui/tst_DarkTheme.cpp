@@ -1,8 +1,10 @@
 // Under a dark desktop theme the window looks as it does under a light one: every text drawn on
 // the program's fixed colours keeps a contrast of at least 4.5:1, measured on the real window's
-// pixels.
+// pixels. The windows that pop up over it, error boxes, context menus and hints, take the same
+// light palette.
 
 #include "controls/Adjustor.h"
+#include "model/AppError.h"
 #include "model/Clock.h"
 #include "platform/EmiStringGrid.h"
 #include "platform/PageControl.h"
@@ -13,12 +15,17 @@
 #include "common/SmallFolder.h"
 
 #include <QAbstractScrollArea>
+#include <QContextMenuEvent>
 #include <QHash>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -95,6 +102,10 @@ private slots:
     void textsKeepTheirContrast_data();
     void textsKeepTheirContrast();
     void systemColoursKeepTheirLightValues();
+    void errorBoxTakesTheProgramsPalette();
+    void contextMenusTakeTheProgramsPalette_data();
+    void contextMenusTakeTheProgramsPalette();
+    void hintsTakeTheProgramsPalette();
 
 private:
     template<typename T>
@@ -111,7 +122,12 @@ private:
 
 void TestDarkTheme::initTestCase()
 {
+    // As a theme gives it: the application's palette, and those of the kinds of window it colours
+    // apart.
     QApplication::setPalette(darkPalette());
+    QApplication::setPalette(darkPalette(), "QMenu");
+    QApplication::setPalette(darkPalette(), "QMessageBoxLabel");
+    QToolTip::setPalette(darkPalette());
 }
 
 void TestDarkTheme::init()
@@ -193,6 +209,104 @@ void TestDarkTheme::systemColoursKeepTheirLightValues()
     QCOMPARE(c<QWidget>("Memexercise")->palette().color(QPalette::Text), QColor(Qt::black));
     QCOMPARE(c<QWidget>("statcap")->palette().color(QPalette::Window), QColor(0xef, 0xef, 0xef));
     QApplication::setPalette(darkPalette());
+}
+
+namespace {
+
+// Runs the action, which opens a window that waits for the user (an error box, a context menu), and
+// returns that window's palette and picture as it stood open; then closes it.
+std::pair<QPalette, QImage> shownWhileOpen(const std::function<void()> &action)
+{
+    std::pair<QPalette, QImage> shown;
+    bool captured = false;
+    auto capture = [&] {
+        QWidget *open = QApplication::activePopupWidget();
+        if (!open)
+            open = QApplication::activeModalWidget();
+        if (!open || captured)
+            return;
+        captured = true;
+        shown = {open->palette(), open->grab().toImage()};
+        if (auto *box = qobject_cast<QMessageBox *>(open))
+            box->done(QMessageBox::Ok);
+        else
+            open->close();
+    };
+    // A box waits in a loop of its own, where the timer fires; a menu pops up and returns at once.
+    QTimer whileWaiting;
+    whileWaiting.setSingleShot(true);
+    QObject::connect(&whileWaiting, &QTimer::timeout, capture);
+    whileWaiting.start(0);
+    action();
+    capture();
+    return shown;
+}
+
+} // namespace
+
+// An error box shown by the application's error handler.
+void TestDarkTheme::errorBoxTakesTheProgramsPalette()
+{
+    auto *app = VivApplication::instance();
+    app->setErrorReporter({});
+    const auto [palette, shot] = shownWhileOpen([app] {
+        app->guard([] { throw AppError(QStringLiteral("Cannot open file indsave.txt")); });
+        app->showPendingErrors();
+    });
+    QCOMPARE(palette.color(QPalette::Window), QColor(0xef, 0xef, 0xef));
+    QCOMPARE(palette.color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(palette.color(QPalette::Button), QColor(0xef, 0xef, 0xef));
+    QCOMPARE(palette.color(QPalette::ButtonText), QColor(Qt::black));
+    QColor background;
+    QVERIFY(textContrast(shot, &background) >= 4.5);
+    QCOMPARE(background, QColor(0xef, 0xef, 0xef));
+}
+
+void TestDarkTheme::contextMenusTakeTheProgramsPalette_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("item list") << "Memhealth";
+    QTest::newRow("instructions") << "hmem";
+    QTest::newRow("speed value") << "FEdit";
+}
+
+// The menu a text box offers on a right click (cut, copy, paste...).
+void TestDarkTheme::contextMenusTakeTheProgramsPalette()
+{
+    QFETCH(QString, control);
+    QWidget *widget = c<QWidget>(qPrintable(control));
+    bringToFront(widget);
+    if (auto *scrolled = qobject_cast<QAbstractScrollArea *>(widget))
+        widget = scrolled->viewport();
+    const auto [palette, shot] = shownWhileOpen([widget] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(widget, &event);
+    });
+    QCOMPARE(palette.color(QPalette::Window), QColor(0xef, 0xef, 0xef));
+    QCOMPARE(palette.color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(palette.color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(palette.color(QPalette::Text), QColor(Qt::black));
+    QColor background;
+    QVERIFY(textContrast(shot, &background) >= 4.5);
+    QVERIFY2(background.lightness() > 200, qPrintable(background.name()));
+}
+
+void TestDarkTheme::hintsTakeTheProgramsPalette()
+{
+    QWidget *button = c<QWidget>("Hbutton");
+    bringToFront(button);
+    QToolTip::showText(button->mapToGlobal(QPoint(10, 10)), button->toolTip(), button);
+    QWidget *tip = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible())
+            tip = window;
+    QVERIFY(tip);
+    QCOMPARE(tip->palette().color(QPalette::ToolTipBase), QColor(0xff, 0xff, 0xdc));
+    QCOMPARE(tip->palette().color(QPalette::ToolTipText), QColor(Qt::black));
+    QColor background;
+    QVERIFY(textContrast(tip->grab().toImage(), &background) >= 4.5);
+    QCOMPARE(background, QColor(0xff, 0xff, 0xdc));
+    QToolTip::hideText();
 }
 
 // The piece of the window, in its own coordinates, where the control draws its text.

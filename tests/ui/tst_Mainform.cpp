@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,6 +55,8 @@ private slots:
     void placedGeometryKeepsTheFrameOnTheArea_data();
     void placedGeometryKeepsTheFrameOnTheArea();
     void placeOnScreenFitsTheScreen();
+    void pagesScrollInAShrunkWindow();
+    void windowShowsTheProgramsIcon();
 
 private:
     void startFromFullFolder();
@@ -419,6 +423,37 @@ void TestMainform::placeOnScreenFitsTheScreen()
     QCOMPARE(m_form->size(), QSize(qMin(1169, area.width() - 16), qMin(650, area.height() - 42)));
     // The pages and the status bar follow the window's size.
     QCOMPARE(c<TALStatusBar>("stat")->geometry().bottom(), m_form->height() - 1);
+}
+
+// On a screen too small even at the smallest scale (the offscreen screen is 800 x 600) the pages
+// keep their layout and scroll, so the arming button can still be reached; the status bar stays.
+void TestMainform::pagesScrollInAShrunkWindow()
+{
+    startFromFullFolder();
+    QVERIFY(!m_form->findChild<QScrollArea *>());
+    m_form->placeOnScreen();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    auto *scroller = m_form->findChild<QScrollArea *>(QStringLiteral("pageScroller"));
+    QVERIFY(scroller);
+    QCOMPARE(scroller->geometry(), QRect(0, 0, m_form->width(), m_form->height() - 48));
+    QCOMPARE(c<TPageControl>("Tabber")->size(), QSize(1169, 602));
+    QCOMPARE(c<TALStatusBar>("stat")->geometry(), QRect(0, m_form->height() - 48, m_form->width(), 48));
+    c<TPageControl>("Tabber")->setActivePage(c<QWidget>("TabSheet2"));
+    auto *button = c<TColorButton>("Hbutton");
+    QVERIFY(button->visibleRegion().boundingRect() != button->rect());
+    scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
+    QCOMPARE(button->visibleRegion().boundingRect().height(), button->height());
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(300, 16));
+    QVERIFY(m_form->book().isArmed(WeekBook::Sheet::Health));
+}
+
+// The program's own icon in every size the package installs, not the toolkit's generic one.
+void TestMainform::windowShowsTheProgramsIcon()
+{
+    const QIcon icon = m_form->windowIcon();
+    QVERIFY(!icon.isNull());
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
 }
 
 int main(int argc, char *argv[])
