@@ -186,14 +186,6 @@ QStringList SheetData::rows(int row) const
     return texts;
 }
 
-std::span<const QString> SheetData::rowTexts(int row) const
-{
-    const auto it = m_rows.constFind(row);
-    if (it == m_rows.cend())
-        return {};
-    return {it->constData(), size_t(it->size())};
-}
-
 QStringList SheetData::cols(int col) const
 {
     QStringList texts;

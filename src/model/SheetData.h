@@ -6,7 +6,6 @@
 #include <QRect>
 #include <QStringList>
 
-#include <span>
 
 // The data of one week sheet: a text for every cell, addressed by (column, row) from 0, the counts,
 // the title rows and columns, and the current cell with its anchor. The grid widget shows it and
@@ -49,10 +48,9 @@ public:
 
     // Row i as colCount texts; column i as rowCount texts.
     QStringList rows(int row) const;
-    // The texts row i keeps, without a copy: as many as were ever set in it, which may be fewer or
-    // more than colCount (a missing one is empty; those past colCount are not shown). Valid until
-    // the sheet next changes.
-    std::span<const QString> rowTexts(int row) const;
+    // The texts row i keeps: as many as were ever set in it, which may be fewer or more than
+    // colCount (a missing one is empty; those past colCount are not shown).
+    QStringList rowTexts(int row) const { return m_rows.value(row); }
     QStringList cols(int col) const;
 
     QStringList rowTitles() const { return m_rowTitles; }

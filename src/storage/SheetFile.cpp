@@ -345,21 +345,20 @@ Out *writeAscii(Out *out, QLatin1StringView text)
 }
 
 // The cells each row writes: its texts up to the column count (a missing one is empty).
-using WrittenRows = std::vector<std::span<const QString>>;
+using WrittenRows = std::vector<QStringList>;
 
 WrittenRows writtenRows(const SheetData &sheet)
 {
     WrittenRows rows;
     rows.reserve(size_t(sheet.rowCount()));
     for (int r = 0; r < sheet.rowCount(); ++r) {
-        const std::span<const QString> stored = sheet.rowTexts(r);
-        rows.push_back(stored.first(std::min(stored.size(), size_t(sheet.colCount()))));
+        rows.push_back(sheet.rowTexts(r).mid(0, sheet.colCount()));
     }
     return rows;
 }
 
 // A lone empty field would be an empty line; the quotes keep the row visible.
-bool isLoneEmptyField(const SheetData &sheet, std::span<const QString> cells)
+bool isLoneEmptyField(const SheetData &sheet, const QStringList &cells)
 {
     return sheet.colCount() == 1 && (cells.empty() || cells.front().isEmpty());
 }
@@ -368,7 +367,7 @@ const QLatin1StringView LineEnd("\r\n");
 
 QString countsText(const SheetData &sheet)
 {
-    return numberToText(sheet.rowCount()) + LineEnd + numberToText(sheet.colCount()) + LineEnd;
+    return NumberText::write(sheet.rowCount()) + LineEnd + NumberText::write(sheet.colCount()) + LineEnd;
 }
 
 // The exact length of the sheet's file, and in ascii whether every character of it is ASCII.
@@ -376,7 +375,7 @@ qsizetype sheetFileLength(const SheetData &sheet, const WrittenRows &rows, const
 {
     char16_t seen = 0;
     qsizetype length = counts.size();
-    for (const std::span<const QString> &cells : rows) {
+    for (const QStringList &cells : rows) {
         length += LineEnd.size();
         if (isLoneEmptyField(sheet, cells)) {
             length += 2;
@@ -396,15 +395,15 @@ void writeSheetFile(const SheetData &sheet, const WrittenRows &rows, const QStri
 {
     for (const QChar c : counts)
         *out++ = Out(c.unicode());
-    for (const std::span<const QString> &cells : rows) {
+    for (const QStringList &cells : rows) {
         if (isLoneEmptyField(sheet, cells)) {
             out = writeAscii(out, QLatin1StringView("\"\""));
         } else {
             for (int c = 0; c < sheet.colCount(); ++c) {
                 if (c > 0)
                     *out++ = ',';
-                if (size_t(c) < cells.size())
-                    out = writeField(out, cells[size_t(c)]);
+                if (c < cells.size())
+                    out = writeField(out, cells[c]);
             }
         }
         out = writeAscii(out, LineEnd);
