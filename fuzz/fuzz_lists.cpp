@@ -44,7 +44,7 @@ void fuzzSorting(const QStringList &lines)
         const QString &after = sorted.at(i);
         check(after.isEmpty() ? before.isEmpty() : before.isEmpty() || collator.compare(before, after) <= 0);
     }
-    check(splitLines(sortedEditorText(sorted)) == sorted);
+    check(splitLines(listFileText(sorted)) == sorted);
 }
 
 void fuzzRunningTotal(const QString &editor)
@@ -53,8 +53,8 @@ void fuzzRunningTotal(const QString &editor)
     const qsizetype firstEnd = editor.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
     const QString rest = firstEnd < 0 ? QString() : editor.mid(firstEnd);
     for (const qint32 total : {qint32(0), qint32(-150), qint32(2147483647)}) {
-        const QString written = replaceFirstLine(editor, numberToText(total));
-        check(written == numberToText(total) + rest);
+        const QString written = replaceFirstLine(editor, NumberText::write(total));
+        check(written == NumberText::write(total) + rest);
         check(NumberText::tryRead(splitLines(written).value(0)) == total);
     }
 }

@@ -25,7 +25,7 @@ void fuzzNumber(const QString &text)
 {
     const auto value = NumberText::tryRead(text);
     if (value)
-        check(NumberText::tryRead(numberToText(*value)) == value);
+        check(NumberText::tryRead(NumberText::write(*value)) == value);
 }
 
 // The throwing reader agrees with tryRead. Once an input: throwing is slow under the sanitizers,

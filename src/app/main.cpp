@@ -109,7 +109,7 @@ int main(int argc, char *argv[])
     QObject::connect(&runningInstance, &RunningInstance::raiseRequested, &form, [&form] { bringToFront(form); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager &) { form.close(); });
 
-    app.guard([&] { form.FormCreate(); });
+    ErrorHandler::guard([&] { form.FormCreate(); });
     // A start-up error is shown before the window; the window opens once the box is closed.
     app.showPendingErrors();
     if (!app.quitRequested()) {
@@ -119,7 +119,7 @@ int main(int argc, char *argv[])
     }
 
     form.hide();
-    app.guard([&] { form.FormDestroy(); });
+    ErrorHandler::guard([&] { form.FormDestroy(); });
     app.showPendingErrors();
     Form1 = nullptr;
     const int exitCode = app.errorsUnshown() ? 1 : 0;

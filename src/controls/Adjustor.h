@@ -35,8 +35,6 @@ public:
     qint16 position() const { return FPosition; }
     void setPosition(qint16 value);
 
-    TArrowBox *fineBox() const { return FFineBox; }
-    TArrowBox *coarseBox() const { return FCoarseBox; }
     QLineEdit *valueBox() const { return FEdit; }
 
 signals:

@@ -64,10 +64,6 @@ public:
     int shadowDeep() const { return FShadowDeep; }
     void setShadowDeep(int deep);
 
-    // Read-only view of the gradient's colours, entry 0 being the start colour.
-    TColor colorTableEntry(int index) const { return FColorTable.at(index); }
-    int colorCount() const { return FColorCount; }
-
 signals:
     // A left button pressed and released over the label.
     void clicked();

@@ -1,7 +1,5 @@
 #include "ItemList.h"
 
-#include "model/TextLines.h"
-
 #include <QLocale>
 
 #include <algorithm>
@@ -94,10 +92,4 @@ QStringList sortItemLines(const QStringList &lines, const QCollator &collator)
     for (const Keyed &entry : keyed)
         sorted.append(entry.line);
     return sorted;
-}
-
-QString sortedEditorText(const QStringList &sortedLines)
-{
-    // The same form as a list file: every line followed by a line break.
-    return listFileText(sortedLines);
 }

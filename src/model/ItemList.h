@@ -8,6 +8,3 @@ QCollator itemCollator();
 
 // Ascending by the collator, empty lines first; lines that compare equal all stay, in their old order.
 QStringList sortItemLines(const QStringList &lines, const QCollator &collator);
-
-// The editor text for sorted lines: every line followed by "\r\n", so no lines give an empty text.
-QString sortedEditorText(const QStringList &sortedLines);

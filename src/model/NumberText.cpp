@@ -90,11 +90,6 @@ std::optional<qint32> tryRead(const QString &text)
 
 } // namespace NumberText
 
-QString numberToText(qint32 value)
-{
-    return NumberText::write(value);
-}
-
 qint32 textToNumber(const QString &text)
 {
     if (const auto value = NumberText::tryRead(text))

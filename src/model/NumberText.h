@@ -16,7 +16,6 @@ std::optional<qint32> tryRead(const QString &text);
 
 } // namespace NumberText
 
-QString numberToText(qint32 value);
 // Throws AppError("'<text>' is not a valid integer value") with the text as given, a byte-order
 // mark in it named, since it would not show.
 qint32 textToNumber(const QString &text);

@@ -93,11 +93,11 @@ void WeekBook::setItemList(Sheet which, const QString &text)
 void WeekBook::sortItemList(Sheet which)
 {
     const QStringList sorted = sortItemLines(splitLines(itemList(which)), itemCollator());
-    setItemList(which, sortedEditorText(sorted));
+    setItemList(which, listFileText(sorted));
     sheet(which).setRowTitles(sorted);
 }
 
 QString WeekBook::runTotalFile() const
 {
-    return replaceFirstLine(m_runTotalFile, numberToText(m_runTotal));
+    return replaceFirstLine(m_runTotalFile, NumberText::write(m_runTotal));
 }

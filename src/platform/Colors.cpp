@@ -94,11 +94,6 @@ QColor toQColor(TColor c)
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-TColor fromQColor(const QColor &c)
-{
-    return rgb(c.red(), c.green(), c.blue());
-}
-
 TColor lighten(TColor c) { return shifted(c, 64); }
 TColor darken(TColor c) { return shifted(c, -64); }
 

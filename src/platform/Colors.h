@@ -52,7 +52,6 @@ const QPalette &palette();
 
 // Resolves system colours through the program's own palette.
 QColor toQColor(TColor c);
-TColor fromQColor(const QColor &c);
 
 // Each channel raised (lowered) by 64, capped at 255 (floored at 0); system colours resolved first.
 TColor lighten(TColor c);

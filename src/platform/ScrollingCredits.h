@@ -57,7 +57,6 @@ public:
 
     // Where the top of line 0 is drawn while animating.
     int scrollOffset() const { return m_offset; }
-    bool timerActive() const { return m_timer.isActive(); }
 
     // Resolves one line's mark-up against the base font and colour.
     static Line parseLine(const QString &line, const QFont &base, const QColor &baseColor);

@@ -18,7 +18,6 @@ public:
     void setBrushColor(TColor color);
 
     void setFillsParent(bool fills);
-    bool fillsParent() const { return m_fillsParent; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

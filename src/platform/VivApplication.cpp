@@ -1,5 +1,6 @@
 #include "platform/VivApplication.h"
 
+#include "ErrorHandler.h"
 #include "HintStyle.h"
 
 #include <QFileInfo>

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/ErrorHandler.h"
-
 #include <QApplication>
 #include <QStringList>
 #include <functional>
@@ -36,13 +34,6 @@ public:
     int hintPause() const;
 
     bool notify(QObject *receiver, QEvent *event) override;
-
-    // Runs one handler; an error it raises is reported and ends it. Returns whether it completed.
-    template<typename Handler>
-    bool guard(Handler &&handler)
-    {
-        return ErrorHandler::guard(std::forward<Handler>(handler));
-    }
 
     // Reports an error: queued as an error box (or handed to the test reporter).
     void handleError(const QString &message);

@@ -1,13 +1,25 @@
 #include "controls/Adjustor.h"
 #include "controls/ArrowBox.h"
 #include "platform/Fonts.h"
-#include "ui/HelpPage.h"
+
+#include "common/Named.h"
 
 #include <QLineEdit>
 #include <QToolButton>
 #include <QtTest>
 
 namespace {
+
+// The two arrow boxes, found by their names as the adjustor makes them.
+TArrowBox *fineBox(const TAdjustor &a)
+{
+    return named<TArrowBox>(&a, "FFineBox");
+}
+
+TArrowBox *coarseBox(const TAdjustor &a)
+{
+    return named<TArrowBox>(&a, "FCoarseBox");
+}
 
 struct Arrows
 {
@@ -16,8 +28,8 @@ struct Arrows
 
 Arrows arrows(const TAdjustor &a)
 {
-    return {a.fineBox()->upButton()->isEnabled(), a.fineBox()->downButton()->isEnabled(),
-            a.coarseBox()->upButton()->isEnabled(), a.coarseBox()->downButton()->isEnabled()};
+    return {fineBox(a)->upButton()->isEnabled(), fineBox(a)->downButton()->isEnabled(),
+            coarseBox(a)->upButton()->isEnabled(), coarseBox(a)->downButton()->isEnabled()};
 }
 
 void emptyBox(QLineEdit *edit)
@@ -38,7 +50,7 @@ private slots:
     void init();
     void cleanup();
     void constructedValues();
-    void twistSetupReportsZeroTenTen();
+    void setUpReportsZeroTenTen();
     void arrowsFollowPosition_data();
     void arrowsFollowPosition();
     void typing_data();
@@ -66,21 +78,27 @@ void tst_Adjustor::initTestCase()
     Fonts::registerFonts();
 }
 
-// The help page's adjustor, as the window builds and sets it up, listened to from the start.
+// An adjustor placed at the help page's size and given, in declaration order, the settings the
+// help page gives its speed adjustor: limits 10 to 100, steps 5 and 10. Listened to from the start.
 void tst_Adjustor::init()
 {
-    auto *page = new HelpPage;
-    form = page;
-    twist = page->twist();
+    form = new QWidget;
+    twist = new TAdjustor(form);
+    twist->setGeometry(962, 248, 65, 57);
     reported.clear();
     connect(twist, &TAdjustor::adjust, this, [this](QObject *sender, int position) {
         QCOMPARE(sender, twist);
         reported.append(position);
     });
-    page->configureSpeedAdjustor();
-    page->resize(1161, 564);
-    page->show();
-    QVERIFY(QTest::qWaitForWindowActive(page));
+    twist->setWantSpecial(true);
+    twist->setBigAdjustment(10);
+    twist->setSmallAdjustment(5);
+    twist->setMaximum(100);
+    twist->setMinimum(10);
+    twist->setPosition(10);
+    form->resize(1161, 564);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
 }
 
 void tst_Adjustor::cleanup()
@@ -107,11 +125,12 @@ void tst_Adjustor::constructedValues()
     // Client width: two arrow boxes and the value box between them.
     const int frame = 2 * adjustor.frameWidth();
     QCOMPARE(adjustor.width() - frame,
-             2 * adjustor.fineBox()->width() + QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("WWW")));
-    QCOMPARE(adjustor.fineBox()->width(), QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("W")) + 2);
+             2 * fineBox(adjustor)->width() + QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("WWW")));
+    QCOMPARE(fineBox(adjustor)->width(), QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("W")) + 2);
 }
 
-void tst_Adjustor::twistSetupReportsZeroTenTen()
+// Setting the limits sets the position to the minimum on the way, once before it becomes 10.
+void tst_Adjustor::setUpReportsZeroTenTen()
 {
     QCOMPARE(reported, QList<int>({0, 10, 10}));
     QCOMPARE(twist->valueBox()->text(), QStringLiteral("10"));
@@ -243,7 +262,7 @@ void tst_Adjustor::arrowClickSteps()
     QFETCH(Qt::MouseButton, button);
     twist->setPosition(50);
     reported.clear();
-    TArrowBox *box = coarse ? twist->coarseBox() : twist->fineBox();
+    TArrowBox *box = coarse ? coarseBox(*twist) : fineBox(*twist);
     QTest::mouseClick(up ? box->upButton() : box->downButton(), button);
     QTEST(int(twist->position()), "position");
     QCOMPARE(reported.size(), 1);
@@ -257,7 +276,7 @@ void tst_Adjustor::arrowClickFocusesValueBox()
     other->show();
     other->setFocus();
     QVERIFY(other->hasFocus());
-    QTest::mouseClick(twist->coarseBox()->upButton(), Qt::LeftButton);
+    QTest::mouseClick(coarseBox(*twist)->upButton(), Qt::LeftButton);
     QCOMPARE(int(twist->position()), 20);
     QVERIFY(twist->valueBox()->hasFocus());
 }
@@ -265,7 +284,7 @@ void tst_Adjustor::arrowClickFocusesValueBox()
 void tst_Adjustor::doubleClickGivesTwoSteps()
 {
     // A double click as the window system delivers it: press, release, press, double click, release.
-    QToolButton *up = twist->fineBox()->upButton();
+    QToolButton *up = fineBox(*twist)->upButton();
     QTest::mousePress(up, Qt::LeftButton);
     QTest::mouseRelease(up, Qt::LeftButton);
     QTest::mousePress(up, Qt::LeftButton);
@@ -277,7 +296,7 @@ void tst_Adjustor::doubleClickGivesTwoSteps()
 void tst_Adjustor::disabledArrowGivesNoStep()
 {
     reported.clear();
-    QTest::mouseClick(twist->fineBox()->downButton(), Qt::LeftButton);
+    QTest::mouseClick(fineBox(*twist)->downButton(), Qt::LeftButton);
     QCOMPARE(int(twist->position()), 10);
     QVERIFY(reported.isEmpty());
 }
@@ -285,17 +304,17 @@ void tst_Adjustor::disabledArrowGivesNoStep()
 void tst_Adjustor::buttonsArrangedForPlacedSize()
 {
     QCOMPARE(twist->size(), QSize(65, 57));
-    for (TArrowBox *box : {twist->fineBox(), twist->coarseBox()}) {
+    for (TArrowBox *box : {fineBox(*twist), coarseBox(*twist)}) {
         const int c = box->alignRect().height();
         QCOMPARE(c, 57 - 2 * twist->frameWidth() - 2);
         // An odd height gives the extra pixel to the lower button.
         QCOMPARE(box->upButton()->geometry(), QRect(0, 0, box->width(), c / 2));
         QCOMPARE(box->downButton()->geometry(), QRect(0, c / 2, box->width(), c - c / 2));
     }
-    QCOMPARE(twist->fineBox()->x(), twist->alignRect().left());
-    QCOMPARE(twist->coarseBox()->geometry().right(), twist->alignRect().right());
-    QCOMPARE(twist->valueBox()->x(), twist->fineBox()->geometry().right() + 1);
-    QCOMPARE(twist->valueBox()->geometry().right() + 1, twist->coarseBox()->x());
+    QCOMPARE(fineBox(*twist)->x(), twist->alignRect().left());
+    QCOMPARE(coarseBox(*twist)->geometry().right(), twist->alignRect().right());
+    QCOMPARE(twist->valueBox()->x(), fineBox(*twist)->geometry().right() + 1);
+    QCOMPARE(twist->valueBox()->geometry().right() + 1, coarseBox(*twist)->x());
 }
 
 void tst_Adjustor::valueBoxNotSelectedOnTab()
@@ -312,8 +331,8 @@ void tst_Adjustor::valueBoxNotSelectedOnTab()
 
 void tst_Adjustor::hints()
 {
-    QCOMPARE(twist->fineBox()->toolTip(), QStringLiteral("Fine Adjustment"));
-    QCOMPARE(twist->coarseBox()->toolTip(), QStringLiteral("Coarse Adjustment"));
+    QCOMPARE(fineBox(*twist)->toolTip(), QStringLiteral("Fine Adjustment"));
+    QCOMPARE(coarseBox(*twist)->toolTip(), QStringLiteral("Coarse Adjustment"));
 }
 
 QTEST_MAIN(tst_Adjustor)

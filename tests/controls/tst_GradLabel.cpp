@@ -1,6 +1,7 @@
 #include "controls/Gradlabl.h"
 #include "platform/Fonts.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QtTest>
 
@@ -49,55 +50,35 @@ int glyphCount(const QImage &mask)
     return n;
 }
 
-// a * b / c rounded to the nearest integer, halves away from zero, as the gradient's bands are placed.
-int mulDiv(qint64 a, qint64 b, qint64 c)
+// The gradient's colours from left to right, each once however many columns it covers. The label
+// is given a caption of full blocks, which ink every column of their advance, and is made exactly
+// as wide as the caption: the gradient, built at the label's width, then reaches the caption
+// unscaled, and at over 383 columns every one of its 255 bands is at least one column wide and the
+// last two, the first of which shows (the caption starts a column in).
+QList<QColor> gradientBands(TGradLabel &label)
 {
-    const qint64 product = a * b;
-    const qint64 magnitude = (qAbs(product) + qAbs(c / 2)) / qAbs(c);
-    return int((product < 0) != (c < 0) ? -magnitude : magnitude);
-}
-
-// The label's gradient bands over its whole size, each band in its colour from the table.
-QImage gradientBands(const TGradLabel &label)
-{
-    QImage bands(label.size(), QImage::Format_RGB32);
-    QPainter p(&bands);
-    for (int i = 0; i <= label.colorCount(); ++i) {
-        const int left = mulDiv(i, label.width(), label.colorCount());
-        const int right = mulDiv(i + 1, label.width(), label.colorCount());
-        p.fillRect(left, 0, right - left, label.height(), Colors::toQColor(label.colorTableEntry(i)));
+    QFont blocks(QStringLiteral("DejaVu Sans Mono"));
+    blocks.setPixelSize(40);
+    label.setFont(blocks);
+    label.setCaption(QString(17, QChar(0x2588)));
+    label.setTxType(TGradLabel::TyGradient);
+    const QFontMetrics fm(blocks);
+    const int width = fm.horizontalAdvance(label.caption());
+    if (width < 384)
+        qFatal("the caption is only %d pixels wide", width);
+    label.resize(width, fm.height() + 2);
+    const QImage img = renderOver(label, Page);
+    const int y = 1 + fm.ascent() / 2;
+    QList<QColor> bands;
+    for (int x = 1; x < width; ++x) {
+        const QColor c = img.pixelColor(x, y);
+        // Where two blocks meet at a fraction of a pixel, a column can be left bare.
+        if (c == Page)
+            continue;
+        if (bands.isEmpty() || bands.last() != c)
+            bands << c;
     }
     return bands;
-}
-
-// The label drawn the straightforward way, every routine straight onto the page at each paint:
-// what the label showed before it kept its picture, and must still show pixel for pixel.
-QImage directDrawing(const TGradLabel &label)
-{
-    QImage img(label.size(), QImage::Format_RGB32);
-    img.fill(Page);
-    QPainter p(&img);
-    QFont f = label.font();
-    f.setStyleStrategy(QFont::NoAntialias);
-    p.setFont(f);
-    p.setPen(Colors::toQColor(label.fontColor()));
-    if (label.shadow())
-        ShadowText(p, 1, 1, label.shadowDeep(), label.shadowDeep(), Colors::toQColor(label.shadowColor()),
-                   label.caption());
-    switch (label.txType()) {
-    case TGradLabel::TyBitmap:
-        if (label.border())
-            OutlineText(p, 1, 1, Colors::toQColor(label.borderColor()), label.caption());
-        FillText(p, 1, 1, label.texture(), label.caption());
-        break;
-    case TGradLabel::TyGradient:
-        FillText(p, 1, 1, gradientBands(label), label.caption());
-        break;
-    case TGradLabel::TyOutline:
-        OutlineText(p, 1, 1, Colors::toQColor(label.borderColor()), label.caption());
-        break;
-    }
-    return img;
 }
 
 QImage twoColourTexture()
@@ -155,8 +136,9 @@ private slots:
     void repaintRules();
     void shadowColourUsedOnceShadowOn();
     void switchingToGradientUsesCurrentColours();
-    void keptPictureMatchesDirectDrawing_data();
-    void keptPictureMatchesDirectDrawing();
+    void gradientSqueezedToCaption();
+    void keptPictureMatchesFirstPaint_data();
+    void keptPictureMatchesFirstPaint();
     void changeAfterPaintShowsAsDrawnAfresh_data();
     void changeAfterPaintShowsAsDrawnAfresh();
 };
@@ -180,44 +162,51 @@ void tst_GradLabel::constructedValues()
     QCOMPARE(label.endColor(), Colors::clGreen);
     QCOMPARE(label.txType(), TGradLabel::TyGradient);
     QCOMPARE(label.shadowDeep(), 3);
-    QCOMPARE(label.colorCount(), 255);
     QCOMPARE(label.font().pointSize(), 26);
     QVERIFY(label.font().bold());
     QCOMPARE(label.focusPolicy(), Qt::NoFocus);
     QVERIFY(!label.testAttribute(Qt::WA_TransparentForMouseEvents));
     QVERIFY(!label.autoFillBackground());
-    // The table is built from the constructed colours: maroon at 0, green at 254.
-    QCOMPARE(label.colorTableEntry(0), Colors::clMaroon);
-    QCOMPARE(label.colorTableEntry(254), Colors::clGreen);
+    // The gradient is built from the constructed colours: maroon at the left, green at the right.
+    const QList<QColor> bands = gradientBands(label);
+    QCOMPARE(bands.first(), QColor(128, 0, 0));
+    QCOMPARE(bands.last(), QColor(0, 128, 0));
 }
 
 void tst_GradLabel::colorTable_data()
 {
     QTest::addColumn<TColor>("start");
     QTest::addColumn<TColor>("end");
+    QTest::addColumn<int>("count");
     QTest::addColumn<int>("index");
-    QTest::addColumn<TColor>("expected");
-    QTest::newRow("black-white 0") << Colors::clBlack << Colors::clWhite << 0 << Colors::rgb(0, 0, 0);
+    QTest::addColumn<QColor>("expected");
+    // Each grey of the 255 bands differs from the last: every band shows, in order, and the band
+    // one step beyond the end (256 wrapping to black) never shows.
+    QTest::newRow("black-white 0") << Colors::clBlack << Colors::clWhite << 255 << 0 << QColor(0, 0, 0);
     // 127 * 255 / 254 = 127.5, a half rounded away from zero.
-    QTest::newRow("black-white 127") << Colors::clBlack << Colors::clWhite << 127 << Colors::rgb(128, 128, 128);
-    QTest::newRow("black-white 254") << Colors::clBlack << Colors::clWhite << 254 << Colors::rgb(255, 255, 255);
-    // One step beyond the end: 256 wraps to 0; never visible.
-    QTest::newRow("black-white 255") << Colors::clBlack << Colors::clWhite << 255 << Colors::rgb(0, 0, 0);
+    QTest::newRow("black-white 127") << Colors::clBlack << Colors::clWhite << 255 << 127 << QColor(128, 128, 128);
+    QTest::newRow("black-white 254") << Colors::clBlack << Colors::clWhite << 255 << 254 << QColor(255, 255, 255);
     // Falling channels: 255 - 127.5 rounds to 255 - 128.
-    QTest::newRow("white-black 127") << Colors::clWhite << Colors::clBlack << 127 << Colors::rgb(127, 127, 127);
-    QTest::newRow("maroon-green 127") << Colors::clMaroon << Colors::clGreen << 127 << Colors::rgb(64, 64, 0);
+    QTest::newRow("white-black 127") << Colors::clWhite << Colors::clBlack << 255 << 127 << QColor(127, 127, 127);
+    // 128 steps of one, so neighbouring bands share a colour: 129 colours, band 127 the 65th.
+    QTest::newRow("maroon-green 127") << Colors::clMaroon << Colors::clGreen << 129 << 64 << QColor(64, 64, 0);
+    QTest::newRow("maroon-green 254") << Colors::clMaroon << Colors::clGreen << 129 << 128 << QColor(0, 128, 0);
 }
 
+// The gradient's colours in order, as drawn across a caption that takes it unscaled.
 void tst_GradLabel::colorTable()
 {
     QFETCH(TColor, start);
     QFETCH(TColor, end);
+    QFETCH(int, count);
     QFETCH(int, index);
-    QFETCH(TColor, expected);
+    QFETCH(QColor, expected);
     TGradLabel label;
     label.setStarTColor(start);
     label.setEndColor(end);
-    QCOMPARE(label.colorTableEntry(index), expected);
+    const QList<QColor> bands = gradientBands(label);
+    QCOMPARE(bands.size(), count);
+    QCOMPARE(bands.at(index), expected);
 }
 
 void tst_GradLabel::equalColoursGiveOneColour()
@@ -225,8 +214,7 @@ void tst_GradLabel::equalColoursGiveOneColour()
     TGradLabel label;
     label.setStarTColor(Colors::clYellow);
     label.setEndColor(Colors::clYellow);
-    for (int i = 0; i < 256; ++i)
-        QCOMPARE(label.colorTableEntry(i), Colors::clYellow);
+    QCOMPARE(gradientBands(label), QList<QColor>{QColor(255, 255, 0)});
 }
 
 void tst_GradLabel::shadowDeepRange_data()
@@ -504,13 +492,47 @@ void tst_GradLabel::switchingToGradientUsesCurrentColours()
     label.setTxType(TGradLabel::TyOutline);
     label.setStarTColor(Colors::clYellow);
     label.setEndColor(Colors::clYellow);
-    QCOMPARE(label.colorTableEntry(0), Colors::clMaroon);
     label.setTxType(TGradLabel::TyGradient);
-    QCOMPARE(label.colorTableEntry(0), Colors::clYellow);
-    QCOMPARE(label.colorTableEntry(254), Colors::clYellow);
+    QCOMPARE(gradientBands(label), QList<QColor>{QColor(255, 255, 0)});
 }
 
-void tst_GradLabel::keptPictureMatchesDirectDrawing_data()
+// The gradient is made at the label's width and squeezed to the caption's: in a label three times
+// as wide as its caption of full blocks, the caption still runs from black to white, in greys that
+// never darken rightwards.
+void tst_GradLabel::gradientSqueezedToCaption()
+{
+    TGradLabel label;
+    label.resize(300, 70);
+    QFont blocks(QStringLiteral("DejaVu Sans Mono"));
+    blocks.setPixelSize(40);
+    label.setFont(blocks);
+    label.setCaption(QString(4, QChar(0x2588)));
+    label.setStarTColor(Colors::clBlack);
+    label.setEndColor(Colors::clWhite);
+    const QImage img = render(label);
+    const QFontMetrics fm(blocks);
+    const int textWidth = fm.horizontalAdvance(label.caption());
+    QVERIFY(textWidth > 60 && textWidth < 120);
+    const int y = 1 + fm.ascent() / 2;
+    QCOMPARE(img.pixelColor(0, y), Page);
+    QCOMPARE(img.pixelColor(textWidth + 1, y), Page);
+    // Each caption column shows the band under the middle of its stretch of about three label
+    // columns: the first within the first three bands, the last within the last three.
+    QVERIFY(img.pixelColor(1, y).red() <= 3);
+    QVERIFY(img.pixelColor(textWidth, y).red() >= 252);
+    int last = 0;
+    for (int x = 1; x <= textWidth; ++x) {
+        const QColor c = img.pixelColor(x, y);
+        if (c == Page)
+            continue; // a bare column where two blocks meet
+        QCOMPARE(c.green(), c.red());
+        QCOMPARE(c.blue(), c.red());
+        QVERIFY2(c.red() >= last, qPrintable(QStringLiteral("column %1").arg(x)));
+        last = c.red();
+    }
+}
+
+void tst_GradLabel::keptPictureMatchesFirstPaint_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QFont>("font");
@@ -534,7 +556,8 @@ void tst_GradLabel::keptPictureMatchesDirectDrawing_data()
     QTest::newRow("empty") << "" << Fonts::tahoma(40, true) << QSize(100, 50) << T::TyOutline << true << 3;
 }
 
-void tst_GradLabel::keptPictureMatchesDirectDrawing()
+// What is painted from the kept picture is what the first, uncached paint showed.
+void tst_GradLabel::keptPictureMatchesFirstPaint()
 {
     QFETCH(QString, caption);
     QFETCH(QFont, font);
@@ -556,10 +579,9 @@ void tst_GradLabel::keptPictureMatchesDirectDrawing()
     label.setTexture(twoColourTexture());
     label.setTxType(type);
     label.setCaption(caption);
-    const QImage want = directDrawing(label);
-    QCOMPARE(render(label), want);
-    // Drawn again from what was kept.
-    QCOMPARE(render(label), want);
+    const QImage first = render(label);
+    QCOMPARE(render(label), first);
+    QCOMPARE(render(label), first);
 }
 
 void tst_GradLabel::changeAfterPaintShowsAsDrawnAfresh_data()
@@ -583,27 +605,33 @@ void tst_GradLabel::changeAfterPaintShowsAsDrawnAfresh_data()
     QTest::newRow("size") << T::TyOutline << "size" << QVariant(QSize(50, 40));
 }
 
-// A setting changed after the label was painted shows at the next paint, exactly as drawn afresh.
+// A setting changed after the label was painted, and kept, shows at the next paint exactly as a
+// label that never painted before draws it.
 void tst_GradLabel::changeAfterPaintShowsAsDrawnAfresh()
 {
     QFETCH(TGradLabel::TTextureType, type);
     QFETCH(QString, property);
     QFETCH(QVariant, value);
+    auto setUp = [type](TGradLabel &label) {
+        setUpOutline(label, QStringLiteral("Vivelta"));
+        label.setBorder(true);
+        label.setShadow(true);
+        label.setShadowColor(Colors::clNavy);
+        label.setTexture(twoColourTexture());
+        label.setTxType(type);
+    };
     TGradLabel label;
-    setUpOutline(label, QStringLiteral("Vivelta"));
-    label.setBorder(true);
-    label.setShadow(true);
-    label.setShadowColor(Colors::clNavy);
-    label.setTexture(twoColourTexture());
-    label.setTxType(type);
+    setUp(label);
     const QImage before = render(label);
-    QCOMPARE(before, directDrawing(label));
+    QCOMPARE(render(label), before); // now painted from the kept picture
     QVERIFY(label.setProperty(property.toLatin1(), value));
-    const QImage after = render(label);
-    QVERIFY(after != before);
-    QCOMPARE(after, directDrawing(label));
-    // Painted again, from the picture kept of it.
-    QCOMPARE(render(label), after);
+    TGradLabel fresh;
+    setUp(fresh);
+    QVERIFY(fresh.setProperty(property.toLatin1(), value));
+    const QImage want = render(fresh);
+    QVERIFY(want != before);
+    QCOMPARE(render(label), want);
+    QCOMPARE(render(label), want);
 }
 
 void tst_GradLabel::mouseEventsReachTheUser()

@@ -24,146 +24,61 @@ void setUpBar(TktMultiBevel &bevel, TktMultiBevel::TBevelShape shape, int w, int
     bevel.setBevelWidth(w);
     bevel.setBorderWidth(d);
     bevel.setBevelOuter(TktMultiBevel::bstRaised);
-    bevel.setColor(Colors::fromQColor(Face));
+    bevel.setColor(Colors::rgb(0, 0, 255)); // Face
     bevel.setColorFixed(false);
-    bevel.setColorHighlight(Colors::fromQColor(Light));
-    bevel.setColorShadow(Colors::fromQColor(Dark));
+    bevel.setColorHighlight(Colors::rgb(255, 0, 0)); // Light
+    bevel.setColorShadow(Colors::rgb(0, 128, 0)); // Dark
 }
 
-// The frame drawn the straightforward way, pixel by pixel from its settings at each paint: what the
-// frame showed before it kept its picture, and must still show pixel for pixel.
-class DirectFrame
+// A picture written out a row a string: L the highlight, D the shadow, F the band's colour, and
+// "." the background left alone.
+QImage picture(const QStringList &rows)
 {
-public:
-    explicit DirectFrame(const TktMultiBevel &bevel)
-        : img(bevel.size(), QImage::Format_RGB32)
-    {
-        img.fill(Behind);
-        W = bevel.width(), H = bevel.height(), w = bevel.bevelWidth(), d = bevel.borderWidth();
-        band = Colors::toQColor(bevel.color());
-        highlight = Colors::toQColor(bevel.colorHighlight());
-        shadow = Colors::toQColor(bevel.colorShadow());
-        if (bevel.shape() == TktMultiBevel::bspRect)
-            rect(bevel);
-        else
-            bar(bevel);
-    }
-    QImage img;
+    QImage img(int(rows.first().size()), int(rows.size()), QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QChar c = rows.at(y).at(x);
+            img.setPixelColor(x, y, c == u'L' ? Light : c == u'D' ? Dark : c == u'F' ? Face : Behind);
+        }
+    return img;
+}
 
-private:
-    int W, H, w, d;
-    QColor band, highlight, shadow;
+// Fails naming the first pixel that differs, which says more than two unequal pictures.
+void comparePictures(const QImage &actual, const QImage &expected)
+{
+    QCOMPARE(actual.size(), expected.size());
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if (actual.pixelColor(x, y) != expected.pixelColor(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 is %3, not %4")
+                                     .arg(x).arg(y)
+                                     .arg(actual.pixelColor(x, y).name(), expected.pixelColor(x, y).name())));
+}
 
-    void set(int x, int y, const QColor &c)
-    {
-        if (img.rect().contains(x, y))
-            img.setPixelColor(x, y, c);
-    }
-    // From a up to, not including, b; straight lines only.
-    void segment(QPoint a, QPoint b, const QColor &c)
-    {
-        if (a.y() == b.y())
-            for (int x = a.x(), s = a.x() < b.x() ? 1 : -1; x != b.x(); x += s)
-                set(x, a.y(), c);
-        else if (a.x() == b.x())
-            for (int y = a.y(), s = a.y() < b.y() ? 1 : -1; y != b.y(); y += s)
-                set(a.x(), y, c);
-    }
-    void polyline(std::initializer_list<QPoint> points, const QColor &c)
-    {
-        for (auto p = points.begin(); p + 1 != points.end(); ++p)
-            segment(*p, *(p + 1), c);
-    }
-    bool colours(TktMultiBevel::TBevelStyle style, QColor &c1, QColor &c2) const
-    {
-        c1 = style == TktMultiBevel::bstLowered ? shadow : highlight;
-        c2 = style == TktMultiBevel::bstLowered ? highlight : shadow;
-        return style != TktMultiBevel::bstNone;
-    }
-    void rings(int L, int T, int R, int B, int n, const QColor &c1, const QColor &c2)
-    {
-        for (int k = 0; k < n; ++k) {
-            const int l = L + k, t = T + k, r = R - 1 - k, b = B - 1 - k;
-            polyline({{l, b}, {l, t}, {r, t}}, c1);
-            polyline({{r, t}, {r, b}, {l - 1, b}}, c2);
-        }
-    }
-    void rect(const TktMultiBevel &bevel)
-    {
-        const int midR = std::max(W - w, 0), midB = std::max(H - w, 0);
-        const bool outerNone = bevel.bevelOuter() == TktMultiBevel::bstNone;
-        const QRect inner = outerNone ? QRect(QPoint(d, d), QPoint(std::max(W - d, 0), std::max(H - d, 0)))
-                                      : QRect(QPoint(w + d, w + d), QPoint(std::max(midR - d, 0), std::max(midB - d, 0)));
-        QColor c1, c2;
-        if (outerNone) {
-            if (!bevel.transparent())
-                rings(0, 0, W, H, d, band, band);
-        } else {
-            colours(bevel.bevelOuter(), c1, c2);
-            rings(0, 0, W, H, w, c1, c2);
-            if (!bevel.transparent())
-                rings(w, w, midR, midB, d, band, band);
-        }
-        // QRect's corner points here stand for the exclusive right and bottom edges.
-        if (colours(bevel.bevelInner(), c1, c2))
-            rings(inner.left(), inner.top(), inner.right(), inner.bottom(), w, c1, c2);
-    }
-    // The pixels a line from one end towards the other covers along its length: [first, last).
-    static QPair<int, int> run(int from, int to)
-    {
-        return from <= to ? qMakePair(from, to) : qMakePair(to + 1, from + 1);
-    }
-    void fill(QPair<int, int> xs, QPair<int, int> ys)
-    {
-        for (int y = ys.first; y < ys.second; ++y)
-            for (int x = xs.first; x < xs.second; ++x)
-                set(x, y, band);
-    }
-    void middleLine(TktMultiBevel::TBevelShape shape)
-    {
-        const int h = (d + 1) / 2;
-        using B = TktMultiBevel;
-        if (d == 0) {
-            if (shape == B::bspTopLine) segment({w, w + h}, {W - w, w + h}, band);
-            if (shape == B::bspBottomLine) segment({w, H - w - h}, {W - w, H - w - h}, band);
-            if (shape == B::bspLeftLine) segment({w + h, w}, {w + h, H - w}, band);
-            if (shape == B::bspRightLine) segment({W - w - h, w}, {W - w - h, H - w}, band);
-            return;
-        }
-        if (shape == B::bspTopLine) fill(run(w, W - w), {w, w + d});
-        if (shape == B::bspBottomLine) fill(run(w, W - w), {H - w - d, H - w});
-        if (shape == B::bspLeftLine) fill({w, w + d}, run(w, H - w));
-        if (shape == B::bspRightLine) fill({W - w - d, W - w}, run(w, H - w));
-    }
-    void movingRings(int L, int T, int R, int B, const QColor &c1, const QColor &c2)
-    {
-        QPoint a(L, B), b(L, T), c(R, T), e(R, B);
-        for (int k = 0; k < w; ++k) {
-            polyline({a, b, c}, c1);
-            polyline({a, e, {c.x(), c.y() - 1}}, c2);
-            a += QPoint(1, -1), b += QPoint(1, 1), c += QPoint(-1, 1), e += QPoint(-1, -1);
-        }
-        polyline({a, e, {c.x(), c.y() - 1}}, c2);
-    }
-    void bar(const TktMultiBevel &bevel)
-    {
-        if (!bevel.transparent())
-            middleLine(bevel.shape());
-        QColor c1, c2;
-        if (!colours(bevel.bevelOuter(), c1, c2))
-            return;
-        const int thick = 2 * w + d;
-        switch (bevel.shape()) {
-        case TktMultiBevel::bspTopLine: rings(0, 0, W, thick, w, c1, c2); break;
-        case TktMultiBevel::bspLeftLine: rings(0, 0, thick, H, w, c1, c2); break;
-        case TktMultiBevel::bspBottomLine: movingRings(0, H - thick, W, H, c1, c2); break;
-        case TktMultiBevel::bspRightLine: movingRings(W - thick, 0, W, H, c1, c2); break;
-        case TktMultiBevel::bspRect: break;
-        }
-    }
+struct Frame
+{
+    TktMultiBevel::TBevelShape shape;
+    TktMultiBevel::TBevelStyle outer, inner;
+    QSize size;
+    int w, d;
+    bool transparent;
 };
 
+void setUp(TktMultiBevel &bevel, const Frame &f)
+{
+    bevel.resize(f.size);
+    bevel.setShape(f.shape);
+    bevel.setBevelOuter(f.outer);
+    bevel.setBevelInner(f.inner);
+    bevel.setBevelWidth(f.w);
+    bevel.setBorderWidth(f.d);
+    bevel.setTransparent(f.transparent);
+    bevel.setColor(Colors::PageColor);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Frame)
 
 class tst_MultiBevel : public QObject
 {
@@ -189,8 +104,10 @@ private slots:
     void nothingDrawnWithoutBevelsWhenTransparent();
     void outerNoneDrawsBandOnWholeRect();
     void oversizedBevelDoesNotCrash();
-    void keptPictureMatchesDirectDrawing_data();
-    void keptPictureMatchesDirectDrawing();
+    void wholeFrames_data();
+    void wholeFrames();
+    void keptPictureMatchesFirstPaint_data();
+    void keptPictureMatchesFirstPaint();
     void changeAfterPaintShowsAsDrawnAfresh_data();
     void changeAfterPaintShowsAsDrawnAfresh();
 };
@@ -492,15 +409,94 @@ void tst_MultiBevel::oversizedBevelDoesNotCrash()
     }
 }
 
-void tst_MultiBevel::keptPictureMatchesDirectDrawing_data()
+void tst_MultiBevel::wholeFrames_data()
 {
     QTest::addColumn<TktMultiBevel::TBevelShape>("shape");
     QTest::addColumn<TktMultiBevel::TBevelStyle>("outer");
     QTest::addColumn<TktMultiBevel::TBevelStyle>("inner");
-    QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("w");
     QTest::addColumn<int>("d");
-    QTest::addColumn<bool>("transparent");
+    QTest::addColumn<QStringList>("rows");
+    using B = TktMultiBevel;
+    // Raised outside, lowered inside, a one-pixel band between: the interior is left alone.
+    QTest::newRow("rect") << B::bspRect << B::bstRaised << B::bstLowered << 1 << 1
+                          << QStringList{"LLLLLLLLLD",
+                                         "LFFFFFFFFD",
+                                         "LFDDDDDLFD",
+                                         "LFD....LFD",
+                                         "LFD....LFD",
+                                         "LFLLLLLLFD",
+                                         "LFFFFFFFFD",
+                                         "DDDDDDDDDD"};
+    // Three rings in a control four pixels high: the innermost crosses over the second.
+    QTest::newRow("rings crossing") << B::bspRect << B::bstRaised << B::bstNone << 3 << 0
+                                    << QStringList{"LLLLD",
+                                                   "LLDDD",
+                                                   "LDDDD",
+                                                   "DDDDD"};
+    // Traced with moving points: each ring's top-right and bottom-left corners stay the first colour.
+    QTest::newRow("bottom line") << B::bspBottomLine << B::bstLowered << B::bstNone << 2 << 1
+                                 << QStringList{"............",
+                                                "............",
+                                                "............",
+                                                "............",
+                                                "DDDDDDDDDDDD",
+                                                "DDDDDDDDDDDL",
+                                                "DDFFFFFFFFLL",
+                                                "DDLLLLLLLLLL",
+                                                "DLLLLLLLLLLL"};
+    QTest::newRow("right line") << B::bspRightLine << B::bstLowered << B::bstNone << 2 << 1
+                                << QStringList{".......DDDDD",
+                                               ".......DDDDL",
+                                               ".......DDFLL",
+                                               ".......DDFLL",
+                                               ".......DDFLL",
+                                               ".......DDFLL",
+                                               ".......DDFLL",
+                                               ".......DDLLL",
+                                               ".......DLLLL"};
+    QTest::newRow("top line") << B::bspTopLine << B::bstLowered << B::bstNone << 2 << 1
+                              << QStringList{"DDDDDDDDDDDL",
+                                             "DDDDDDDDDDLL",
+                                             "DDFFFFFFFFLL",
+                                             "DLLLLLLLLLLL",
+                                             "LLLLLLLLLLLL",
+                                             "............",
+                                             "............",
+                                             "............",
+                                             "............"};
+    QTest::newRow("left line") << B::bspLeftLine << B::bstLowered << B::bstNone << 2 << 1
+                               << QStringList{"DDDDL.......",
+                                              "DDDLL.......",
+                                              "DDFLL.......",
+                                              "DDFLL.......",
+                                              "DDFLL.......",
+                                              "DDFLL.......",
+                                              "DDFLL.......",
+                                              "DLLLL.......",
+                                              "LLLLL......."};
+}
+
+// Small frames worked out pixel by pixel from the ring rules.
+void tst_MultiBevel::wholeFrames()
+{
+    QFETCH(TktMultiBevel::TBevelShape, shape);
+    QFETCH(TktMultiBevel::TBevelStyle, outer);
+    QFETCH(TktMultiBevel::TBevelStyle, inner);
+    QFETCH(int, w);
+    QFETCH(int, d);
+    QFETCH(QStringList, rows);
+    TktMultiBevel bevel;
+    setUpBar(bevel, shape, w, d);
+    bevel.resize(int(rows.first().size()), int(rows.size()));
+    bevel.setBevelOuter(outer);
+    bevel.setBevelInner(inner);
+    comparePictures(render(bevel), picture(rows));
+}
+
+void tst_MultiBevel::keptPictureMatchesFirstPaint_data()
+{
+    QTest::addColumn<Frame>("frame");
     using B = TktMultiBevel;
     const struct
     {
@@ -521,32 +517,19 @@ void tst_MultiBevel::keptPictureMatchesDirectDrawing_data()
                 for (bool transparent : {false, true}) {
                     const B::TBevelStyle inner = outer == B::bstRaised ? B::bstLowered : B::bstRaised;
                     QTest::addRow("%s %s outer %d%s", f.name, sh.name, int(outer), transparent ? " transparent" : "")
-                        << sh.shape << outer << inner << f.size << f.w << f.d << transparent;
+                        << Frame{sh.shape, outer, inner, f.size, f.w, f.d, transparent};
                 }
 }
 
-void tst_MultiBevel::keptPictureMatchesDirectDrawing()
+// What is painted from the kept picture is what the first, uncached paint showed.
+void tst_MultiBevel::keptPictureMatchesFirstPaint()
 {
-    QFETCH(TktMultiBevel::TBevelShape, shape);
-    QFETCH(TktMultiBevel::TBevelStyle, outer);
-    QFETCH(TktMultiBevel::TBevelStyle, inner);
-    QFETCH(QSize, size);
-    QFETCH(int, w);
-    QFETCH(int, d);
-    QFETCH(bool, transparent);
+    QFETCH(Frame, frame);
     TktMultiBevel bevel;
-    bevel.resize(size);
-    bevel.setShape(shape);
-    bevel.setBevelOuter(outer);
-    bevel.setBevelInner(inner);
-    bevel.setBevelWidth(w);
-    bevel.setBorderWidth(d);
-    bevel.setTransparent(transparent);
-    bevel.setColor(Colors::PageColor);
-    const QImage want = DirectFrame(bevel).img;
-    QCOMPARE(render(bevel), want);
-    // Drawn again from what was kept.
-    QCOMPARE(render(bevel), want);
+    setUp(bevel, frame);
+    const QImage first = render(bevel);
+    QCOMPARE(render(bevel), first);
+    QCOMPARE(render(bevel), first);
 }
 
 void tst_MultiBevel::changeAfterPaintShowsAsDrawnAfresh_data()
@@ -567,22 +550,28 @@ void tst_MultiBevel::changeAfterPaintShowsAsDrawnAfresh_data()
     QTest::newRow("size") << "size" << QVariant(QSize(25, 45));
 }
 
-// A setting changed after the frame was painted shows at the next paint, exactly as drawn afresh.
+// A setting changed after the frame was painted, and kept, shows at the next paint exactly as a
+// frame that never painted before draws it.
 void tst_MultiBevel::changeAfterPaintShowsAsDrawnAfresh()
 {
     QFETCH(QString, property);
     QFETCH(QVariant, value);
+    auto setUpRect = [](TktMultiBevel &bevel) {
+        setUpBar(bevel, TktMultiBevel::bspRect, 2, 3);
+        bevel.setBevelInner(TktMultiBevel::bstLowered);
+    };
     TktMultiBevel bevel;
-    setUpBar(bevel, TktMultiBevel::bspRect, 2, 3);
-    bevel.setBevelInner(TktMultiBevel::bstLowered);
+    setUpRect(bevel);
     const QImage before = render(bevel);
-    QCOMPARE(before, DirectFrame(bevel).img);
+    QCOMPARE(render(bevel), before); // now painted from the kept picture
     QVERIFY(bevel.setProperty(property.toLatin1(), value));
-    const QImage after = render(bevel);
-    QVERIFY(after != before);
-    QCOMPARE(after, DirectFrame(bevel).img);
-    // Painted again, from the picture kept of it.
-    QCOMPARE(render(bevel), after);
+    TktMultiBevel fresh;
+    setUpRect(fresh);
+    QVERIFY(fresh.setProperty(property.toLatin1(), value));
+    const QImage want = render(fresh);
+    QVERIFY(want != before);
+    QCOMPARE(render(bevel), want);
+    QCOMPARE(render(bevel), want);
 }
 
 QTEST_MAIN(tst_MultiBevel)

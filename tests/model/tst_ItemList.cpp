@@ -1,4 +1,5 @@
 #include "model/ItemList.h"
+#include "model/TextLines.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -82,7 +83,7 @@ void tst_ItemList::editorTextEndsEveryLine()
 {
     QFETCH(QStringList, lines);
     QFETCH(QString, text);
-    QCOMPARE(sortedEditorText(lines), text);
+    QCOMPARE(listFileText(lines), text);
 }
 
 void tst_ItemList::collatorFollowsSystemLocaleIgnoringCase()

@@ -32,7 +32,7 @@ void TestNumberText::writesPlainDecimal()
 {
     QFETCH(qint32, value);
     QFETCH(QString, text);
-    QCOMPARE(numberToText(value), text);
+    QCOMPARE(NumberText::write(value), text);
     QCOMPARE(textToNumber(text), value);
 }
 

@@ -2,7 +2,6 @@
 #include "platform/Colors.h"
 #include "platform/EmiStringGrid.h"
 #include "platform/Fonts.h"
-#include "ui/WeekSheetPage.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,23 +14,29 @@ namespace {
 
 const QPoint Parked(SheetData::ParkedCol, SheetData::ParkedRow);
 
-// A week sheet as the window builds it and start-up leaves it (8 x 101 cells, day titles, 300/70
-// wide columns, 2-px lines, the page colours), on its own page, without the window's handlers.
+// A grid set up as the window sets up a week sheet once start-up is done (8 x 101 cells, day
+// titles, 300/70 wide columns, 24-px rows, 2-px lines, the page colours), on its own, without the
+// window's handlers.
 struct Sheet
 {
     QWidget window;
-    WeekBook book;
-    WeekSheetPage *page = new WeekSheetPage(book, WeekBook::Sheet::Health, &window);
-    TEmiStringGrid *grid = page->grid();
+    TEmiStringGrid *grid = new TEmiStringGrid(&window);
     QLineEdit *other = new QLineEdit(&window);
 
     explicit Sheet(int rows = 101)
     {
-        page->applyStartupColours();
-        page->widenTitleColumn();
+        grid->setGeometry(2, 0, 839, 473);
+        grid->setFont(Fonts::arialBlack(16));
+        grid->setColCount(8);
         grid->setRowCount(rows);
+        grid->setColTitles({"", "MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"});
         grid->setRowTitles({"Corner", "Runner Beans", "Salmon", "Cauliflower"});
-        page->setGeometry(0, 0, 900, 520);
+        grid->setDefaultColWidth(70);
+        grid->setDefaultRowHeight(24);
+        grid->setGridLineWidth(2);
+        grid->setColor(Colors::PageColor);
+        grid->setFixedColor(Colors::TitleCellColor);
+        grid->setColWidth(0, 300);
         other->setGeometry(2, 480, 200, 30);
         window.resize(900, 520);
     }

@@ -1,7 +1,8 @@
+#include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
 #include "model/AppError.h"
 
-#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -104,7 +105,7 @@ void TestVivApplication::guardStopsTheHandlerAtTheFailingStep()
     auto *app = VivApplication::instance();
     Capture capture(app);
     QStringList done;
-    const bool completed = app->guard([&] {
+    const bool completed = ErrorHandler::guard([&] {
         done << "step 1";
         throw AppError(QStringLiteral("Cannot open file indsave.txt"));
         done << "step 2";
@@ -119,9 +120,9 @@ void TestVivApplication::reportUsesTheTitleAtThatMoment()
     auto *app = VivApplication::instance();
     Capture capture(app);
     app->setTitle(QStringLiteral("Before"));
-    app->guard([] { throw AppError(QStringLiteral("a")); });
+    ErrorHandler::guard([] { throw AppError(QStringLiteral("a")); });
     app->setTitle(QStringLiteral("Vivelta"));
-    app->guard([] { throw AppError(QStringLiteral("b")); });
+    ErrorHandler::guard([] { throw AppError(QStringLiteral("b")); });
     QCOMPARE(capture.titles, (QStringList{"Before", "Vivelta"}));
 }
 
@@ -133,20 +134,43 @@ void TestVivApplication::hintPause()
     QCOMPARE(app->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 10);
 }
 
+namespace {
+
+// The text of the error box open now, closing it; empty when none is open.
+QString closeOpenBox()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+            const QString text = box->text();
+            box->done(QMessageBox::Ok);
+            return text;
+        }
+    return QString();
+}
+
+} // namespace
+
 void TestVivApplication::quitRequestClosesTheOpenBoxAndAnyLaterOne()
 {
     // A signal while a box waits for OK must not leave the program waiting for the user.
     auto *app = VivApplication::instance();
     app->setErrorReporter({});
-    QTimer::singleShot(50, app, &VivApplication::requestQuit);
-    QElapsedTimer shown;
-    shown.start();
+    QStringList openWhenQuitCame;
+    QTimer::singleShot(0, app, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+                openWhenQuitCame << box->text();
+        app->requestQuit();
+    });
     app->showErrorBox(QStringLiteral("Vivelta"), QStringLiteral("Cannot open file indsave.txt."));
     QVERIFY(app->quitRequested());
-    QVERIFY(shown.elapsed() < 5000);
-    shown.restart();
+    QCOMPARE(openWhenQuitCame, QStringList{QStringLiteral("Cannot open file indsave.txt.")});
+    // No later box opens; one that did would be found, named and closed here, not left waiting.
+    QString opened;
+    QTimer::singleShot(0, app, [&] { opened = closeOpenBox(); });
     app->showErrorBox(QStringLiteral("Vivelta"), QStringLiteral("Stream write error."));
-    QVERIFY(shown.elapsed() < 1000);
+    QCoreApplication::processEvents();
+    QCOMPARE(opened, QString());
 }
 
 int main(int argc, char *argv[])

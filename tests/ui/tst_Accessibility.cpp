@@ -11,6 +11,7 @@
 #include "platform/Memo.h"
 #include "platform/PJHotLabel.h"
 #include "platform/ScrollingCredits.h"
+#include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
 #include "ui/ALStatusBar.h"
 #include "platform/PageControl.h"
@@ -93,7 +94,7 @@ void TestAccessibility::init()
     const QString dir = m_dir->path();
     writeSmallFolder(dir, "", "0");
     m_form = std::make_unique<TForm1>(dir);
-    QVERIFY(VivApplication::instance()->guard([&] { m_form->FormCreate(); }));
+    QVERIFY(ErrorHandler::guard([&] { m_form->FormCreate(); }));
     m_form->FormShow();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -214,7 +215,7 @@ void TestAccessibility::adjustorArrowsSayWhatTheyDo()
     QFETCH(bool, coarse);
     QFETCH(bool, up);
     QFETCH(QString, name);
-    TArrowBox *box = coarse ? c<TAdjustor>("twist")->coarseBox() : c<TAdjustor>("twist")->fineBox();
+    TArrowBox *box = named<TArrowBox>(c<TAdjustor>("twist"), coarse ? "FCoarseBox" : "FFineBox");
     QAccessibleInterface *arrow = QAccessible::queryAccessibleInterface(up ? box->upButton() : box->downButton());
     QCOMPARE(arrow->role(), QAccessible::Button);
     QCOMPARE(arrow->text(QAccessible::Name), name);

@@ -8,6 +8,7 @@
 #include "model/Clock.h"
 #include "platform/EmiStringGrid.h"
 #include "platform/PageControl.h"
+#include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
 #include "ui/ALStatusBar.h"
 #include "ui/Mainform.h"
@@ -138,7 +139,7 @@ void TestDarkTheme::init()
     const QString dir = m_dir->path();
     writeSmallFolder(dir, "000030\r\n", "30");
     m_form = std::make_unique<TForm1>(dir);
-    QVERIFY(VivApplication::instance()->guard([&] { m_form->FormCreate(); }));
+    QVERIFY(ErrorHandler::guard([&] { m_form->FormCreate(); }));
     m_form->FormShow();
     m_form->Timer1Timer();
     m_form->SHOWDAYDblClick(); // Calculate and Delete enabled, their captions drawn plain

@@ -1,5 +1,6 @@
 // Start-up and shutdown as the real sequences, on a temporary data folder.
 
+#include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
 #include "controls/Gradlabl.h"
 #include "controls/ktMBevel.h"
@@ -158,7 +159,7 @@ void TestLifecycle::writeFullFolder()
 std::unique_ptr<TForm1> TestLifecycle::start()
 {
     auto form = std::make_unique<TForm1>(m_dir->path());
-    VivApplication::instance()->guard([&] { form->FormCreate(); });
+    ErrorHandler::guard([&] { form->FormCreate(); });
     form->FormShow();
     return form;
 }
@@ -270,7 +271,7 @@ void TestLifecycle::runningTotalThatCannotBeReplacedLeavesTheSheets()
     QVERIFY(QFile::remove(m_dir->filePath("tot.cfg")));
     QVERIFY(QDir(m_dir->path()).mkpath("tot.cfg/inside"));
     named<TEmiStringGrid>(form.get(), "Health")->setCell(5, 5, QStringLiteral("Y"));
-    VivApplication::instance()->guard([&] { form->FormDestroy(); });
+    ErrorHandler::guard([&] { form->FormDestroy(); });
     QCOMPARE(m_errors, QStringList{"Cannot create file tot.cfg."});
     QCOMPARE(readFile("Hfood.txt"), health);
     // What was saved before the failure went in place: the item list, now sorted. Nothing else is
@@ -423,7 +424,7 @@ void TestLifecycle::deleteKeyOnANonNumberEntryReportsAndKeepsIt()
     writeFile("cfig.vtz", "000450\r\nlots\r\n");
     auto form = start();
     selectTotal(*form, 1);
-    VivApplication::instance()->guard([&] { form->keeperKeyDown(Qt::Key_Delete, Qt::NoModifier); });
+    ErrorHandler::guard([&] { form->keeperKeyDown(Qt::Key_Delete, Qt::NoModifier); });
     QCOMPARE(m_errors, QStringList{"'lots' is not a valid integer value."});
     QCOMPARE(totalsCount(*form), 2);
     QCOMPARE(named<TListBox>(form.get(), "keeper")->currentIndex().row(), 1);

@@ -1,5 +1,6 @@
 // The main window as laid out: page changes, start-up colours and the status bar's labels.
 
+#include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
 #include "controls/Adjustor.h"
 #include "controls/Gradlabl.h"
@@ -91,7 +92,7 @@ void TestMainform::startFromFullFolder()
         write(name, "");
     write("tot.cfg", "0");
     m_form = std::make_unique<TForm1>(dir);
-    QVERIFY(VivApplication::instance()->guard([&] { m_form->FormCreate(); }));
+    QVERIFY(ErrorHandler::guard([&] { m_form->FormCreate(); }));
 }
 
 void TestMainform::asCreated()
@@ -347,7 +348,7 @@ void TestMainform::twistSetsTheScrollInterval()
 
 void TestMainform::startupColours()
 {
-    VivApplication::instance()->guard([&] { m_form->FormCreate(); }); // stops at the first file
+    ErrorHandler::guard([&] { m_form->FormCreate(); }); // stops at the first file
     QCOMPARE(c<TShape>("sh1")->brushColor(), Colors::clWhite);
     // Only the steps after the last file give the window its colours.
     startFromFullFolder();
