@@ -476,7 +476,8 @@ void TestAccessibility::arrowPressStepsAsAClick()
     QFETCH(int, position);
     showPage("TabSheet5");
     auto *twist = c<TAdjustor>("twist");
-    TArrowBox *box = coarse ? twist->coarseBox() : twist->fineBox();
+    auto *box = twist->findChild<TArrowBox *>(coarse ? QStringLiteral("FCoarseBox") : QStringLiteral("FFineBox"));
+    QVERIFY(box);
     QToolButton *button = up ? box->upButton() : box->downButton();
     QAccessibleActionInterface *press = QAccessible::queryAccessibleInterface(button)->actionInterface();
     QVERIFY(press);

@@ -7,6 +7,7 @@
 #include "platform/ColorButton.h"
 #include "platform/EmiStringGrid.h"
 #include "platform/PageControl.h"
+#include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
 #include "ui/Mainform.h"
 #include "common/Named.h"
@@ -102,7 +103,7 @@ void TestAccessibilityEvents::start(const QByteArray &totals)
     m_dir = std::make_unique<QTemporaryDir>();
     writeSmallFolder(m_dir->path(), totals, "0");
     m_form = std::make_unique<TForm1>(m_dir->path());
-    QVERIFY(VivApplication::instance()->guard([&] { m_form->FormCreate(); }));
+    QVERIFY(ErrorHandler::guard([&] { m_form->FormCreate(); }));
     m_form->FormShow();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));

@@ -251,7 +251,7 @@ void TestDarkTheme::errorBoxTakesTheProgramsPalette()
     auto *app = VivApplication::instance();
     app->setErrorReporter({});
     const auto [palette, shot] = shownWhileOpen([app] {
-        app->guard([] { throw AppError(QStringLiteral("Cannot open file indsave.txt")); });
+        ErrorHandler::guard([] { throw AppError(QStringLiteral("Cannot open file indsave.txt")); });
         app->showPendingErrors();
     });
     QCOMPARE(palette.color(QPalette::Window), QColor(0xef, 0xef, 0xef));

@@ -6,6 +6,7 @@
 #include "model/Clock.h"
 #include "platform/EmiStringGrid.h"
 #include "platform/PageControl.h"
+#include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
 #include "ui/Mainform.h"
 #include "common/Named.h"
@@ -50,7 +51,7 @@ void TestTextQueries::init()
     writeFile(m_dir->path() + "/mem2.txt", "Cake. Crisps\r\nWine\r\n");
     writeFile(m_dir->path() + "/mem3.txt", "Swim  twice\r\nRun\r\n\r\n");
     m_form = std::make_unique<TForm1>(m_dir->path());
-    QVERIFY(VivApplication::instance()->guard([&] { m_form->FormCreate(); }));
+    QVERIFY(ErrorHandler::guard([&] { m_form->FormCreate(); }));
     m_form->FormShow();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
