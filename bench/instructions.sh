@@ -9,7 +9,7 @@
 # in WORK_DIR/full (made by `vivelta_bench prepare`) and, if present, one with short item lists in
 # WORK_DIR/small. Needs DISPLAY (run.sh starts an Xvfb, without a window manager). Each figure is
 # the median of RUNS starts (default 3). With BENCH_CALLGRIND_KEEP=FOLDER the callgrind files are
-# kept there, for callgrind_annotate.
+# kept there, for callgrind_annotate; BENCH_START_ONLY=1 leaves out the close.
 set -eu
 build=$(cd "$1" && pwd) work=$(cd "$2" && pwd) runs=${3:-3}
 exe="$build/src/vivelta"
@@ -47,6 +47,7 @@ for folder in full small; do
   label="full data folder (1000-line lists)"; [ "$folder" = small ] && label="item lists of 12 lines"
   printf '  start to first full frame, vivelta, %-35s %s   ratio %s\n' "$label:" "$(millions "$v")" "$(ratio "$v" "$b")"
 done
+[ -n "${BENCH_START_ONLY:-}" ] && exit 0
 bc=$(median_of "$bare" "$work/empty" close)
 vc=$(median_of "$exe" "$work/full" close)
 echo "  close request to exit, right after the first frame: bare $(millions "$bc"), vivelta in the full folder" \
