@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds the benchmarks and the program, then prints each measurement beside its yardstick,
-# measured in the same run. Needs Xvfb, xdotool and dbus-daemon for the window measurements.
+# measured in the same run. Needs Xvfb, xdotool and dbus-daemon for the window measurements, and
+# valgrind for the instruction counts.
 #   bash bench/run.sh          (VIVELTA_BUILD_DIR picks the build folder; BENCH_ROUNDS, BENCH_SECONDS,
 #                               BENCH_STARTUP_PAIRS)
 set -eu
@@ -11,7 +12,8 @@ seconds=${BENCH_SECONDS:-5}
 jobs=$(nproc); [ "$jobs" -gt 2 ] && jobs=2
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target vivelta vivelta_bench vivelta_bare_window vivelta_frame_probe -j"$jobs" >/dev/null
+cmake --build "$build" --target vivelta vivelta_bench vivelta_bare_window vivelta_frame_probe \
+  vivelta_first_frame -j"$jobs" >/dev/null
 exe="$build/src/vivelta"
 bench="$build/bench/vivelta_bench"
 bare="$build/bench/vivelta_bare_window"
@@ -48,6 +50,17 @@ export XDG_RUNTIME_DIR="$work/runtime"; mkdir -m 700 "$XDG_RUNTIME_DIR"
 export DBUS_SESSION_BUS_ADDRESS
 
 "$bench" prepare "$work/full"
+# The same folder with short item lists, as most users have (twelve items each).
+mkdir "$work/small"; cp "$work/full"/* "$work/small/"
+for f in mem1.txt mem2.txt mem3.txt; do head -n 12 "$work/full/$f" >"$work/small/$f"; done
+
+# Instructions do not move with the load of the machine, where every time below does.
+if command -v valgrind >/dev/null; then
+  echo "== instructions (callgrind), median of 3 starts each"
+  bash "$root/bench/instructions.sh" "$build" "$work" 3
+else
+  echo "== instructions: valgrind is not installed"
+fi
 
 # Nanoseconds on a CPU, summed over the process's threads (Qt reads X events in a thread of its own).
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}'; }
@@ -117,11 +130,8 @@ done
 
 # Start-up alone, in more pairs than the rounds above: a pair takes a second or two, and a start
 # moves by a tenth or more from one to the next on a shared machine. Each bare start is followed by
-# the program in the full folder and in the same folder with short item lists, as most users have
-# (twelve items each), the two in turn first.
+# the program in the full folder and in the folder with short item lists, the two in turn first.
 startup_pairs=${BENCH_STARTUP_PAIRS:-$((3 * rounds))}
-mkdir "$work/small"; cp "$work/full"/* "$work/small/"
-for f in mem1.txt mem2.txt mem3.txt; do head -n 12 "$work/full/$f" >"$work/small/$f"; done
 : >"$work/frame_small"; : >"$work/frame_full"
 start_in() { # FOLDER OUTFILE BARE_FRAME: the program's first full frame against the bare one
   rm -rf "$work/run"; cp -r "$1" "$work/run"

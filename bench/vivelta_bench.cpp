@@ -7,6 +7,7 @@
 //   vivelta_bench scroll [SECONDS]         the help panel at Interval 10: steps and CPU per second
 //   vivelta_bench repaint FOLDER [COUNT]   the main window's pages repainted whole, COUNT times each
 #include "model/SheetData.h"
+#include "model/WeekBook.h"
 #include "platform/Fonts.h"
 #include "platform/ScrollingCredits.h"
 #include "storage/DataFolder.h"
@@ -79,64 +80,94 @@ void writeFullFolder(const QString &path)
     folder.saveText(QStringLiteral("tot.cfg"), QStringLiteral("210"));
 }
 
-// One run of what start-up and shutdown do with these six files, with a week's change in each
-// (one cell of each sheet marked or unmarked, one item renamed), so that every file is written:
-// a file that would come back unchanged is left alone by the program.
+const char *const otherFiles[] = {"cfig.vtz", "tot.cfg"};
+
+// One run of what start-up and shutdown do with the eight files: the sheets loaded, the item lists
+// read and sorted into the sheets' titles, the totals and the running total read; a week's change
+// in each sheet and list (one cell marked or unmarked, one item renamed), so that these six are
+// written; then the shutdown's saves of all eight in one batch (the two unchanged files are
+// compared and left alone, as the program leaves them).
 void loadAndSave(const QString &path)
 {
     DataFolder folder(path);
-    SheetData sheets[3];
-    QString lists[3];
+    WeekBook book;
     for (int i = 0; i < 3; ++i) {
-        LoadGrid(sheets[i], folder, QString::fromLatin1(sheetFiles[i]));
-        lists[i] = folder.readText(QString::fromLatin1(listFiles[i]));
+        const auto sheet = WeekBook::Sheets[size_t(i)];
+        LoadGrid(book.sheet(sheet), folder, QString::fromLatin1(sheetFiles[i]));
+        book.setItemList(sheet, folder.readText(QString::fromLatin1(listFiles[i])));
+        book.sortItemList(sheet);
     }
+    QString others[2];
+    for (int i = 0; i < 2; ++i)
+        others[i] = folder.readText(QString::fromLatin1(otherFiles[i]));
     for (int i = 0; i < 3; ++i) {
-        SheetData &sheet = sheets[i];
+        const auto which = WeekBook::Sheets[size_t(i)];
+        SheetData &sheet = book.sheet(which);
         sheet.setCell(1, 1, sheet.cell(1, 1) == QLatin1String("Y") ? QStringLiteral("N") : QStringLiteral("Y"));
-        lists[i][0] = lists[i][0] == u'I' ? u'i' : u'I';
+        QString list = book.itemList(which);
+        list[0] = list[0] == u'I' ? u'i' : u'I';
+        book.setItemList(which, list);
     }
     folder.beginBatch(); // as the shutdown saves
+    for (int i = 0; i < 2; ++i)
+        folder.saveText(QString::fromLatin1(otherFiles[i]), others[i]);
     for (int i = 0; i < 3; ++i) {
-        folder.saveText(QString::fromLatin1(listFiles[i]), lists[i]);
-        SaveGrid(sheets[i], folder, QString::fromLatin1(sheetFiles[i]));
+        const auto which = WeekBook::Sheets[size_t(i)];
+        folder.saveText(QString::fromLatin1(listFiles[i]), book.itemList(which));
+        SaveGrid(book.sheet(which), folder, QString::fromLatin1(sheetFiles[i]));
     }
+    folder.commit();
 }
 
+// The file's bytes, read with the system's calls alone.
 QByteArray readAll(const QString &file)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY);
+    if (fd < 0)
         qFatal("cannot read %s", qPrintable(file));
-    return f.readAll();
+    QByteArray bytes;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, n);
+    ::close(fd);
+    return bytes;
 }
 
-// The same bytes read and written back whole, as a plain copy does; with durable set, as durable
-// as the program's save: each file written to a temporary file, synced and renamed over the old
-// one, then the folder synced once.
+void writeAll(const QByteArray &target, const QByteArray &bytes)
+{
+    const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size())
+        qFatal("cannot write %s", target.constData());
+    ::close(fd);
+}
+
+// The same eight files read and written back whole, as a plain copy does; with durable set, as
+// durable as the program's save and batched as it is: each file written to a temporary file, all
+// synced, then all renamed over the old ones, then the folder synced once.
 void copyFiles(const QString &path, bool durable)
 {
     std::vector<const char *> names(std::begin(sheetFiles), std::end(sheetFiles));
     names.insert(names.end(), std::begin(listFiles), std::end(listFiles));
+    names.insert(names.end(), std::begin(otherFiles), std::end(otherFiles));
+    std::vector<std::pair<QByteArray, QByteArray>> written; // temporary, target
     for (const char *name : names) {
         const QString source = path + QLatin1Char('/') + QString::fromLatin1(name);
-        const QByteArray bytes = readAll(source);
         const QByteArray target = QFile::encodeName(source + QStringLiteral(".copy"));
-        const QByteArray temporary = target + ".tmp";
-        const int fd = ::open(durable ? temporary.constData() : target.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fd < 0 || ::write(fd, bytes.constData(), size_t(bytes.size())) != bytes.size())
-            qFatal("cannot write %s", target.constData());
-        if (durable) {
-            ::fsync(fd);
-            ::rename(temporary.constData(), target.constData());
-        }
+        written.emplace_back(durable ? target + ".tmp" : target, target);
+        writeAll(written.back().first, readAll(source));
+    }
+    if (!durable)
+        return;
+    for (const auto &file : written) {
+        const int fd = ::open(file.first.constData(), O_WRONLY);
+        ::fsync(fd);
         ::close(fd);
     }
-    if (durable) {
-        const int dir = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
-        ::fsync(dir);
-        ::close(dir);
-    }
+    for (const auto &file : written)
+        ::rename(file.first.constData(), file.second.constData());
+    const int dir = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+    ::fsync(dir);
+    ::close(dir);
 }
 
 // The parsing and formatting alone, without any file access.
@@ -170,6 +201,8 @@ int storageBenchmark(int iterations)
     }
     for (const char *name : listFiles)
         bytes += readAll(dir.filePath(QString::fromLatin1(name))).size();
+    for (const char *name : otherFiles)
+        bytes += readAll(dir.filePath(QString::fromLatin1(name))).size();
 
     struct Case
     {
@@ -178,7 +211,7 @@ int storageBenchmark(int iterations)
         std::vector<double> ms;
     };
     std::vector<Case> cases = {
-        {"LoadGrid+SaveGrid, item lists", [&] { loadAndSave(dir.path()); }, {}},
+        {"load, sort, save: eight files", [&] { loadAndSave(dir.path()); }, {}},
         {"plain copy", [&] { copyFiles(dir.path(), false); }, {}},
         {"durable copy (sync, rename; folder)", [&] { copyFiles(dir.path(), true); }, {}},
         {"parse+format sheets, no files", [&] { parseAndFormat(lines); }, {}},
@@ -192,7 +225,8 @@ int storageBenchmark(int iterations)
             c.ms.push_back(t.nsecsElapsed() / 1e6);
         }
     }
-    std::printf("storage: 3 sheets of 8 x 101 cells, every cell filled, and 3 item lists of %d lines:"
+    std::printf("storage: 3 sheets of 8 x 101 cells, every cell filled, 3 item lists of %d lines, the totals and"
+                " the running total:"
                 " %lld bytes; median of %d runs each, and program / this taken run by run: median (lowest to"
                 " highest)\n", ItemLines, bytes, iterations);
     for (const Case &c : cases) {

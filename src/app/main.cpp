@@ -9,15 +9,12 @@
 #include "storage/FolderLock.h"
 #include "ui/Mainform.h"
 
-#include <QAccessible>
-#include <QClipboard>
 #include <QDir>
 #include <QSessionManager>
 #include <csignal>
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -29,22 +26,6 @@ void saveOnExit()
         return;
     ErrorHandler::setSink({});
     ErrorHandler::guard([] { Form1->FormDestroy(); });
-}
-
-// Once the files are written, the rest of an ordinary exit takes the window's few hundred
-// controls and the toolkit apart, which the system does at once when the process ends. The
-// toolkit's own ending is still needed when it has something to hand over: text we own on the
-// clipboard goes to the desktop's clipboard keeper, and a session manager or a screen reader is
-// told that we leave.
-bool teardownCanBeSkipped()
-{
-#ifdef VIVELTA_FULL_TEARDOWN
-    return false; // the leak checker reads what the whole teardown leaves
-#else
-    const QClipboard *clipboard = QGuiApplication::clipboard();
-    return !clipboard->ownsClipboard() && !clipboard->ownsSelection() && !QAccessible::isActive()
-        && !qEnvironmentVariableIsSet("SESSION_MANAGER");
-#endif
 }
 
 // How long a second start waits for the program holding its folder to answer; that program
@@ -122,10 +103,5 @@ int main(int argc, char *argv[])
     ErrorHandler::guard([&] { form.FormDestroy(); });
     app.showPendingErrors();
     Form1 = nullptr;
-    const int exitCode = app.errorsUnshown() ? 1 : 0;
-    if (teardownCanBeSkipped()) {
-        std::fflush(nullptr);
-        ::_exit(exitCode);
-    }
-    return exitCode;
+    return app.errorsUnshown() ? 1 : 0;
 }

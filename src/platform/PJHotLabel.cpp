@@ -39,13 +39,7 @@ void TPJHotLabel::setURL(const QString &url)
     if (m_url == url)
         return;
     m_url = url;
-    // The label draws its caption itself. A label that takes the focus keeps a rich-text document
-    // of its text, laid out again at every change of text or font; a text set while it takes no
-    // focus gets none until the label is focused.
-    const Qt::FocusPolicy policy = focusPolicy();
-    setFocusPolicy(Qt::NoFocus);
     setText(url);
-    setFocusPolicy(policy);
 }
 
 void TPJHotLabel::setFontColor(TColor color)

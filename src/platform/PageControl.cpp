@@ -1,6 +1,5 @@
 #include "PageControl.h"
 
-#include "ClipParts.h"
 #include "PageAccessible.h"
 #include "TabBarAccessible.h"
 
@@ -17,8 +16,6 @@ TPageControl::TPageControl(QWidget *parent)
 {
     PageAccessible::install();
     TabBarAccessible::install();
-    // The control paints all of its ground itself, so the window paints none under it.
-    setAttribute(Qt::WA_OpaquePaintEvent);
     m_tabs->setDrawBase(false);
     m_tabs->setExpanding(false);
     m_tabs->setUsesScrollButtons(true);
@@ -109,11 +106,9 @@ void TPageControl::resizeEvent(QResizeEvent *)
         page->setGeometry(r);
 }
 
-void TPageControl::paintEvent(QPaintEvent *event)
+// The frame around the pages in the style's tab-widget look, over the window's ground.
+void TPageControl::paintEvent(QPaintEvent *)
 {
-    // The window's ground around the tabs, then the frame around the pages in the style's
-    // tab-widget look. What needs painting is usually a ring around the page in front, so it is
-    // painted a rectangle of the ring at a time.
     QPainter p(this);
     QStyleOptionTabWidgetFrame frame;
     frame.initFrom(this);
@@ -121,11 +116,7 @@ void TPageControl::paintEvent(QPaintEvent *event)
     frame.shape = QTabBar::RoundedNorth;
     frame.tabBarSize = m_tabs->size();
     frame.tabBarRect = m_tabs->geometry();
-    const QBrush ground = palette().brush(QPalette::Window);
-    ClipParts::paintEach(p, event->region(), [&](const QRect &part) {
-        p.fillRect(part, ground);
-        style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &p, this);
-    });
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &p, this);
 }
 
 void TPageControl::showOnly(int index)

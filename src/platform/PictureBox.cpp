@@ -1,6 +1,5 @@
 #include "PictureBox.h"
 
-#include "ClipParts.h"
 #include "PictureBoxAccessible.h"
 
 #include <QPainter>
@@ -33,8 +32,6 @@ void PictureBox::paintEvent(QPaintEvent *)
     // Kept as scaled by the same smooth drawing as on screen, so the kept picture is what it shows.
     m_scaled.paint(this, [this](QPainter &canvas) {
         canvas.setRenderHint(QPainter::SmoothPixmapTransform);
-        // Each pixel is sampled the same in a band of rows as in the whole picture.
-        ClipParts::paintEach(canvas, ClipParts::rowBands(rect()),
-                             [&](const QRect &) { canvas.drawImage(rect(), m_picture); });
+        canvas.drawImage(rect(), m_picture);
     });
 }

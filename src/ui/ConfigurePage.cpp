@@ -42,10 +42,7 @@ ConfigurePage::ConfigurePage(WeekBook &book, QWidget *parent)
 
     connect(&book, &WeekBook::runTotalChanged, m_runcap, [this](qint32 total) { m_runcap->setCaption(scoreText(total)); });
     connect(&book, &WeekBook::itemListChanged, this, [this](WeekBook::Sheet sheet) {
-        if (m_committing)
-            return; // the editor already shows it
-        m_editorStale[int(sheet)] = true;
-        if (isVisible())
+        if (!m_committing && itemEditor(sheet)) // while committing, the editor already shows it
             showItemList(sheet);
     });
 }
@@ -53,13 +50,11 @@ ConfigurePage::ConfigurePage(WeekBook &book, QWidget *parent)
 void ConfigurePage::showEvent(QShowEvent *event)
 {
     buildEditors();
-    for (WeekBook::Sheet sheet : WeekBook::Sheets)
-        showItemList(sheet);
     QWidget::showEvent(event);
 }
 
-// Text boxes cost as much as the rest of the page, and filling one in proportion to its list: they
-// are made, and filled, when the page is first shown.
+// Made and filled when the page is first shown: with 1000-line lists, three text boxes made at
+// start-up cost more than half of the start-up's instructions again (bench/README.md).
 void ConfigurePage::buildEditors()
 {
     if (m_editors[0])
@@ -89,13 +84,12 @@ void ConfigurePage::buildEditors()
     setTabOrder(m_editors[0], m_editors[1]);
     setTabOrder(m_editors[1], m_editors[2]);
     setTabOrder(m_editors[2], m_keeper);
+    for (WeekBook::Sheet sheet : WeekBook::Sheets)
+        showItemList(sheet);
 }
 
 void ConfigurePage::showItemList(WeekBook::Sheet sheet)
 {
-    if (!m_editorStale[int(sheet)] || !itemEditor(sheet))
-        return;
-    m_editorStale[int(sheet)] = false;
     TMemo *editor = itemEditor(sheet);
     editor->setText(m_book.itemList(sheet));
     editor->document()->setModified(false);
@@ -106,7 +100,7 @@ void ConfigurePage::commitEdits()
     m_committing = true;
     for (WeekBook::Sheet sheet : WeekBook::Sheets) {
         TMemo *editor = itemEditor(sheet);
-        if (editor && !m_editorStale[int(sheet)] && editor->document()->isModified())
+        if (editor && editor->document()->isModified())
             m_book.setItemList(sheet, editor->text());
     }
     m_committing = false;

@@ -52,7 +52,6 @@ private:
     TGradLabel *m_title3;
     std::array<TMemo *, 3> m_editors{};
     TColor m_editorColor = Colors::clWhite;
-    std::array<bool, 3> m_editorStale{true, true, true};
     bool m_committing = false;
     TMemo *m_cfigmemo = nullptr;
     TListBox *m_keeper;

@@ -16,34 +16,38 @@ class tst_PageControl : public QObject
     Q_OBJECT
 
 private slots:
-    void paintsAllItsGround_data();
-    void paintsAllItsGround();
+    void windowShowsNoStalePixels_data();
+    void windowShowsNoStalePixels();
 };
 
-// The control tells the window it paints all of its ground, so the window paints none under it:
-// no pixel may be left to whatever was there before, whether the page in front covers itself or not.
-void tst_PageControl::paintsAllItsGround_data()
+// The window paints the ground and the control its frame and tabs over it: no pixel may be left
+// to whatever was there before, whether the page in front covers itself or not.
+void tst_PageControl::windowShowsNoStalePixels_data()
 {
     QTest::addColumn<bool>("pageFilled");
     QTest::newRow("page filled by a shape") << true;
     QTest::newRow("empty page") << false;
 }
 
-void tst_PageControl::paintsAllItsGround()
+void tst_PageControl::windowShowsNoStalePixels()
 {
     QFETCH(bool, pageFilled);
-    TPageControl control;
-    control.resize(400, 300);
+    QWidget window;
+    window.resize(400, 300);
+    auto *control = new TPageControl(&window);
+    control->resize(window.size());
     auto *first = new QWidget;
     auto *second = new QWidget;
-    control.addPage(first, QStringLiteral("First"));
-    control.addPage(second, QStringLiteral("Second"));
+    control->addPage(first, QStringLiteral("First"));
+    control->addPage(second, QStringLiteral("Second"));
     if (pageFilled) {
         auto *ground = new TShape(first);
         ground->setFillsParent(true);
     }
-    QVERIFY(control.testAttribute(Qt::WA_OpaquePaintEvent));
-    QCOMPARE(pixelsOf(renderOver(control, Backdrop), Backdrop), 0);
+    QImage img(window.size(), QImage::Format_RGB32);
+    img.fill(Backdrop);
+    window.render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    QCOMPARE(pixelsOf(img, Backdrop), 0);
 }
 
 QTEST_MAIN(tst_PageControl)
