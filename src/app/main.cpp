@@ -1,17 +1,23 @@
 #include "CommandLine.h"
 #include "ShutdownSignals.h"
 #include "ToolkitEnvironment.h"
+#include "model/AppError.h"
 #include "platform/VivApplication.h"
 #include "platform/ErrorHandler.h"
 #include "storage/DataFolder.h"
+#include "storage/FileOps.h"
+#include "storage/SaveJournal.h"
 #include "ui/Mainform.h"
 
 #include <QAccessible>
 #include <QClipboard>
 #include <QSessionManager>
+#include <QDir>
+#include <QFile>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -42,6 +48,23 @@ bool teardownCanBeSkipped()
 #endif
 }
 
+// A save or a restore that a kill cut short is finished or undone before anything is read, and
+// before the clean-up of leftovers could take the new files its journal names. The message of a
+// failure, or an empty text.
+QString finishCutShortSave()
+{
+    const QByteArray path = QFile::encodeName(QDir::currentPath());
+    const FileOps::Fd folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder)
+        return QString(); // the reads report a folder that cannot be opened
+    try {
+        SaveJournal(folder.get()).recover();
+    } catch (const AppError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -64,6 +87,11 @@ int main(int argc, char *argv[])
     if (!folder->lock()) {
         app.showErrorBox(QStringLiteral("Vivelta"),
                          QStringLiteral("Vivelta is already running with the data in this folder."));
+        return 1;
+    }
+    if (const QString problem = finishCutShortSave(); !problem.isEmpty()) {
+        // Reading now could take some files of the last save and not others.
+        app.showErrorBox(QStringLiteral("Vivelta"), problem);
         return 1;
     }
     folder->removeLeftovers();
