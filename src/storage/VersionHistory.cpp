@@ -124,7 +124,8 @@ bool VersionHistory::keep(const QString &diskName, Reason reason)
         // Another device, or a file system without links: a copy keeps the content as well.
         const QString temp = FileOps::copyToTemporary(m_dirFd, diskName, m_stampFd.get(), diskName);
         if (temp.isEmpty()
-            || ::renameat(m_stampFd.get(), native(temp).constData(), m_stampFd.get(), native(diskName).constData()) != 0)
+            || ::renameat(m_stampFd.get(), native(temp).constData(), m_stampFd.get(),
+                          native(diskName).constData()) != 0)
             throw cannotCreate(where);
     }
     m_kept.append({diskName, reason});
