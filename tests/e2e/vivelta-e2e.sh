@@ -657,12 +657,15 @@ scenario_history() {
     fail "the files the restore replaced are not listed: $(cat "$work/stdout")"
   expect_folder_holds $EIGHT_FILES history
 
-  # The next run reads the restored files and writes them back as they are.
+  # The next run reads the restored files and writes them back as they are. A damaged journal of
+  # a save is no reason not to start: no rename begins before a journal is whole.
+  printf 'vivelta journal 1\n1 2 .tot.cfg.vivelta-Ab12Cd tot.cfg -\n' >"$data/.vivelta-journal"
   start_app "$exe"
   main=$(window_named "Vivelta <Main Screen>") || exit 1
   close_with_alt_f4 "$main"
   expect_content tot.cfg '120'
   expect_content cfig.vtz '000120\r\n'
+  expect_folder_holds $EIGHT_FILES history
 }
 
 case "$scenario" in
