@@ -1,5 +1,9 @@
 #include "CommandLine.h"
 
+#include "HistoryCommand.h"
+
+#include <QString>
+
 #include <cerrno>
 #include <cstring>
 
@@ -12,13 +16,26 @@ Request request(int argc, const char *const argv[])
             return Request::Help;
         if (std::strcmp(argv[i], "--version") == 0)
             return Request::Version;
+        if (std::strcmp(argv[i], "--history") == 0)
+            return Request::History;
+        if (std::strcmp(argv[i], "--restore") == 0)
+            return Request::Restore;
     }
     return Request::Run;
 }
 
+std::string restoreStamp(int argc, const char *const argv[])
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--restore") == 0)
+            return argv[i + 1];
+    }
+    return std::string();
+}
+
 std::string helpText()
 {
-    return "Usage: vivelta [-h | --help | --version]\n"
+    return "Usage: vivelta [-h | --help | --version | --history | --restore STAMP]\n"
            "\n"
            "Keeps a weekly score of healthy food, indulgences and exercise.\n"
            "\n"
@@ -31,6 +48,10 @@ std::string helpText()
            "Options:\n"
            "  -h, --help  print this help and exit\n"
            "  --version   print the version and exit\n"
+           "  --history   list the kept versions of the data files and exit\n"
+           "  --restore STAMP\n"
+           "              put back the files kept under STAMP (the files they replace\n"
+           "              are kept first) and exit; refused while Vivelta runs\n"
            "\n"
            "The manual page vivelta(1) describes the data files.\n";
 }
@@ -45,6 +66,12 @@ std::optional<int> answer(int argc, const char *const argv[], std::FILE *out)
     const Request wanted = request(argc, argv);
     if (wanted == Request::Run)
         return std::nullopt;
+    if (wanted == Request::History)
+        return HistoryCommand::listVersions(QStringLiteral("."), out);
+    if (wanted == Request::Restore) {
+        const QString stamp = QString::fromLocal8Bit(restoreStamp(argc, argv));
+        return HistoryCommand::restoreVersion(QStringLiteral("."), stamp, out);
+    }
     const std::string text = wanted == Request::Help ? helpText() : versionText();
     // A closed or full output must not pass for success, as in "vivelta --version > /dev/full".
     const bool written = std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0;

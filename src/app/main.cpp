@@ -3,18 +3,25 @@
 #include "ScreenFit.h"
 #include "ShutdownSignals.h"
 #include "ToolkitEnvironment.h"
+#include "model/AppError.h"
 #include "platform/VivApplication.h"
 #include "platform/ErrorHandler.h"
 #include "storage/DataFolder.h"
 #include "storage/FolderLock.h"
+#include "storage/FileOps.h"
+#include "storage/SaveJournal.h"
 #include "ui/Mainform.h"
 
 #include <QDir>
 #include <QSessionManager>
+#include <QDir>
+#include <QFile>
 #include <csignal>
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +50,23 @@ void bringToFront(QWidget &form)
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->raise();
     window->activateWindow();
+}
+
+// A save or a restore that a kill cut short is finished or undone before anything is read, and
+// before the clean-up of leftovers could take the new files its journal names. The message of a
+// failure, or an empty text.
+QString finishCutShortSave()
+{
+    const QByteArray path = QFile::encodeName(QDir::currentPath());
+    const FileOps::Fd folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder)
+        return QString(); // the reads report a folder that cannot be opened
+    try {
+        SaveJournal(folder.get()).recover();
+    } catch (const AppError &e) {
+        return e.message();
+    }
+    return QString();
 }
 
 } // namespace
@@ -80,6 +104,11 @@ int main(int argc, char *argv[])
     }
     RunningInstance runningInstance;
     runningInstance.listen(instanceName);
+    if (const QString problem = finishCutShortSave(); !problem.isEmpty()) {
+        // Reading now could take some files of the last save and not others.
+        app.showErrorBox(QStringLiteral("Vivelta"), problem);
+        return 1;
+    }
     auto folder = std::make_unique<DataFolder>();
     folder->removeLeftovers();
 

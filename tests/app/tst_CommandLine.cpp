@@ -51,6 +51,8 @@ class TestCommandLine : public QObject
 private slots:
     void request_data();
     void request();
+    void restoreStampIsTheNextWord_data();
+    void restoreStampIsTheNextWord();
     void answerPrintsAndEnds_data();
     void answerPrintsAndEnds();
     void runPrintsNothing();
@@ -75,6 +77,10 @@ void TestCommandLine::request_data()
     QTest::newRow("unknown option ignored") << QByteArrayList{"--frobnicate"} << Request::Run;
     QTest::newRow("exact spelling only") << QByteArrayList{"--HELP", "-help", "--versions", "--help=1", "-H", "-hh", "--h"}
                                          << Request::Run;
+    QTest::newRow("history") << QByteArrayList{"--history"} << Request::History;
+    QTest::newRow("restore") << QByteArrayList{"--restore", "2026-12-14T20-30-12"} << Request::Restore;
+    QTest::newRow("help before history") << QByteArrayList{"--help", "--history"} << Request::Help;
+    QTest::newRow("history spelt exactly") << QByteArrayList{"--histories", "--restore=1", "-history"} << Request::Run;
 }
 
 void TestCommandLine::request()
@@ -83,6 +89,24 @@ void TestCommandLine::request()
     QFETCH(Request, expected);
     const Arguments arguments(args);
     QCOMPARE(CommandLine::request(arguments.argc(), arguments.argv()), expected);
+}
+
+void TestCommandLine::restoreStampIsTheNextWord_data()
+{
+    QTest::addColumn<QByteArrayList>("args");
+    QTest::addColumn<QByteArray>("stamp");
+    QTest::newRow("stamp") << QByteArrayList{"--restore", "2026-12-14T20-30-12"} << QByteArray("2026-12-14T20-30-12");
+    QTest::newRow("missing") << QByteArrayList{"--restore"} << QByteArray();
+    QTest::newRow("first restore") << QByteArrayList{"--restore", "a", "--restore", "b"} << QByteArray("a");
+    QTest::newRow("no restore") << QByteArrayList{"--history", "a"} << QByteArray();
+}
+
+void TestCommandLine::restoreStampIsTheNextWord()
+{
+    QFETCH(QByteArrayList, args);
+    QFETCH(QByteArray, stamp);
+    const Arguments arguments(args);
+    QCOMPARE(QByteArray::fromStdString(CommandLine::restoreStamp(arguments.argc(), arguments.argv())), stamp);
 }
 
 void TestCommandLine::answerPrintsAndEnds_data()
@@ -133,6 +157,8 @@ void TestCommandLine::helpNamesTheDataFolderAndOptions()
     QVERIFY(help.startsWith("Usage: vivelta [-h | --help | --version]\n"));
     QVERIFY(help.contains("\n  -h, --help "));
     QVERIFY(help.contains("\n  --version "));
+    QVERIFY(help.contains("\n  --history "));
+    QVERIFY(help.contains("\n  --restore STAMP"));
     QVERIFY(help.endsWith('\n'));
     // Fits a terminal of 80 columns without wrapping.
     for (const QByteArray &line : help.split('\n'))

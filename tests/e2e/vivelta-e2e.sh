@@ -4,7 +4,7 @@
 # Scenarios: first-run, second-run, week, page-keys, item-list-tab, editor-shift-y,
 # calculate-by-keys, sigterm, signal-full-disk, sigpipe, display-lost, damaged-sheet, second-instance, signal-in-box,
 # signal-in-shutdown-box, display-lost-in-box, fifo-item-list, small-screen, launcher LAUNCHER,
-# command-line LAUNCHER VERSION.
+# command-line LAUNCHER VERSION, history LAUNCHER.
 # Exits 77 (skipped) when Xvfb is missing; every other missing tool is a failure.
 set -u
 
@@ -743,6 +743,78 @@ scenario_command_line() {
   grep -q 'not installed' "$work/stderr" || fail "a launcher without its program said: $(cat "$work/stderr")"
 }
 
+# run_in FOLDER COMMAND...: runs a command-line request in the folder, without a display, keeping
+# its exit code in $rc.
+run_in() {
+  local folder=$1; shift
+  (cd "$folder" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$@") >"$work/stdout" 2>"$work/stderr"
+  rc=$?
+}
+
+expect_said() { # expect_said FILE PRINTF-FORMAT
+  printf "$2" >"$work/expected"
+  cmp -s "$work/expected" "$work/$1" || fail "$1 holds \"$(cat "$work/$1")\", expected \"$(cat "$work/expected")\""
+}
+
+# The kept versions are listed and put back from the command line, by the program and through the
+# launcher; a restore is refused while the program runs on the folder, and the next run reads the
+# restored files.
+scenario_history() {
+  [ -n "$launcher" ] || fail "no launcher given"
+  start_display
+  lay_out_launchers
+  data="$XDG_DATA_HOME/vivelta"
+  run_in "$work" "$work/usr/bin/vivelta" --history
+  [ "$rc" -eq 1 ] || fail "--history without a data folder ended with $rc"
+  grep -q 'no data folder' "$work/stderr" || fail "--history without a data folder said: $(cat "$work/stderr")"
+  [ ! -e "$data" ] || fail "--history made the data folder"
+
+  mkdir -p "$data/history/2026-12-01T08-00-00" "$data/history/2026-12-10T19-45-03"
+  write_full_folder
+  printf '150' >"$data/tot.cfg"
+  printf '120' >"$data/history/2026-12-01T08-00-00/tot.cfg"
+  printf '000120\r\n' >"$data/history/2026-12-01T08-00-00/cfig.vtz"
+  printf 'abc' >"$data/history/2026-12-10T19-45-03/tot.cfg"
+  printf 'tot.cfg: rejected\n' >"$data/history/2026-12-10T19-45-03/reasons.txt"
+  local listed='2026-12-01T08-00-00  cfig.vtz, tot.cfg\n2026-12-10T19-45-03  tot.cfg (rejected)\n'
+  run_in "$data" "$exe" --history
+  [ "$rc" -eq 0 ] || fail "--history ended with $rc: $(cat "$work/stderr")"
+  expect_said stdout "$listed"
+  run_in "$work" "$work/usr/bin/vivelta" --history
+  [ "$rc" -eq 0 ] || fail "the launcher's --history ended with $rc: $(cat "$work/stderr")"
+  expect_said stdout "$listed"
+
+  start_app "$exe"
+  local main
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  run_in "$work" "$work/usr/bin/vivelta" --restore 2026-12-01T08-00-00
+  [ "$rc" -eq 1 ] || fail "a restore while the program runs ended with $rc"
+  expect_said stderr 'vivelta: Vivelta is running with the data in this folder; close it first.\n'
+  expect_content tot.cfg '150'
+  close_with_alt_f4 "$main"
+
+  run_in "$work" "$work/usr/bin/vivelta" --restore 2026-12-01T08-00-00
+  [ "$rc" -eq 0 ] || fail "the restore ended with $rc: $(cat "$work/stderr")"
+  grep -q '^Restored 2026-12-01T08-00-00; the files it replaced are kept as ' "$work/stdout" ||
+    fail "the restore said: $(cat "$work/stdout")"
+  expect_content tot.cfg '120'
+  expect_content cfig.vtz '000120\r\n'
+  run_in "$data" "$exe" --history
+  grep -q '^20[0-9-]*T[0-9-]*  cfig.vtz (before a restore), tot.cfg (before a restore)$' "$work/stdout" ||
+    fail "the files the restore replaced are not listed: $(cat "$work/stdout")"
+  expect_folder_holds $EIGHT_FILES history
+
+  # The next run reads the restored files and writes them back as they are. A damaged journal of
+  # a save is no reason not to start: no rename begins before a journal is whole.
+  printf 'vivelta journal 1\n1 2 .tot.cfg.vivelta-Ab12Cd tot.cfg -\n' >"$data/.vivelta-journal"
+  start_app "$exe"
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  close_with_alt_f4 "$main"
+  expect_content tot.cfg '120'
+  expect_content cfig.vtz '000120\r\n'
+  expect_folder_holds $EIGHT_FILES history
+}
+
 case "$scenario" in
   first-run) scenario_first_run ;;
   second-run) scenario_second_run ;;
@@ -764,6 +836,7 @@ case "$scenario" in
   small-screen) scenario_small_screen ;;
   launcher) scenario_launcher ;;
   command-line) scenario_command_line ;;
+  history) scenario_history ;;
   *) echo "unknown scenario: $scenario"; exit 2 ;;
 esac
 echo "PASS ($scenario)"

@@ -1,0 +1,188 @@
+#include "storage/FileOps.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace FileOps {
+
+Fd::~Fd()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QByteArray native(const QString &name)
+{
+    return QFile::encodeName(name);
+}
+
+Fd openFolder(int dirFd, const QString &name, bool create)
+{
+    if (create && ::mkdirat(dirFd, native(name).constData(), 0755) != 0 && errno != EEXIST)
+        return Fd();
+    return Fd(::openat(dirFd, native(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+bool sync(int fd)
+{
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    return result == 0 || errno == EINVAL;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype size = bytes.size();
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool copyAll(int from, int to)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (!writeAll(to, QByteArray::fromRawData(buffer, n)))
+            return false;
+    }
+}
+
+bool statEntry(int dirFd, const QString &name, struct stat &info)
+{
+    return ::fstatat(dirFd, native(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+QStringList entries(int dirFd)
+{
+    QStringList names;
+    // A directory stream of its own: reading one moves the position of the descriptor it reads.
+    const int copy = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (copy < 0)
+        return names;
+    DIR *dir = ::fdopendir(copy);
+    if (!dir) {
+        ::close(copy);
+        return names;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name != QLatin1String(".") && name != QLatin1String(".."))
+            names.append(name);
+    }
+    ::closedir(dir);
+    names.sort();
+    return names;
+}
+
+bool readSmall(int dirFd, const QString &name, qint64 limit, QByteArray &bytes)
+{
+    const Fd fd(::openat(dirFd, native(name).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    struct stat info = {};
+    if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > limit)
+        return false;
+    bytes.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        bytes.append(buffer, n);
+        if (bytes.size() > limit)
+            return false;
+    }
+}
+
+QString temporaryName(const QString &name)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix(6, Qt::Uninitialized);
+    for (QChar &c : suffix)
+        c = QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+    return u'.' + name + QLatin1String(".vivelta-") + suffix;
+}
+
+bool isTemporaryName(const QString &entry)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.vivelta-[A-Za-z0-9]{6}$"));
+    return pattern.match(entry).hasMatch();
+}
+
+namespace {
+
+// A new file under a fresh temporary name beside name; its name goes to tempName.
+Fd createTemporary(int dirFd, const QString &name, unsigned mode, QString &tempName)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempName = temporaryName(name);
+        Fd fd(::openat(dirFd, native(tempName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                       mode));
+        if (fd || errno != EEXIST)
+            return fd;
+    }
+    return Fd();
+}
+
+} // namespace
+
+bool replaceWith(int dirFd, const QString &name, const QByteArray &bytes, unsigned mode)
+{
+    QString temp;
+    const Fd out = createTemporary(dirFd, name, mode, temp);
+    if (!out)
+        return false;
+    const QByteArray tempName = native(temp);
+    if (!writeAll(out.get(), bytes) || !sync(out.get())
+        || ::renameat(dirFd, tempName.constData(), dirFd, native(name).constData()) != 0) {
+        ::unlinkat(dirFd, tempName.constData(), 0);
+        return false;
+    }
+    return true;
+}
+
+QString copyToTemporary(int fromDir, const QString &fromName, int toDir, const QString &toName)
+{
+    const Fd in(::openat(fromDir, native(fromName).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info = {};
+    if (!in || ::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return QString();
+    QString temp;
+    const Fd out = createTemporary(toDir, toName, 0600, temp);
+    if (!out)
+        return QString();
+    // Set after creating, so that the process's umask does not narrow what the copy keeps.
+    if (::fchmod(out.get(), info.st_mode & 07777) != 0 || !copyAll(in.get(), out.get()) || !sync(out.get())) {
+        ::unlinkat(toDir, native(temp).constData(), 0);
+        return QString();
+    }
+    return temp;
+}
+
+} // namespace FileOps

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+struct stat;
+
+// Small file operations relative to an open folder, shared by the save journal and the version
+// history. Names are single entries of that folder, never paths.
+namespace FileOps {
+
+// A file descriptor closed when it goes out of scope.
+class Fd
+{
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    Fd(Fd &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Fd &operator=(Fd &&other) noexcept
+    {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    ~Fd();
+    int get() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+QByteArray native(const QString &name);
+
+// The folder name in the folder, opened (and created first when create is set).
+Fd openFolder(int dirFd, const QString &name, bool create);
+// fsync, repeated after a signal; a file system that cannot sync at all is no sign of lost data.
+bool sync(int fd);
+bool writeAll(int fd, const QByteArray &bytes);
+bool copyAll(int from, int to);
+// The entry itself, a link not followed.
+bool statEntry(int dirFd, const QString &name, struct stat &info);
+// The names in the folder, "." and ".." left out, in code-unit order.
+QStringList entries(int dirFd);
+// The whole of a small regular file; false when it is missing, no regular file or above limit.
+bool readSmall(int dirFd, const QString &name, qint64 limit, QByteArray &bytes);
+
+// A fresh name for a temporary beside name: ".name.vivelta-" and six letters or digits, the form
+// the leftover clean-up of the data folder removes and nothing else has.
+QString temporaryName(const QString &name);
+bool isTemporaryName(const QString &entry);
+
+// Writes bytes into a new file under a temporary name, syncs it and renames it over name, so a
+// kill leaves the old file or the new one. False on any failure, with nothing left behind; the
+// folder itself is not synced.
+bool replaceWith(int dirFd, const QString &name, const QByteArray &bytes, unsigned mode = 0644);
+// Copies the regular file fromName of fromDir into a new synced temporary of toDir, keeping its
+// permissions, and returns that temporary's name, or an empty text on failure.
+QString copyToTemporary(int fromDir, const QString &fromName, int toDir, const QString &toName);
+
+} // namespace FileOps

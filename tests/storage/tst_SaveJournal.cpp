@@ -1,0 +1,334 @@
+#include "common/FileHelpers.h"
+#include "storage/DataFolder.h"
+#include "storage/SaveJournal.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Recovery = SaveJournal::Recovery;
+Q_DECLARE_METATYPE(SaveJournal::Recovery)
+
+namespace {
+
+// A save of three files. mem1.txt may be new, the others always replace a file.
+const QStringList Targets = {QStringLiteral("tot.cfg"), QStringLiteral("cfig.vtz"), QStringLiteral("mem1.txt")};
+
+QByteArray oldBytes(const QString &target)
+{
+    return "old " + target.toLatin1();
+}
+
+QByteArray newBytes(const QString &target)
+{
+    return "new " + target.toLatin1() + "\r\n";
+}
+
+QString temporaryOf(const QString &target)
+{
+    return u'.' + target + QStringLiteral(".vivelta-T0000") + QString::number(Targets.indexOf(target));
+}
+
+QStringList entries(const QString &path)
+{
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The folder before the save: the old files (mem1.txt only when existing), and the new ones
+// written under their temporary names, as the caller of commit() leaves them.
+void plant(const QString &path, bool mem1Exists)
+{
+    for (const QString &target : Targets) {
+        if (target != QLatin1String("mem1.txt") || mem1Exists)
+            writeFile(path + u'/' + target, oldBytes(target));
+        writeFile(path + u'/' + temporaryOf(target), newBytes(target));
+    }
+}
+
+QList<SaveJournal::Rename> theSave()
+{
+    QList<SaveJournal::Rename> renames;
+    for (const QString &target : Targets)
+        renames.append({temporaryOf(target), target});
+    return renames;
+}
+
+constexpr int Killed = 3;
+
+// Runs step in a child process that dies at once, as by a kill, after the killAt-th change to the
+// folder. The exit code: Killed, 0 when step ended before that, 1 when it threw.
+int runKilledAt(const QString &path, int killAt, const std::function<void(SaveJournal &)> &step)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const int dirFd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+        SaveJournal journal(dirFd);
+        int steps = 0;
+        journal.setStepHook([&steps, killAt] {
+            if (++steps == killAt)
+                _exit(Killed);
+        });
+        try {
+            step(journal);
+        } catch (const AppError &) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int commitKilledAt(const QString &path, int killAt)
+{
+    return runKilledAt(path, killAt, [](SaveJournal &journal) { journal.commit(theSave()); });
+}
+
+Recovery recoverIn(const QString &path)
+{
+    const int dirFd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+    const Recovery result = SaveJournal(dirFd).recover();
+    ::close(dirFd);
+    return result;
+}
+
+// What a start does before it reads: finish or undo the save, then clear leftover temporaries.
+Recovery startIn(const QString &path)
+{
+    const Recovery result = recoverIn(path);
+    DataFolder(path).removeLeftovers();
+    return result;
+}
+
+enum class Outcome { AllOld, AllNew, Mixed };
+
+Outcome outcomeIn(const QString &path, bool mem1Existed)
+{
+    int olds = 0;
+    int news = 0;
+    for (const QString &target : Targets) {
+        const QString file = path + u'/' + target;
+        const bool isOld = mem1Existed || target != QLatin1String("mem1.txt") ? fileBytes(file) == oldBytes(target)
+                                                                             : !QFile::exists(file);
+        olds += isOld ? 1 : 0;
+        news += fileBytes(file) == newBytes(target) ? 1 : 0;
+    }
+    return olds == Targets.size() ? Outcome::AllOld : news == Targets.size() ? Outcome::AllNew : Outcome::Mixed;
+}
+
+QStringList dataNames(bool mem1Present)
+{
+    return mem1Present ? QStringList{"cfig.vtz", "mem1.txt", "tot.cfg"} : QStringList{"cfig.vtz", "tot.cfg"};
+}
+
+} // namespace
+
+class TestSaveJournal : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commitReplacesEveryFile_data();
+    void commitReplacesEveryFile();
+    void killAtEveryStepLeavesAllOldOrAllNew_data();
+    void killAtEveryStepLeavesAllOldOrAllNew();
+    void killDuringRecoveryStillEndsWhole();
+    void damagedJournalIsDiscarded_data();
+    void damagedJournalIsDiscarded();
+    void missingTemporaryRollsBack_data();
+    void missingTemporaryRollsBack();
+    void failedRenameUndoesTheDoneOnes();
+    void targetThatCannotBeKeptStopsBeforeAnyRename();
+    void noJournalIsNothingToDo();
+};
+
+void TestSaveJournal::commitReplacesEveryFile_data()
+{
+    QTest::addColumn<bool>("mem1Exists");
+    QTest::newRow("all replaced") << true;
+    QTest::newRow("one created") << false;
+}
+
+void TestSaveJournal::commitReplacesEveryFile()
+{
+    QFETCH(bool, mem1Exists);
+    QTemporaryDir dir;
+    plant(dir.path(), mem1Exists);
+    QCOMPARE(commitKilledAt(dir.path(), 0), 0);
+    QCOMPARE(outcomeIn(dir.path(), mem1Exists), Outcome::AllNew);
+    // Nothing of the journal or of the old files' second names is left.
+    QCOMPARE(entries(dir.path()), dataNames(true));
+}
+
+void TestSaveJournal::killAtEveryStepLeavesAllOldOrAllNew_data()
+{
+    QTest::addColumn<bool>("mem1Exists");
+    QTest::newRow("all replaced") << true;
+    QTest::newRow("one created") << false;
+}
+
+void TestSaveJournal::killAtEveryStepLeavesAllOldOrAllNew()
+{
+    QFETCH(bool, mem1Exists);
+    QList<Outcome> outcomes;
+    for (int killAt = 1;; ++killAt) {
+        QTemporaryDir dir;
+        plant(dir.path(), mem1Exists);
+        const int exitCode = commitKilledAt(dir.path(), killAt);
+        QVERIFY(exitCode == Killed || exitCode == 0);
+        startIn(dir.path());
+        const Outcome outcome = outcomeIn(dir.path(), mem1Exists);
+        QVERIFY2(outcome != Outcome::Mixed, qPrintable(QStringLiteral("killed at step %1").arg(killAt)));
+        QCOMPARE(entries(dir.path()), dataNames(mem1Exists || outcome == Outcome::AllNew));
+        outcomes.append(outcome);
+        if (exitCode == 0)
+            break;
+    }
+    // Three files prepared, the journal put in place and synced, three renames, a sync, the journal
+    // and the old files' second names removed, a last sync, and the run that is not killed: a kill
+    // before the journal is in place keeps the old files, any later one gives the new.
+    const int secondNames = mem1Exists ? 3 : 2;
+    QCOMPARE(outcomes.size(), 3 + 2 + 3 + 1 + 1 + secondNames + 1 + 1);
+    QCOMPARE(outcomes.indexOf(Outcome::AllNew), 3);
+    QCOMPARE(outcomes.lastIndexOf(Outcome::AllOld), 2);
+}
+
+// A start killed while it finishes or undoes a save leaves the journal; the next start ends it.
+void TestSaveJournal::killDuringRecoveryStillEndsWhole()
+{
+    // Killed after the first rename: a recovery finishes the save. With a new file lost as well,
+    // a recovery undoes it. Both are killed at each of their own steps in turn.
+    for (const bool lose : {false, true}) {
+        for (int killAt = 1;; ++killAt) {
+            QTemporaryDir dir;
+            plant(dir.path(), true);
+            QCOMPARE(commitKilledAt(dir.path(), 3 + 2 + 1), Killed);
+            if (lose)
+                QVERIFY(QFile::remove(dir.filePath(temporaryOf(QStringLiteral("mem1.txt")))));
+            const int exitCode = runKilledAt(dir.path(), killAt, [](SaveJournal &journal) { journal.recover(); });
+            QVERIFY(exitCode == Killed || exitCode == 0);
+            startIn(dir.path());
+            QCOMPARE(outcomeIn(dir.path(), true), lose ? Outcome::AllOld : Outcome::AllNew);
+            QCOMPARE(entries(dir.path()), dataNames(true));
+            if (exitCode == 0)
+                break;
+        }
+    }
+}
+
+void TestSaveJournal::damagedJournalIsDiscarded_data()
+{
+    QTest::addColumn<int>("keep");  // bytes kept of the journal, -1 for all
+    QTest::addColumn<int>("flip");  // the byte changed, -1 for none
+    QTest::addColumn<QByteArray>("replacement"); // planted instead, when not empty
+    QTest::newRow("cut in the middle") << 60 << -1 << QByteArray();
+    QTest::newRow("cut before its sum") << -2 << -1 << QByteArray();
+    QTest::newRow("one byte changed") << -1 << 30 << QByteArray();
+    QTest::newRow("empty") << 0 << -1 << QByteArray();
+    QTest::newRow("someone else's") << -1 << -1 << QByteArray("vivelta journal 1\nsha256 0\n");
+}
+
+void TestSaveJournal::damagedJournalIsDiscarded()
+{
+    QFETCH(int, keep);
+    QFETCH(int, flip);
+    QFETCH(QByteArray, replacement);
+    QTemporaryDir dir;
+    plant(dir.path(), true);
+    // Killed once the journal is durable, before any rename.
+    QCOMPARE(commitKilledAt(dir.path(), 3 + 2), Killed);
+    const QString journal = dir.filePath(SaveJournal::FileName);
+    QByteArray text = fileBytes(journal);
+    QVERIFY(text.startsWith("vivelta journal 1\n"));
+    if (keep == -2)
+        keep = int(text.indexOf("sha256"));
+    if (keep >= 0)
+        text.truncate(keep);
+    if (flip >= 0)
+        text[flip] = text[flip] ^ 1;
+    if (!replacement.isEmpty())
+        text = replacement;
+    writeFile(journal, text);
+
+    QCOMPARE(startIn(dir.path()), Recovery::Discarded);
+    QCOMPARE(outcomeIn(dir.path(), true), Outcome::AllOld);
+    QCOMPARE(entries(dir.path()), dataNames(true));
+}
+
+void TestSaveJournal::missingTemporaryRollsBack_data()
+{
+    QTest::addColumn<int>("renamed");
+    QTest::addColumn<bool>("mem1Exists");
+    QTest::newRow("before any rename") << 0 << true;
+    QTest::newRow("after one rename") << 1 << true;
+    QTest::newRow("after two renames") << 2 << true;
+    QTest::newRow("after two renames, created file") << 2 << false;
+}
+
+// A journal naming a temporary that is gone cannot be finished: the renames done are undone.
+void TestSaveJournal::missingTemporaryRollsBack()
+{
+    QFETCH(int, renamed);
+    QFETCH(bool, mem1Exists);
+    QTemporaryDir dir;
+    plant(dir.path(), mem1Exists);
+    QCOMPARE(commitKilledAt(dir.path(), 3 + 2 + renamed), Killed);
+    QVERIFY(QFile::remove(dir.filePath(temporaryOf(QStringLiteral("mem1.txt")))));
+    QCOMPARE(startIn(dir.path()), Recovery::RolledBack);
+    QCOMPARE(outcomeIn(dir.path(), mem1Exists), Outcome::AllOld);
+    QCOMPARE(entries(dir.path()), dataNames(mem1Exists));
+}
+
+// Another program puts a folder in the way of the last rename: the two files already renamed go
+// back to their old content, and the save is reported as failed.
+void TestSaveJournal::failedRenameUndoesTheDoneOnes()
+{
+    QTemporaryDir dir;
+    plant(dir.path(), true);
+    const int dirFd = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+    SaveJournal journal(dirFd);
+    int steps = 0;
+    journal.setStepHook([&] {
+        if (++steps == 3 + 2 + 2) {
+            QFile::remove(dir.filePath(QStringLiteral("mem1.txt")));
+            QDir(dir.path()).mkpath(QStringLiteral("mem1.txt/inside"));
+        }
+    });
+    QCOMPARE(errorOf([&] { journal.commit(theSave()); }), QStringLiteral("Cannot create file mem1.txt"));
+    ::close(dirFd);
+    for (const QString &target : {QStringLiteral("tot.cfg"), QStringLiteral("cfig.vtz")})
+        QCOMPARE(fileBytes(dir.filePath(target)), oldBytes(target));
+    QCOMPARE(entries(dir.path()), dataNames(true));
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("mem1.txt"))).isDir());
+}
+
+// A folder where a file should be is never replaced; nothing of the save happens.
+void TestSaveJournal::targetThatCannotBeKeptStopsBeforeAnyRename()
+{
+    QTemporaryDir dir;
+    plant(dir.path(), false);
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("mem1.txt/inside")));
+    const int dirFd = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+    QCOMPARE(errorOf([&] { SaveJournal(dirFd).commit(theSave()); }), QStringLiteral("Cannot create file mem1.txt"));
+    ::close(dirFd);
+    for (const QString &target : {QStringLiteral("tot.cfg"), QStringLiteral("cfig.vtz")})
+        QCOMPARE(fileBytes(dir.filePath(target)), oldBytes(target));
+    QCOMPARE(entries(dir.path()), dataNames(true));
+}
+
+void TestSaveJournal::noJournalIsNothingToDo()
+{
+    QTemporaryDir dir;
+    plant(dir.path(), true);
+    QCOMPARE(recoverIn(dir.path()), Recovery::None);
+    QCOMPARE(entries(dir.path()).size(), 6);
+}
+
+QTEST_GUILESS_MAIN(TestSaveJournal)
+#include "tst_SaveJournal.moc"
