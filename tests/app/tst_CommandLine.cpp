@@ -154,7 +154,7 @@ void TestCommandLine::helpNamesTheDataFolderAndOptions()
     QVERIFY(help.startsWith("Usage: vivelta"));
     QVERIFY(help.contains("$XDG_DATA_HOME/vivelta"));
     QVERIFY(help.contains("~/.local/share/vivelta"));
-    QVERIFY(help.startsWith("Usage: vivelta [-h | --help | --version]\n"));
+    QVERIFY(help.startsWith("Usage: vivelta [-h | --help | --version | --history | --restore STAMP]\n"));
     QVERIFY(help.contains("\n  -h, --help "));
     QVERIFY(help.contains("\n  --version "));
     QVERIFY(help.contains("\n  --history "));
