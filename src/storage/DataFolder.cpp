@@ -1,6 +1,7 @@
 #include "storage/DataFolder.h"
 
 #include "model/AppError.h"
+#include "storage/SaveJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,7 +181,12 @@ void DataFolder::saveText(const QString &name, const QString &text)
     if (file.exists() && !theirs && encoded.bytes == record.bytes)
         return;
     file.write(encoded.bytes);
-    place(std::move(file), diskName);
+    // The version it replaces goes to the history, marked when it was not simply this run's own.
+    VersionHistory::Reason reason = VersionHistory::Reason::Replaced;
+    if (theirs)
+        reason = record.state == ReadState::Failed ? VersionHistory::Reason::Rejected
+                                                   : VersionHistory::Reason::ChangedOutside;
+    place(std::move(file), diskName, reason);
     // What is on disk now is this run's own: a second save is no change by someone else.
     record.bytes = encoded.bytes;
     record.encoding = encoded.encoding;
@@ -212,10 +218,10 @@ void DataFolder::backUp(const FileReplacement &file, const QString &diskName)
     // The backup gets the permissions of the file it keeps, not those of an older backup.
     backup.keepModeOf(info);
     backup.copyFrom(in);
-    place(std::move(backup), entry);
+    place(std::move(backup), entry, VersionHistory::Reason::Replaced);
 }
 
-void DataFolder::place(FileReplacement &&file, const QString &entry)
+void DataFolder::place(FileReplacement &&file, const QString &entry, VersionHistory::Reason reason)
 {
     if (file.inOtherFolder()) {
         // A link's target in another folder: put in place and synced at once.
@@ -223,17 +229,14 @@ void DataFolder::place(FileReplacement &&file, const QString &entry)
         FileReplacement::syncFolder(file.folder());
         return;
     }
-    if (m_batch) {
-        // The disk starts on it now, so that the syncs at commit() find most of the work done and
-        // one journal commit of the file system covers the whole batch.
-        file.startSync();
-        m_held.push_back(std::move(file));
-    } else {
-        file.syncAndPutInPlace();
-    }
-    m_needsSync = true;
+    // The disk starts on it now, so that the syncs at commit() find most of the work done and one
+    // journal commit of the file system covers the whole batch.
+    file.startSync();
+    m_held.push_back({std::move(file), reason});
     if (!m_entries.contains(entry))
         m_entries.append(entry);
+    if (!m_batch)
+        commit();
 }
 
 void DataFolder::beginBatch()
@@ -243,31 +246,50 @@ void DataFolder::beginBatch()
 
 void DataFolder::commit()
 {
-    std::vector<FileReplacement> held = std::exchange(m_held, {});
+    std::vector<Held> held = std::exchange(m_held, {});
     m_batch = false;
-    // Every new file is on disk before any is put in place, and they go in place in the order they
-    // were saved (a backup before the file it keeps). The first failure stops the rest, as an
-    // error in a save stops the saves after it; their new files are removed, their old ones stay.
+    // Every new file is on disk before any is put in place. A new file that cannot be synced
+    // stops the rest, as an error in a save stops the saves after it; those before it still go.
     std::optional<AppError> failure;
     size_t synced = 0;
-    while (synced < held.size() && held[synced].sync())
+    while (synced < held.size() && held[synced].file.sync())
         ++synced;
-    if (synced < held.size())
+    if (synced < held.size()) {
         failure = AppError(QStringLiteral("Stream write error"));
-    for (size_t i = 0; i < synced; ++i) {
-        try {
-            held[i].putInPlace();
-        } catch (const AppError &error) {
-            failure = error;
-            break;
-        }
+        held.erase(held.begin() + synced, held.end());
     }
-    held.clear();
-    // The renames are durable only once the folder's entries are on disk. The new contents are
-    // already complete and in place, so a failure here has nothing left to report or undo.
-    if (m_needsSync && m_folder)
-        FileReplacement::syncFolder(m_folder.get());
-    m_needsSync = false;
+    try {
+        putInPlace(held);
+    } catch (const AppError &error) {
+        failure = error;
+    }
     if (failure)
         throw *failure;
+}
+
+// The versions on disk go to the history first, then the journal puts every new file in place at
+// once, so that after a kill at any moment the files are all old or all new.
+void DataFolder::putInPlace(std::vector<Held> &held)
+{
+    if (held.empty())
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    VersionHistory history(m_folder.get());
+    history.begin(now);
+    QList<SaveJournal::Rename> renames;
+    for (Held &h : held) {
+        if (h.file.exists())
+            history.keep(h.file.entry(), h.reason);
+        renames.append({h.file.newFileName(), h.file.entry()});
+    }
+    history.finish();
+    // The journal uses the new files up, put in place or not.
+    for (Held &h : held)
+        h.file.handedOver();
+    SaveJournal(m_folder.get()).commit(renames);
+    try {
+        history.prune(now);
+    } catch (const AppError &) {
+        // Too many old versions is no reason to call a save failed.
+    }
 }

@@ -3,6 +3,7 @@
 #include "storage/Fd.h"
 #include "storage/FileReplacement.h"
 #include "storage/TextEncoding.h"
+#include "storage/VersionHistory.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -57,9 +58,10 @@ public:
     // save waits on the disk about twice instead of twice per file. A kill at any moment still
     // leaves every file whole, old or new.
     void beginBatch();
-    // Puts the held replacements in place, in the order they were saved, and makes every
-    // replacement since the last call durable with one sync of the folder. Throws for the first
-    // held one that fails; it and those after it are dropped and their old files kept.
+    // Puts the held replacements in place all together or not at all, through the save journal,
+    // after keeping every version they replace in the folder's history. Throws when a new file
+    // cannot be synced (it and those after it are dropped) or the files cannot be put in place
+    // (then every old file stays).
     void commit();
 
 private:
@@ -78,14 +80,19 @@ private:
     QByteArray readFile(const QString &diskName, const QString &name, FileRecord &record) const;
     bool changedSinceRead(const FileReplacement &file, const FileRecord &record) const;
     void backUp(const FileReplacement &file, const QString &diskName);
-    void place(FileReplacement &&file, const QString &entry);
+    struct Held
+    {
+        FileReplacement file;
+        VersionHistory::Reason reason;
+    };
+    void place(FileReplacement &&file, const QString &entry, VersionHistory::Reason reason);
+    void putInPlace(std::vector<Held> &held);
 
     Fd m_folder;
     QHash<QString, FileRecord> m_files;
     QStringList m_entries;
     bool m_listed = false;
     bool m_listedForSave = false;
-    bool m_needsSync = false;
     bool m_batch = false;
-    std::vector<FileReplacement> m_held;
+    std::vector<Held> m_held;
 };

@@ -3,6 +3,7 @@
 #include "storage/Fd.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <optional>
@@ -44,6 +45,11 @@ public:
     void putInPlace();
     // Both, for a replacement on its own. Throws "Stream write error" when the sync fails.
     void syncAndPutInPlace();
+    // The entry it replaces, and the new file's name beside it until it is put in place.
+    QString entry() const { return m_entry; }
+    QString newFileName() const { return QFile::decodeName(m_tempName); }
+    // The new file was put in place by another (the save journal): it is no longer this one's.
+    void handedOver() { m_tempName.clear(); }
     // The replacement happens in another folder than the one given: the folder a link leads into.
     bool inOtherFolder() const { return bool(m_otherFolder); }
     int folder() const { return m_dirFd; }

@@ -227,10 +227,10 @@ expect_sheet_file() { # expect_sheet_file NAME [TITLE-ROW]
   [ "$(line_of "$1" 3)" = "$titles" ] || fail "$1 line 3 is \"$(line_of "$1" 3)\""
 }
 
-expect_folder_holds() { # the folder holds exactly these names
+expect_folder_holds() { # the folder holds exactly these names, beside the history of versions
   local expected actual
   expected=$(printf '%s\n' "$@" | LC_ALL=C sort)
-  actual=$(ls -A "$data" | LC_ALL=C sort)
+  actual=$(ls -A "$data" | grep -vx history | LC_ALL=C sort)
   [ "$expected" = "$actual" ] || fail "folder holds: $(echo $actual); expected: $(echo $expected)"
 }
 
@@ -802,7 +802,8 @@ scenario_history() {
   run_in "$data" "$exe" --history
   grep -q '^20[0-9-]*T[0-9-]*  cfig.vtz (before a restore), tot.cfg (before a restore)$' "$work/stdout" ||
     fail "the files the restore replaced are not listed: $(cat "$work/stdout")"
-  expect_folder_holds $EIGHT_FILES history
+  expect_folder_holds $EIGHT_FILES
+  [ -d "$data/history" ] || fail "no history folder"
 
   # The next run reads the restored files and writes them back as they are. A damaged journal of
   # a save is no reason not to start: no rename begins before a journal is whole.
@@ -812,7 +813,8 @@ scenario_history() {
   close_with_alt_f4 "$main"
   expect_content tot.cfg '120'
   expect_content cfig.vtz '000120\r\n'
-  expect_folder_holds $EIGHT_FILES history
+  expect_folder_holds $EIGHT_FILES
+  [ -d "$data/history" ] || fail "no history folder"
 }
 
 case "$scenario" in

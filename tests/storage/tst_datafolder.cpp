@@ -34,9 +34,12 @@ struct stat lstatOf(const QString &path)
     return info;
 }
 
+// The folder's entries beside the history of replaced versions, which has tests of its own.
 QStringList entries(const QTemporaryDir &dir)
 {
-    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList names = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    names.removeOne(QStringLiteral("history"));
+    return names;
 }
 
 } // namespace
@@ -77,6 +80,7 @@ private slots:
     void removesOnlyOwnLeftovers();
     void batchPutsFilesInPlaceAtCommit();
     void batchStopsAtTheFirstFailure();
+    void everyReplacedVersionIsKept();
     void killDuringSavesLeavesAWholeFile_data();
     void killDuringSavesLeavesAWholeFile();
 };
@@ -587,8 +591,8 @@ void TestDataFolder::batchPutsFilesInPlaceAtCommit()
 
 void TestDataFolder::batchStopsAtTheFirstFailure()
 {
-    // Something takes the second file's place before the batch is put in place: the first file
-    // goes in, the second and third are dropped with their temporary files, their old files kept.
+    // Something takes the second file's place before the batch is put in place: the files of a
+    // save change together, so none goes in, and every old file is kept.
     QTemporaryDir dir;
     for (const char *name : {"mem1.txt", "mem2.txt", "mem3.txt"})
         writeFile(dir.filePath(name), "old");
@@ -603,9 +607,36 @@ void TestDataFolder::batchStopsAtTheFirstFailure()
     writeFile(dir.filePath("mem2.txt/inside"), "x");
     QCOMPARE(errorOf([&] { folder.commit(); }), QStringLiteral("Cannot create file mem2.txt"));
     QCOMPARE(entries(dir), (QStringList{"mem1.txt", "mem2.txt", "mem3.txt", "moved"}));
-    QCOMPARE(fileBytes(dir.filePath("mem1.txt")), QByteArray("new"));
+    QCOMPARE(fileBytes(dir.filePath("mem1.txt")), QByteArray("old"));
     QCOMPARE(fileBytes(dir.filePath("mem3.txt")), QByteArray("old"));
     QCOMPARE(fileBytes(dir.filePath("moved")), QByteArray("old"));
+}
+
+// Two outside changes in two runs: the first is not lost to the second's backup.
+void TestDataFolder::everyReplacedVersionIsKept()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("tot.cfg"), "A");
+    const QList<QByteArray> outside{"B", "C"};
+    for (const QByteArray &theirs : outside) {
+        DataFolder folder(dir.path());
+        folder.readText(QStringLiteral("tot.cfg"));
+        writeFile(dir.filePath("tot.cfg"), theirs);
+        folder.saveText(QStringLiteral("tot.cfg"), QStringLiteral("30"));
+    }
+    QCOMPARE(fileBytes(dir.filePath("tot.cfg")), QByteArray("30"));
+    QList<QByteArray> kept;
+    QStringList reasons;
+    const QDir history(dir.filePath("history"));
+    for (const QString &stamp : history.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString file = history.filePath(stamp + "/tot.cfg");
+        if (QFile::exists(file))
+            kept.append(fileBytes(file));
+        if (QFile::exists(history.filePath(stamp + "/reasons.txt")))
+            reasons.append(QString::fromUtf8(fileBytes(history.filePath(stamp + "/reasons.txt"))).trimmed());
+    }
+    QCOMPARE(kept, (QList<QByteArray>{"B", "C"}));
+    QCOMPARE(reasons, (QStringList{"tot.cfg: changed outside", "tot.cfg: changed outside"}));
 }
 
 void TestDataFolder::killDuringSavesLeavesAWholeFile_data()

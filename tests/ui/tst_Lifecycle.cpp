@@ -274,10 +274,12 @@ void TestLifecycle::runningTotalThatCannotBeReplacedLeavesTheSheets()
     ErrorHandler::guard([&] { form->FormDestroy(); });
     QCOMPARE(m_errors, QStringList{"Cannot create file tot.cfg."});
     QCOMPARE(readFile("Hfood.txt"), health);
-    // What was saved before the failure went in place: the item list, now sorted. Nothing else is
-    // left in the folder.
+    // What was saved before the failure went in place: the item list, now sorted, its version
+    // before kept in the history. Nothing else is left in the folder.
     QCOMPARE(readFile("mem1.txt"), QByteArray("apples\r\nBeans\r\nSalmon\r\n"));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 8);
+    QStringList names = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY(names.removeOne(QStringLiteral("history")));
+    QCOMPARE(names.size(), 8);
 }
 
 void TestLifecycle::runningTotalPlacesItsLabel_data()
