@@ -12,12 +12,6 @@
 
 namespace FileOps {
 
-Fd::~Fd()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
-
 QByteArray native(const QString &name)
 {
     return QFile::encodeName(name);

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <utility>
+#include "storage/Fd.h"
 
 struct stat;
 
@@ -12,26 +12,7 @@ struct stat;
 // history. Names are single entries of that folder, never paths.
 namespace FileOps {
 
-// A file descriptor closed when it goes out of scope.
-class Fd
-{
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    Fd(Fd &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    Fd &operator=(Fd &&other) noexcept
-    {
-        std::swap(m_fd, other.m_fd);
-        return *this;
-    }
-    Fd(const Fd &) = delete;
-    Fd &operator=(const Fd &) = delete;
-    ~Fd();
-    int get() const { return m_fd; }
-    explicit operator bool() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
+using ::Fd;
 
 QByteArray native(const QString &name);
 

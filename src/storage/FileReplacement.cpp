@@ -1,15 +1,16 @@
 #include "storage/FileReplacement.h"
 
 #include "model/AppError.h"
+#include "storage/FileOps.h"
 
 #include <QFile>
-#include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <cerrno>
 #include <fcntl.h>
 
 namespace {
+
+using FileOps::native;
 
 AppError cannotCreate(const QString &name)
 {
@@ -21,66 +22,6 @@ AppError streamWriteError()
     return AppError(QStringLiteral("Stream write error"));
 }
 
-QByteArray native(const QString &name)
-{
-    return QFile::encodeName(name);
-}
-
-bool statAt(int dirFd, const QString &name, struct stat &info)
-{
-    return ::fstatat(dirFd, native(name).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-bool writeAll(int fd, const char *data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
-bool copyAll(const Fd &from, int to)
-{
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(from.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n == 0;
-        if (!writeAll(to, buffer, n))
-            return false;
-    }
-}
-
-bool syncToDisk(int fd)
-{
-    int result;
-    do {
-        result = ::fsync(fd);
-    } while (result != 0 && errno == EINTR);
-    // EINVAL: the file system cannot sync at all, which is no sign of lost data.
-    return result == 0 || errno == EINVAL;
-}
-
-// Temporary files carry this mark, so that only this program's own leftovers are ever removed.
-const QString TempMark = QStringLiteral(".vivelta-");
-
-QString temporaryName(const QString &entry)
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString suffix(6, Qt::Uninitialized);
-    for (QChar &c : suffix)
-        c = QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
-    return u'.' + entry + TempMark + suffix;
-}
-
 } // namespace
 
 FileReplacement::FileReplacement(int dirFd, const QString &entry, const QString &linkedPath, const QString &name)
@@ -90,7 +31,7 @@ FileReplacement::FileReplacement(int dirFd, const QString &entry, const QString 
 {
     if (dirFd < 0)
         throw cannotCreate(name);
-    if (!statAt(dirFd, entry, m_current)) {
+    if (!FileOps::statEntry(dirFd, entry, m_current)) {
         if (errno != ENOENT)
             throw cannotCreate(name);
         return;
@@ -108,7 +49,7 @@ FileReplacement::FileReplacement(int dirFd, const QString &entry, const QString 
                               O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     m_dirFd = m_otherFolder.get();
     m_entry = linked.mid(slash + 1);
-    if (!m_otherFolder || !statAt(m_dirFd, m_entry, m_current) || !S_ISREG(m_current.st_mode))
+    if (!m_otherFolder || !FileOps::statEntry(m_dirFd, m_entry, m_current) || !S_ISREG(m_current.st_mode))
         throw cannotCreate(name);
     m_like = m_current;
 }
@@ -144,7 +85,7 @@ QString FileReplacement::pathOf(int fd)
 void FileReplacement::createTemporary()
 {
     for (int attempt = 0; attempt < 100 && !m_temp; ++attempt) {
-        m_tempName = native(temporaryName(m_entry));
+        m_tempName = native(FileOps::temporaryName(m_entry));
         m_temp = Fd(::openat(m_dirFd, m_tempName.constData(),
                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!m_temp && errno != EEXIST)
@@ -167,7 +108,7 @@ void FileReplacement::createTemporary()
 void FileReplacement::write(const QByteArray &bytes)
 {
     createTemporary();
-    if (!writeAll(m_temp.get(), bytes.constData(), bytes.size()))
+    if (!FileOps::writeAll(m_temp.get(), bytes))
         throw streamWriteError();
 }
 
@@ -175,7 +116,7 @@ void FileReplacement::copyFrom(const Fd &in)
 {
     // Streamed: the file may have grown without bound since the program read it.
     createTemporary();
-    if (!copyAll(in, m_temp.get()))
+    if (!FileOps::copyAll(in.get(), m_temp.get()))
         throw streamWriteError();
 }
 
@@ -186,7 +127,7 @@ void FileReplacement::startSync()
 
 bool FileReplacement::sync()
 {
-    return syncToDisk(m_temp.get());
+    return FileOps::sync(m_temp.get());
 }
 
 void FileReplacement::putInPlace()
@@ -205,11 +146,10 @@ void FileReplacement::syncAndPutInPlace()
 
 bool FileReplacement::syncFolder(int dirFd)
 {
-    return syncToDisk(dirFd);
+    return FileOps::sync(dirFd);
 }
 
 bool FileReplacement::isLeftover(const QString &entry)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.vivelta-[A-Za-z0-9]{6}$"));
-    return pattern.match(entry).hasMatch();
+    return FileOps::isTemporaryName(entry);
 }
