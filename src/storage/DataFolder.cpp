@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
@@ -275,18 +276,24 @@ void DataFolder::putInPlace(std::vector<Held> &held)
         return;
     const QDateTime now = QDateTime::currentDateTime();
     VersionHistory history(m_folder.get());
-    history.begin(now);
+    // A save that only creates files (the first in a fresh folder) has no version to keep.
+    const bool replacesAny = std::any_of(held.begin(), held.end(), [](const Held &h) { return h.file.exists(); });
+    if (replacesAny)
+        history.begin(now);
     QList<SaveJournal::Rename> renames;
     for (Held &h : held) {
         if (h.file.exists())
             history.keep(h.file.entry(), h.reason);
         renames.append({h.file.newFileName(), h.file.entry()});
     }
-    history.finish();
+    if (replacesAny)
+        history.finish();
     // The journal uses the new files up, put in place or not.
     for (Held &h : held)
         h.file.handedOver();
     SaveJournal(m_folder.get()).commit(renames);
+    if (!replacesAny)
+        return;
     try {
         history.prune(now);
     } catch (const AppError &) {

@@ -269,6 +269,8 @@ first_run() {
 
 check_first_run_files() {
   expect_folder_holds $EIGHT_FILES
+  # Nothing was replaced, so there is no version to keep.
+  [ ! -e "$data/history" ] || fail "the first run made a history"
   expect_content tot.cfg '0'
   for f in mem1.txt mem2.txt mem3.txt cfig.vtz; do expect_content "$f" ''; done
   for f in indsave.txt Hfood.txt EXEsave.txt; do
