@@ -1,6 +1,7 @@
 #include "FocusMark.h"
 
 #include <QColor>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <QStyle>
@@ -30,6 +31,11 @@ void draw(QPainter &p, const QRect &r, const QColor &color)
     p.setPen(QPen(color, 0));
     p.drawPoints(dots);
     p.restore();
+}
+
+bool isActivationKey(const QKeyEvent &event)
+{
+    return event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.key() == Qt::Key_Space;
 }
 
 } // namespace FocusMark

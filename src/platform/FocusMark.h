@@ -1,6 +1,7 @@
 #pragma once
 
 class QColor;
+class QKeyEvent;
 class QPainter;
 class QRect;
 class QWidget;
@@ -14,5 +15,8 @@ bool shown(const QWidget &widget);
 
 // Every other pixel along the rectangle's edges, starting at its top-left corner.
 void draw(QPainter &p, const QRect &r, const QColor &color);
+
+// Return, Enter and Space act on a control that holds the focus, as they do on a button.
+bool isActivationKey(const QKeyEvent &event);
 
 } // namespace FocusMark

@@ -99,17 +99,13 @@ void TPJHotLabel::setOpener(Opener replacement)
 
 void TPJHotLabel::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        event->accept();
-        if (!event->isAutoRepeat())
-            ErrorHandler::guard([this] { openURL(); });
-        return;
-    default:
+    if (!FocusMark::isActivationKey(*event)) {
         QLabel::keyPressEvent(event);
+        return;
     }
+    event->accept();
+    if (!event->isAutoRepeat())
+        ErrorHandler::guard([this] { openURL(); });
 }
 
 void TPJHotLabel::enterEvent(QEnterEvent *event)

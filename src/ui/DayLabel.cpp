@@ -21,17 +21,13 @@ void DayLabel::activate()
 
 void DayLabel::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-        event->accept();
-        if (!event->isAutoRepeat())
-            activate();
-        return;
-    default:
+    if (!FocusMark::isActivationKey(*event)) {
         QLabel::keyPressEvent(event);
+        return;
     }
+    event->accept();
+    if (!event->isAutoRepeat())
+        activate();
 }
 
 void DayLabel::paintEvent(QPaintEvent *event)

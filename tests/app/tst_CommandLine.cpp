@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "common/FileHelpers.h"
 
 #include <QByteArrayList>
 #include <QRegularExpression>
@@ -29,18 +30,6 @@ struct Arguments
     QByteArrayList words;
     std::vector<const char *> pointers;
 };
-
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE *)>;
-
-QByteArray contentOf(std::FILE *file)
-{
-    std::rewind(file);
-    QByteArray bytes;
-    char buffer[256];
-    while (const size_t n = std::fread(buffer, 1, sizeof buffer, file))
-        bytes.append(buffer, qsizetype(n));
-    return bytes;
-}
 
 } // namespace
 

@@ -12,18 +12,6 @@
 
 namespace {
 
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE *)>;
-
-QByteArray contentOf(std::FILE *file)
-{
-    std::rewind(file);
-    QByteArray bytes;
-    char buffer[256];
-    while (const size_t n = std::fread(buffer, 1, sizeof buffer, file))
-        bytes.append(buffer, qsizetype(n));
-    return bytes;
-}
-
 // A data folder with two kept stamps and the current tot.cfg.
 void plant(const QTemporaryDir &dir)
 {

@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QString>
 #include <QTest>
+#include <cstdio>
 #include <functional>
+#include <memory>
 
 inline QByteArray fileBytes(const QString &path)
 {
@@ -30,4 +32,17 @@ inline QString errorOf(const std::function<void()> &step)
         return e.message();
     }
     return QString();
+}
+
+// A C stream closed when it goes out of scope, and all that was written to it.
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE *)>;
+
+inline QByteArray contentOf(std::FILE *file)
+{
+    std::rewind(file);
+    QByteArray bytes;
+    char buffer[256];
+    while (const size_t n = std::fread(buffer, 1, sizeof buffer, file))
+        bytes.append(buffer, qsizetype(n));
+    return bytes;
 }
