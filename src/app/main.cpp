@@ -9,12 +9,12 @@
 #include "storage/DataFolder.h"
 #include "storage/FolderLock.h"
 #include "storage/FileOps.h"
+#include "storage/FolderNote.h"
 #include "storage/SaveJournal.h"
 #include "ui/Mainform.h"
 
 #include <QDir>
 #include <QSessionManager>
-#include <QDir>
 #include <QFile>
 #include <csignal>
 #include <memory>
@@ -25,14 +25,48 @@
 
 namespace {
 
+// The data folder as the program found it at start, held open for the note it may leave.
+FileOps::Fd &startFolder()
+{
+    static FileOps::Fd folder;
+    return folder;
+}
+
+DataFolder *dataFolder = nullptr;
+
+// What the user did not see of this run goes to stderr and into the folder's note, which the next
+// start shows: versions kept because another program changed a file, and a save that failed when
+// no box could open any more (already written to stderr).
+void leaveWord(const QStringList &unshownErrors)
+{
+    QStringList lines;
+    if (dataFolder) {
+        for (const QString &notice : dataFolder->takeNotices()) {
+            std::fprintf(stderr, "Vivelta: %s\n", qPrintable(notice));
+            lines << notice;
+        }
+    }
+    for (const QString &error : unshownErrors)
+        lines << QStringLiteral("The last save did not finish: %1").arg(VivApplication::errorText(error));
+    std::fflush(stderr);
+    if (startFolder())
+        FolderNote(startFolder().get()).add(lines);
+}
+
 // Qt ends the process with exit() when the display connection is lost, with no window event:
 // the data still reaches the files then, since the window's controls are all still alive.
 void saveOnExit()
 {
     if (!Form1 || Form1->shutdownDone())
         return;
-    ErrorHandler::setSink({});
+    QStringList errors;
+    ErrorHandler::setSink([&errors](const QString &message) {
+        std::fprintf(stderr, "Vivelta: %s\n", qPrintable(VivApplication::errorText(message)));
+        errors << message;
+    });
     ErrorHandler::guard([] { Form1->FormDestroy(); });
+    ErrorHandler::setSink({});
+    leaveWord(errors);
 }
 
 // How long a second start waits for the program holding its folder to answer; that program
@@ -55,18 +89,30 @@ void bringToFront(QWidget &form)
 // A save or a restore that a kill cut short is finished or undone before anything is read, and
 // before the clean-up of leftovers could take the new files its journal names. The message of a
 // failure, or an empty text.
-QString finishCutShortSave()
+QString finishCutShortSave(int folder)
 {
-    const QByteArray path = QFile::encodeName(QDir::currentPath());
-    const FileOps::Fd folder(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder)
+    if (folder < 0)
         return QString(); // the reads report a folder that cannot be opened
     try {
-        SaveJournal(folder.get()).recover();
+        SaveJournal(folder).recover();
     } catch (const AppError &e) {
         return e.message();
     }
     return QString();
+}
+
+// The word the last run left, shown once.
+void showNote(VivApplication &app, int folder)
+{
+    if (folder < 0)
+        return;
+    FolderNote note(folder);
+    const QString text = note.text();
+    if (text.isEmpty())
+        return;
+    app.showErrorBox(QStringLiteral("Vivelta"), text);
+    if (!app.quitRequested())
+        note.remove();
 }
 
 } // namespace
@@ -104,13 +150,17 @@ int main(int argc, char *argv[])
     }
     RunningInstance runningInstance;
     runningInstance.listen(instanceName);
-    if (const QString problem = finishCutShortSave(); !problem.isEmpty()) {
+    startFolder() = FileOps::Fd(::open(QFile::encodeName(QDir::currentPath()).constData(),
+                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (const QString problem = finishCutShortSave(startFolder().get()); !problem.isEmpty()) {
         // Reading now could take some files of the last save and not others.
         app.showErrorBox(QStringLiteral("Vivelta"), problem);
         return 1;
     }
+    showNote(app, startFolder().get());
     auto folder = std::make_unique<DataFolder>();
     folder->removeLeftovers();
+    dataFolder = folder.get();
 
     TForm1 form(std::move(folder));
     Form1 = &form;
@@ -131,6 +181,8 @@ int main(int argc, char *argv[])
     form.hide();
     ErrorHandler::guard([&] { form.FormDestroy(); });
     app.showPendingErrors();
+    leaveWord(app.unshownErrors());
     Form1 = nullptr;
-    return app.errorsUnshown() ? 1 : 0;
+    dataFolder = nullptr;
+    return app.unshownErrors().isEmpty() ? 0 : 1;
 }

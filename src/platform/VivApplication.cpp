@@ -113,7 +113,7 @@ void VivApplication::tellOnStandardError(const QString &text)
 {
     std::fprintf(stderr, "%s: %s\n", qPrintable(m_title.isEmpty() ? QStringLiteral("Vivelta") : m_title), qPrintable(text));
     std::fflush(stderr);
-    m_errorsUnshown = true;
+    m_unshown.append(text);
 }
 
 void VivApplication::showErrorBox(const QString &title, const QString &text)

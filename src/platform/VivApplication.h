@@ -40,8 +40,8 @@ public:
     // Shows the queued error boxes now, one after another. Boxes are never opened inside notify(),
     // so no paint or nested event is ever re-entered. After a quit request they go to stderr.
     void showPendingErrors();
-    // Whether an error could only be written to stderr, the program having been asked to end.
-    bool errorsUnshown() const { return m_errorsUnshown; }
+    // The errors that could only be written to stderr, the program having been asked to end.
+    QStringList unshownErrors() const { return m_unshown; }
     // Shows one error box now and returns when it is closed.
     void showErrorBox(const QString &title, const QString &text);
 
@@ -69,5 +69,5 @@ private:
     QMessageBox *m_openBox = nullptr;
     bool m_showQueued = false;
     bool m_quitRequested = false;
-    bool m_errorsUnshown = false;
+    QStringList m_unshown;
 };

@@ -1,6 +1,9 @@
 #include "storage/DataFolder.h"
 
 #include "model/AppError.h"
+#include "storage/DataFiles.h"
+#include "storage/FileOps.h"
+#include "storage/FolderNote.h"
 #include "storage/SaveJournal.h"
 
 #include <QDir>
@@ -64,6 +67,24 @@ DataFolder::~DataFolder()
     }
 }
 
+// Only names the program itself puts temporaries beside: a name that merely looks like one may
+// be the user's.
+bool DataFolder::isOwnLeftover(const QString &entry)
+{
+    static const QStringList own = [] {
+        QStringList names{SaveJournal::FileName, FolderNote::FileName};
+        for (const QString &name : {DataFiles::IndulgeSheet, DataFiles::HealthSheet, DataFiles::ExerciseSheet,
+                                    DataFiles::HealthItems, DataFiles::IndulgeItems, DataFiles::ExerciseItems,
+                                    DataFiles::RunTotal, DataFiles::Totals}) {
+            // Backups beside the files were made by earlier versions.
+            names << key(name) << key(name + QLatin1String(".bak"));
+        }
+        return names;
+    }();
+    const QString base = FileOps::temporaryBase(entry);
+    return !base.isEmpty() && own.contains(key(base));
+}
+
 void DataFolder::removeLeftovers()
 {
     if (!m_listed)
@@ -71,12 +92,35 @@ void DataFolder::removeLeftovers()
     const QStringList names = m_entries;
     for (const QString &entry : names) {
         struct stat info = {};
-        if (!FileReplacement::isLeftover(entry)
-            || ::fstatat(m_folder.get(), QFile::encodeName(entry).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0
-            || !S_ISREG(info.st_mode))
+        if (::fstatat(m_folder.get(), QFile::encodeName(entry).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISLNK(info.st_mode))
+            removeLinkedLeftovers(entry);
+        if (!isOwnLeftover(entry) || !S_ISREG(info.st_mode))
             continue;
         if (::unlinkat(m_folder.get(), QFile::encodeName(entry).constData(), 0) == 0)
             m_entries.removeOne(entry);
+    }
+}
+
+// A data file linked into another folder is replaced there, so a kill leaves its temporary there.
+void DataFolder::removeLinkedLeftovers(const QString &entry)
+{
+    if (!isOwnLeftover(FileOps::temporaryName(entry)))
+        return;
+    const Fd link(::openat(m_folder.get(), QFile::encodeName(entry).constData(), O_PATH | O_CLOEXEC));
+    const QString target = link ? FileReplacement::pathOf(link.get()) : QString();
+    const qsizetype slash = target.lastIndexOf(u'/');
+    if (slash < 0)
+        return;
+    const Fd folder(::open(QFile::encodeName(target.left(std::max<qsizetype>(slash, 1))).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const QString name = target.mid(slash + 1);
+    for (const QString &other : FileOps::entries(folder.get())) {
+        struct stat info = {};
+        if (FileOps::temporaryBase(other) == name && FileOps::statEntry(folder.get(), other, info)
+            && S_ISREG(info.st_mode))
+            ::unlinkat(folder.get(), QFile::encodeName(other).constData(), 0);
     }
 }
 
@@ -117,10 +161,21 @@ QString DataFolder::readText(const QString &name)
     }
     record.state = ReadState::Unreadable;
     record.bytes = readFile(record.diskName, name, record);
+    refuseSecondName(name, record);
     TextEncoding::Decoded decoded = TextEncoding::decode(record.bytes);
     record.state = ReadState::Read;
     record.encoding = decoded.encoding;
     return decoded.text;
+}
+
+void DataFolder::refuseSecondName(const QString &name, const FileRecord &record) const
+{
+    for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
+        const FileRecord &other = it.value();
+        if (&other != &record && (other.state == ReadState::Read || other.state == ReadState::Failed)
+            && other.device == record.device && other.inode == record.inode)
+            throw AppError(QStringLiteral("Cannot open file %1: it is the same file as %2").arg(name, other.diskName));
+    }
 }
 
 QByteArray DataFolder::readFile(const QString &diskName, const QString &name, FileRecord &record) const
@@ -139,6 +194,8 @@ QByteArray DataFolder::readFile(const QString &diskName, const QString &name, Fi
         throw cannotOpen(name);
     if (bytes.size() > MaxFileSize)
         throw tooLarge(name);
+    record.device = info.st_dev;
+    record.inode = info.st_ino;
     struct stat link = {};
     if (::fstatat(m_folder.get(), entry.constData(), &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode))
         record.linkedPath = FileReplacement::pathOf(fd.get());
@@ -155,6 +212,16 @@ DataFolder::ReadState DataFolder::readState(const QString &name) const
     return m_files.value(key(name)).state;
 }
 
+void DataFolder::markDroppedRows(const QString &name)
+{
+    m_files[key(name)].droppedRows = true;
+}
+
+QStringList DataFolder::takeNotices()
+{
+    return std::exchange(m_notices, {});
+}
+
 void DataFolder::saveText(const QString &name, const QString &text)
 {
     // What others did to the folder while the program ran counts, so the save looks afresh, once.
@@ -169,75 +236,54 @@ void DataFolder::saveText(const QString &name, const QString &text)
     if (!held && !existing.isEmpty())
         return; // Its stored data never reached the program; writing would replace it with nothing.
     const QString diskName = existing.isEmpty() ? name : existing;
+    TextEncoding::Encoded encoded = TextEncoding::encode(text, record.encoding);
+    // The run did not change it: whatever file is there now, the user's or another program's,
+    // stays. Only a file that is gone is made again, so that nothing the program holds is lost.
+    struct stat info = {};
+    if (record.state == ReadState::Read && encoded.bytes == record.bytes && !record.droppedRows
+        && ::fstatat(m_folder.get(), QFile::encodeName(diskName).constData(), &info, 0) == 0
+        && S_ISREG(info.st_mode))
+        return;
+    // The next start would refuse it, and the version on disk is still readable.
+    if (encoded.bytes.size() > MaxFileSize)
+        throw AppError(QStringLiteral("Cannot create file %1: it would be larger than %2 MiB")
+                           .arg(name)
+                           .arg(MaxFileSize / (1024 * 1024)));
 
     FileReplacement file(m_folder.get(), diskName, record.linkedPath, name);
-    const bool theirs = file.exists() && (record.state != ReadState::Read || changedSinceRead(file, record));
-    // What the program could not read, or what someone else wrote meanwhile, may matter to the
-    // user: it is kept beside the new file.
-    if (theirs)
-        backUp(file, diskName);
-    record.diskName = diskName;
-    TextEncoding::Encoded encoded = TextEncoding::encode(text, record.encoding);
-    // A file that already holds exactly these bytes would only cost a sync.
-    if (file.exists() && !theirs && encoded.bytes == record.bytes)
-        return;
     file.write(encoded.bytes);
-    // The version it replaces goes to the history, marked when it was not simply this run's own.
-    VersionHistory::Reason reason = VersionHistory::Reason::Replaced;
-    if (theirs)
-        reason = record.state == ReadState::Failed ? VersionHistory::Reason::Rejected
-                                                   : VersionHistory::Reason::ChangedOutside;
-    place(std::move(file), diskName, reason);
-    // What is on disk now is this run's own: a second save is no change by someone else.
+    using Reason = VersionHistory::Reason;
+    const Reason reason = record.state == ReadState::Failed ? Reason::Rejected
+        : record.droppedRows                                ? Reason::DroppedRows
+                                                            : Reason::Replaced;
+    std::optional<QByteArray> expected;
+    if (record.state == ReadState::Read || record.state == ReadState::Failed)
+        expected = record.bytes;
+    // The disk starts on it now, so that the syncs at commit() find most of the work done.
+    file.startSync();
+    m_held.push_back({std::move(file), name, diskName, reason, std::move(expected)});
+    if (!m_entries.contains(diskName))
+        m_entries.append(diskName);
+    // What is on disk from now is this run's own: a second save is no change by someone else.
+    record.diskName = diskName;
     record.bytes = encoded.bytes;
     record.encoding = encoded.encoding;
-    if (record.state == ReadState::Missing || record.state == ReadState::Failed)
-        record.state = ReadState::Read;
-}
-
-bool DataFolder::changedSinceRead(const FileReplacement &file, const FileRecord &record) const
-{
-    if (file.current().st_size != record.bytes.size())
-        return true;
-    const Fd fd = file.openCurrent();
-    struct stat info = {};
-    QByteArray now;
-    return !isRegularFile(fd, info) || !readAll(fd, now, record.bytes.size()) || now != record.bytes;
-}
-
-void DataFolder::backUp(const FileReplacement &file, const QString &diskName)
-{
-    const QString backupName = diskName + QLatin1String(".bak");
-    const QString existing = existingName(backupName);
-    const QString entry = existing.isEmpty() ? backupName : existing;
-    // Whatever stands there and is no regular file is not ours to replace.
-    FileReplacement backup(m_folder.get(), entry, QString(), entry);
-    const Fd in = file.openCurrent();
-    struct stat info = {};
-    if (!isRegularFile(in, info))
-        throw cannotOpen(diskName);
-    // The backup gets the permissions of the file it keeps, not those of an older backup.
-    backup.keepModeOf(info);
-    backup.copyFrom(in);
-    place(std::move(backup), entry, VersionHistory::Reason::Replaced);
-}
-
-void DataFolder::place(FileReplacement &&file, const QString &entry, VersionHistory::Reason reason)
-{
-    if (file.inOtherFolder()) {
-        // A link's target in another folder: put in place and synced at once.
-        file.syncAndPutInPlace();
-        FileReplacement::syncFolder(file.folder());
-        return;
-    }
-    // The disk starts on it now, so that the syncs at commit() find most of the work done and one
-    // journal commit of the file system covers the whole batch.
-    file.startSync();
-    m_held.push_back({std::move(file), reason});
-    if (!m_entries.contains(entry))
-        m_entries.append(entry);
+    record.droppedRows = false;
+    record.state = ReadState::Read;
     if (!m_batch)
         commit();
+}
+
+// Whether what stands in the file's place now is not what the program last saw there.
+bool DataFolder::changedOutside(const Held &held)
+{
+    const Fd fd = held.file.openCurrent();
+    struct stat info = {};
+    if (!held.expected)
+        return bool(fd);
+    QByteArray now;
+    return !isRegularFile(fd, info) || info.st_size != held.expected->size()
+        || !readAll(fd, now, held.expected->size()) || now != *held.expected;
 }
 
 void DataFolder::beginBatch()
@@ -268,35 +314,69 @@ void DataFolder::commit()
         throw *failure;
 }
 
-// The versions on disk go to the history first, then the journal puts every new file in place at
-// once, so that after a kill at any moment the files are all old or all new.
+// The versions on disk go to the history first, then the journal puts every new file of this
+// folder in place at once, so that after a kill at any moment the files are all old or all new.
 void DataFolder::putInPlace(std::vector<Held> &held)
 {
     if (held.empty())
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    VersionHistory history(m_folder.get());
-    // A save that only creates files (the first in a fresh folder) has no version to keep.
-    const bool replacesAny = std::any_of(held.begin(), held.end(), [](const Held &h) { return h.file.exists(); });
-    if (replacesAny)
-        history.begin(now);
+    keepVersions(held, now);
     QList<SaveJournal::Rename> renames;
     for (Held &h : held) {
-        if (h.file.exists())
-            history.keep(h.file.entry(), h.reason);
-        renames.append({h.file.newFileName(), h.file.entry()});
+        if (!h.file.inOtherFolder()) {
+            renames.append({h.file.newFileName(), h.file.entry()});
+            // The journal uses the new file up, put in place or not.
+            h.file.handedOver();
+        }
     }
-    if (replacesAny)
-        history.finish();
-    // The journal uses the new files up, put in place or not.
-    for (Held &h : held)
-        h.file.handedOver();
-    SaveJournal(m_folder.get()).commit(renames);
-    if (!replacesAny)
-        return;
+    if (!renames.isEmpty())
+        SaveJournal(m_folder.get()).commit(renames);
+    putInOtherFolders(held);
     try {
-        history.prune(now);
+        VersionHistory(m_folder.get()).prune(now);
     } catch (const AppError &) {
         // Too many old versions is no reason to call a save failed.
+    }
+}
+
+// Looked at just before the renames, so that a change another program made while the new files
+// were written is kept as well, and told.
+void DataFolder::keepVersions(std::vector<Held> &held, const QDateTime &now)
+{
+    using Reason = VersionHistory::Reason;
+    VersionHistory history(m_folder.get());
+    QString stamp;
+    for (Held &h : held) {
+        if (h.reason != Reason::Rejected && changedOutside(h))
+            h.reason = Reason::ChangedOutside;
+        struct stat info = {};
+        if (::fstatat(m_folder.get(), QFile::encodeName(h.entry).constData(), &info, 0) != 0)
+            continue; // nothing to keep; a save that only creates files makes no history
+        if (stamp.isEmpty())
+            stamp = history.begin(now);
+        if (!history.keep(h.entry, h.reason))
+            continue;
+        const QString where = VersionHistory::FolderName + u'/' + stamp + u'/' + h.entry;
+        if (h.reason == Reason::ChangedOutside)
+            m_notices << QStringLiteral("Another program changed %1 while Vivelta ran; its version is kept in %2.")
+                             .arg(h.name, where);
+        else if (h.reason == Reason::DroppedRows)
+            m_notices << QStringLiteral("%1 held rows beyond the last that Vivelta keeps; the whole file is kept in %2.")
+                             .arg(h.name, where);
+    }
+    if (!stamp.isEmpty())
+        history.finish();
+}
+
+// A link's target in another folder is put in place there, each on its own, after the others.
+void DataFolder::putInOtherFolders(std::vector<Held> &held)
+{
+    for (Held &h : held) {
+        if (!h.file.inOtherFolder())
+            continue;
+        h.file.putInPlace();
+        if (!FileReplacement::syncFolder(h.file.folder()))
+            throw AppError(QStringLiteral("Stream write error"));
     }
 }

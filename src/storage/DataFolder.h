@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // One folder of data files, held open from start to end, so that the files go back to the folder
@@ -37,32 +38,41 @@ public:
     DataFolder(const DataFolder &) = delete;
     DataFolder &operator=(const DataFolder &) = delete;
 
-    // Removes the new files of saves that a kill cut short; no other name is touched.
+    // Removes the new files of saves that a kill cut short, here and in the folders that data
+    // files linked from here lead into; only the program's own temporaries' names are touched.
     void removeLeftovers();
 
     // The file's whole text. Throws "Cannot open file <name>" with the name as given, also for
-    // anything that is not a regular file, and a clear message for a file above MaxFileSize.
+    // anything that is not a regular file, and a clear message for a file above MaxFileSize or
+    // for a second name of a file already read (a link, or the same file under two names): the
+    // two saves would each replace the other's.
     QString readText(const QString &name);
     // The file's content was read but rejected, so its stored data is not in the program.
     void markFailed(const QString &name);
     ReadState readState(const QString &name) const;
 
-    // The shutdown write: replaces the file's content safely (see FileReplacement). A file this
-    // run did not hold (not reached or unreadable) is left as it is; a file whose content was
-    // rejected, or that someone else changed since it was read, is first copied to
-    // "<name on disk>.bak"; a file that already holds the text is left alone. Throws "Cannot
-    // create file <name>" with the name as given, or "Stream write error".
+    // The shutdown write: replaces the file's content safely (see FileReplacement), keeping the
+    // version it replaces in the folder's history. A file this run did not hold (not reached or
+    // unreadable) is left as it is, and so is one whose text the run did not change, even when
+    // another program changed it meanwhile. Throws "Cannot create file <name>" with the name as
+    // given (also for a text larger than MaxFileSize), or "Stream write error".
     void saveText(const QString &name, const QString &text);
+    // The file held more than the program keeps (rows beyond a sheet's last): the version it
+    // replaces is kept in the history until a newer one of that kind.
+    void markDroppedRows(const QString &name);
     // Holds back the replacements of the saves that follow until commit(): each new file is
     // written at once, but all are synced first and then put in place together, so that a whole
-    // save waits on the disk about twice instead of twice per file. A kill at any moment still
-    // leaves every file whole, old or new.
+    // save waits on the disk about twice instead of twice per file.
     void beginBatch();
     // Puts the held replacements in place all together or not at all, through the save journal,
-    // after keeping every version they replace in the folder's history. Throws when a new file
-    // cannot be synced (it and those after it are dropped) or the files cannot be put in place
-    // (then every old file stays).
+    // after keeping every version they replace in the folder's history; each file is looked at
+    // again for changes by another program just before. Throws when a new file cannot be synced
+    // (it and those after it are dropped) or the files cannot be put in place (then every old
+    // file stays).
     void commit();
+    // What the user should hear of the saves so far, once: which versions were kept because
+    // another program had changed them, or because they held rows the program does not keep.
+    QStringList takeNotices();
 
 private:
     struct FileRecord
@@ -72,25 +82,37 @@ private:
         QString diskName;   // the entry that was read; the save writes this same one
         QByteArray bytes;   // the content as read, to see whether someone else changed it
         QString linkedPath; // for a link: the file it led to
+        dev_t device = 0;   // the file that was read, so a second name for it is seen
+        ino_t inode = 0;
+        bool droppedRows = false;
     };
-
-    static QString key(const QString &name) { return name.toCaseFolded(); }
-    void relist();
-    QString existingName(const QString &name);
-    QByteArray readFile(const QString &diskName, const QString &name, FileRecord &record) const;
-    bool changedSinceRead(const FileReplacement &file, const FileRecord &record) const;
-    void backUp(const FileReplacement &file, const QString &diskName);
+    // A new file written and waiting to go in place.
     struct Held
     {
         FileReplacement file;
+        QString name;       // as the program names it, for messages
+        QString entry;      // the entry in this folder it replaces
         VersionHistory::Reason reason;
+        // What the file held when the program last looked; none when it did not exist.
+        std::optional<QByteArray> expected;
     };
-    void place(FileReplacement &&file, const QString &entry, VersionHistory::Reason reason);
+
+    static QString key(const QString &name) { return name.toCaseFolded(); }
+    static bool isOwnLeftover(const QString &entry);
+    void relist();
+    QString existingName(const QString &name);
+    QByteArray readFile(const QString &diskName, const QString &name, FileRecord &record) const;
+    void refuseSecondName(const QString &name, const FileRecord &record) const;
+    void removeLinkedLeftovers(const QString &entry);
+    static bool changedOutside(const Held &held);
     void putInPlace(std::vector<Held> &held);
+    void keepVersions(std::vector<Held> &held, const QDateTime &now);
+    void putInOtherFolders(std::vector<Held> &held);
 
     Fd m_folder;
     QHash<QString, FileRecord> m_files;
     QStringList m_entries;
+    QStringList m_notices;
     bool m_listed = false;
     bool m_listedForSave = false;
     bool m_batch = false;

@@ -129,6 +129,12 @@ bool isTemporaryName(const QString &entry)
     return pattern.match(entry).hasMatch();
 }
 
+QString temporaryBase(const QString &entry)
+{
+    const qsizetype suffix = QStringLiteral(".vivelta-Ab12Cd").size();
+    return isTemporaryName(entry) ? entry.mid(1, entry.size() - 1 - suffix) : QString();
+}
+
 namespace {
 
 // A new file under a fresh temporary name beside name; its name goes to tempName.

@@ -33,6 +33,8 @@ bool readSmall(int dirFd, const QString &name, qint64 limit, QByteArray &bytes);
 // the leftover clean-up of the data folder removes and nothing else has.
 QString temporaryName(const QString &name);
 bool isTemporaryName(const QString &entry);
+// The name a temporary stands beside: "name" for ".name.vivelta-Ab12Cd"; empty for any other entry.
+QString temporaryBase(const QString &entry);
 
 // Writes bytes into a new file under a temporary name, syncs it and renames it over name, so a
 // kill leaves the old file or the new one. False on any failure, with nothing left behind; the

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,10 +37,11 @@ FileReplacement::FileReplacement(int dirFd, const QString &entry, const QString 
             throw cannotCreate(name);
         return;
     }
-    m_exists = true;
     m_like = m_current;
-    if (S_ISREG(m_current.st_mode))
+    if (S_ISREG(m_current.st_mode)) {
+        refuseUnlessWritable();
         return;
+    }
     const Fd link(S_ISLNK(m_current.st_mode) ? ::openat(dirFd, native(entry).constData(), O_PATH | O_CLOEXEC) : -1);
     const QString linked = link ? pathOf(link.get()) : QString();
     if (linked.isEmpty() || linked != linkedPath)
@@ -52,6 +54,18 @@ FileReplacement::FileReplacement(int dirFd, const QString &entry, const QString 
     if (!m_otherFolder || !FileOps::statEntry(m_dirFd, m_entry, m_current) || !S_ISREG(m_current.st_mode))
         throw cannotCreate(name);
     m_like = m_current;
+    refuseUnlessWritable();
+}
+
+// The rename would replace a file the user may not write, or one he made read-only, and give it a
+// new owner; the user's own rules for the file count, not only the folder's.
+void FileReplacement::refuseUnlessWritable() const
+{
+    const uid_t user = ::geteuid();
+    const bool readOnly = (m_current.st_mode & 0222) == 0;
+    const bool othersFile = user != 0 && m_current.st_uid != user;
+    if (readOnly || othersFile || ::faccessat(m_dirFd, native(m_entry).constData(), W_OK, AT_EACCESS) != 0)
+        throw cannotCreate(m_name);
 }
 
 FileReplacement::~FileReplacement()
@@ -97,9 +111,8 @@ void FileReplacement::createTemporary()
     }
     if (!m_like)
         return;
-    // Who the program runs as does not change while it runs: asked once, not once a file.
-    static const bool isRoot = ::geteuid() == 0;
-    if (isRoot && ::fchown(m_temp.get(), m_like->st_uid, m_like->st_gid) != 0) {
+    // Only root can give the new file the old one's owner; anyone else replaces only his own files.
+    if (::geteuid() == 0 && ::fchown(m_temp.get(), m_like->st_uid, m_like->st_gid) != 0) {
         // Best effort: the content matters more than who owns it.
     }
     ::fchmod(m_temp.get(), m_like->st_mode & 07777);
@@ -109,14 +122,6 @@ void FileReplacement::write(const QByteArray &bytes)
 {
     createTemporary();
     if (!FileOps::writeAll(m_temp.get(), bytes))
-        throw streamWriteError();
-}
-
-void FileReplacement::copyFrom(const Fd &in)
-{
-    // Streamed: the file may have grown without bound since the program read it.
-    createTemporary();
-    if (!FileOps::copyAll(in.get(), m_temp.get()))
         throw streamWriteError();
 }
 

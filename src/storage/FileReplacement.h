@@ -12,8 +12,9 @@
 // A new content for one file of a folder: written beside it under a temporary name, synced, and
 // only then renamed over it, so that a kill or a full disk at any moment leaves the old file or
 // the new one, whole. The new file keeps the old one's permissions (as root, its owner too). A
-// link is written through, and kept, only while it leads to the regular file that was read;
-// FIFOs, devices and folders are never replaced.
+// file without any write permission, or one the user may not write or does not own, is never
+// replaced. A link is written through, and kept, only while it leads to the regular file that
+// was read; FIFOs, devices and folders are never replaced.
 class FileReplacement
 {
 public:
@@ -26,18 +27,12 @@ public:
     // A new file that was not put in place is removed.
     ~FileReplacement();
 
-    // Whether a file stands there now; current() is what it is (for a link, the file it leads to).
-    bool exists() const { return m_exists; }
-    const struct stat &current() const { return m_current; }
     // The file now in place, opened for reading; closed when it cannot be opened.
     Fd openCurrent() const;
-    // The new file takes these permissions instead of those of the file it replaces.
-    void keepModeOf(const struct stat &info) { m_like = info; }
 
     // Writes the new file under its temporary name. Throws "Cannot create file <name>" or "Stream
     // write error", leaving nothing behind.
     void write(const QByteArray &bytes);
-    void copyFrom(const Fd &in);
     // Lets the disk start on the new file now, so that a sync later finds the work mostly done.
     void startSync();
     bool sync();
@@ -63,13 +58,13 @@ public:
     static QString pathOf(int fd);
 
 private:
+    void refuseUnlessWritable() const;
     void createTemporary();
 
     int m_dirFd;
     Fd m_otherFolder;
     QString m_entry;
     QString m_name;
-    bool m_exists = false;
     struct stat m_current = {};
     std::optional<struct stat> m_like;
     Fd m_temp;

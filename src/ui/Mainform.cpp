@@ -432,6 +432,15 @@ void TForm1::FormCreate()
 
 void TForm1::FormShow()
 {
+    using Sheet = WeekBook::Sheet;
+    const std::pair<Sheet, QString> files[] = {{Sheet::Health, DataFiles::HealthSheet},
+                                               {Sheet::Indulge, DataFiles::IndulgeSheet},
+                                               {Sheet::Exercise, DataFiles::ExerciseSheet}};
+    // The rows beyond are dropped here: the file that held them is kept whole in the history.
+    for (const auto &[sheet, file] : files) {
+        if (m_book.sheet(sheet).rowCount() > 101)
+            m_folder->markDroppedRows(file);
+    }
     for (WeekSheetPage *page : sheetPages())
         page->grid()->setRowCount(101);
 }

@@ -3,6 +3,9 @@
 #include "model/AppError.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QList>
+#include <QPair>
 #include <QFile>
 #include <QString>
 #include <QTest>
@@ -21,6 +24,26 @@ inline void writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Each version of name kept in the data folder's history, oldest first, with its reason ("" for
+// an ordinary save).
+inline QList<QPair<QByteArray, QString>> keptVersions(const QString &folder, const QString &name)
+{
+    QList<QPair<QByteArray, QString>> kept;
+    const QDir history(folder + QStringLiteral("/history"));
+    for (const QString &stamp : history.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        if (!QFile::exists(history.filePath(stamp + u'/' + name)))
+            continue;
+        QString reason;
+        const QByteArray prefix = name.toUtf8() + ": ";
+        for (const QByteArray &line : fileBytes(history.filePath(stamp + QStringLiteral("/reasons.txt"))).split('\n')) {
+            if (line.startsWith(prefix))
+                reason = QString::fromUtf8(line.mid(prefix.size()));
+        }
+        kept.append({fileBytes(history.filePath(stamp + u'/' + name)), reason});
+    }
+    return kept;
 }
 
 // The message of the error a step raises, or an empty text when it completes.

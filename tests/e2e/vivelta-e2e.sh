@@ -544,9 +544,11 @@ write_damaged_folder() {
 # What a run on the damaged folder leaves: the files start-up did not reach are untouched, the
 # rejected one is kept as a backup, the one read whole is rewritten.
 expect_damaged_folder_saved() {
-  expect_folder_holds indsave.txt hfood.txt hfood.txt.bak EXEsave.txt mem1.txt mem2.txt mem3.txt cfig.vtz tot.cfg
+  expect_folder_holds indsave.txt hfood.txt EXEsave.txt mem1.txt mem2.txt mem3.txt cfig.vtz tot.cfg
   for f in EXEsave.txt mem3.txt tot.cfg mem1.txt mem2.txt cfig.vtz; do same_bytes "$work/before/$f" "$data/$f"; done
-  same_bytes "$work/before/hfood.txt" "$data/hfood.txt.bak"
+  # The rejected file is kept in the history, and said to be.
+  same_bytes "$work/before/hfood.txt" "$(ls -d "$data"/history/*/hfood.txt | head -n1)"
+  grep -qx 'hfood.txt: rejected' "$data"/history/*/reasons.txt || fail "the history does not say hfood.txt was rejected"
   expect_sheet_file hfood.txt
   # Read, but its row titles were never set: the empty corner came back as one space.
   expect_sheet_file indsave.txt '" ",MON,TUE,WED,THU,FRI,SAT,SUN'

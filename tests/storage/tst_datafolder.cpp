@@ -42,6 +42,13 @@ QStringList entries(const QTemporaryDir &dir)
     return names;
 }
 
+using Kept = QList<QPair<QByteArray, QString>>;
+
+Kept keptVersions(const QTemporaryDir &dir, const QString &name)
+{
+    return keptVersions(dir.path(), name);
+}
+
 } // namespace
 
 class TestDataFolder : public QObject
@@ -64,20 +71,30 @@ private slots:
     void keepsPermissions();
     void savePolicy_data();
     void savePolicy();
-    void backupReplacesOlderBackup();
-    void backupKeepsPermissions();
+    void plantedBackupIsLeftAlone_data();
+    void plantedBackupIsLeftAlone();
+    void keptVersionKeepsPermissions();
     void notARegularFile_data();
     void notARegularFile();
     void linkToRegularFileIsWrittenThrough();
     void linkLeadingElsewhereIsLeftAlone();
-    void changedMeanwhileIsBackedUp_data();
-    void changedMeanwhileIsBackedUp();
+    void changedMeanwhileIsKeptAndTold_data();
+    void changedMeanwhileIsKeptAndTold();
+    void unchangedTextLeavesTheirChange_data();
+    void unchangedTextLeavesTheirChange();
+    void droppedRowsAreKeptAndTold();
+    void secondNameOfOneFileIsRefused_data();
+    void secondNameOfOneFileIsRefused();
     void secondSaveIsNoChangeBySomeoneElse();
     void unchangedFileIsNotReplaced();
     void twoSpellingsWriteTheOneRead();
     void savesIntoRenamedFolder();
     void fileAboveSizeBoundIsRefusedAndKept();
     void removesOnlyOwnLeftovers();
+    void removesLeftoversBesideLinkedFile();
+    void refusesWhatTheUserMayNotWrite_data();
+    void refusesWhatTheUserMayNotWrite();
+    void refusesTextAboveSizeBound();
     void batchPutsFilesInPlaceAtCommit();
     void batchStopsAtTheFirstFailure();
     void everyReplacedVersionIsKept();
@@ -262,16 +279,17 @@ void TestDataFolder::savePolicy_data()
     QTest::addColumn<ReadState>("state");
     QTest::addColumn<bool>("exists");
     QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<QByteArray>("backup");
-    // Stored data the run never held is kept; a rejected file is kept beside its replacement.
-    QTest::newRow("not reached, exists") << ReadState::NotReached << true << QByteArray("stored") << QByteArray();
-    QTest::newRow("not reached, absent") << ReadState::NotReached << false << QByteArray("new") << QByteArray();
-    QTest::newRow("unreadable, exists") << ReadState::Unreadable << true << QByteArray("stored") << QByteArray();
-    QTest::newRow("failed") << ReadState::Failed << true << QByteArray("new") << QByteArray("stored");
-    QTest::newRow("read") << ReadState::Read << true << QByteArray("new") << QByteArray();
-    QTest::newRow("missing") << ReadState::Missing << false << QByteArray("new") << QByteArray();
-    // Someone else made the file while the program ran: theirs is kept too.
-    QTest::newRow("missing, then created") << ReadState::Missing << true << QByteArray("new") << QByteArray("stored");
+    QTest::addColumn<Kept>("kept");
+    // Stored data the run never held is left alone; every version replaced is kept.
+    QTest::newRow("not reached, exists") << ReadState::NotReached << true << QByteArray("stored") << Kept{};
+    QTest::newRow("not reached, absent") << ReadState::NotReached << false << QByteArray("new") << Kept{};
+    QTest::newRow("unreadable, exists") << ReadState::Unreadable << true << QByteArray("stored") << Kept{};
+    QTest::newRow("failed") << ReadState::Failed << true << QByteArray("new") << Kept{{"stored", "rejected"}};
+    QTest::newRow("read") << ReadState::Read << true << QByteArray("new") << Kept{{"stored", ""}};
+    QTest::newRow("missing") << ReadState::Missing << false << QByteArray("new") << Kept{};
+    // Someone else made the file while the program ran.
+    QTest::newRow("missing, then created") << ReadState::Missing << true << QByteArray("new")
+                                           << Kept{{"stored", "changed outside"}};
 }
 
 void TestDataFolder::savePolicy()
@@ -279,7 +297,7 @@ void TestDataFolder::savePolicy()
     QFETCH(ReadState, state);
     QFETCH(bool, exists);
     QFETCH(QByteArray, content);
-    QFETCH(QByteArray, backup);
+    QFETCH(Kept, kept);
     QTemporaryDir dir;
     DataFolder folder(dir.path());
     const QString name = QStringLiteral("mem3.txt");
@@ -305,26 +323,54 @@ void TestDataFolder::savePolicy()
 
     folder.saveText(name, QStringLiteral("new"));
     QCOMPARE(fileBytes(dir.filePath(name)), content);
-    QCOMPARE(QFile::exists(dir.filePath(name + ".bak")), !backup.isEmpty());
-    if (!backup.isEmpty())
-        QCOMPARE(fileBytes(dir.filePath(name + ".bak")), backup);
+    QCOMPARE(keptVersions(dir, name), kept);
+    QCOMPARE(entries(dir), QStringList{name});
 }
 
-void TestDataFolder::backupReplacesOlderBackup()
+void TestDataFolder::plantedBackupIsLeftAlone_data()
 {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("regular file") << "file";
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link") << "link";
+}
+
+void TestDataFolder::plantedBackupIsLeftAlone()
+{
+    // Earlier versions kept a backup beside a rejected file; whatever stands under that name now
+    // is the user's, and the save goes on around it.
+    QFETCH(QString, kind);
     QTemporaryDir dir;
     writeFile(dir.filePath("Hfood.txt"), "rejected");
-    writeFile(dir.filePath("HFOOD.TXT.BAK"), "older backup");
+    writeFile(dir.filePath("elsewhere"), "elsewhere");
+    const QString bak = dir.filePath("Hfood.txt.bak");
+    if (kind == "file")
+        writeFile(bak, "older backup");
+    else if (kind == "folder")
+        QVERIFY(QDir(dir.path()).mkdir("Hfood.txt.bak"));
+    else if (kind == "fifo")
+        QVERIFY(::mkfifo(native(bak).constData(), 0600) == 0);
+    else
+        QVERIFY(::symlink("elsewhere", native(bak).constData()) == 0);
+    const struct stat before = lstatOf(bak);
     DataFolder folder(dir.path());
     folder.readText(QStringLiteral("hfood.txt"));
     folder.markFailed(QStringLiteral("hfood.txt"));
+    folder.beginBatch();
     folder.saveText(QStringLiteral("Hfood.txt"), QStringLiteral("new"));
-    QCOMPARE(entries(dir), (QStringList{"HFOOD.TXT.BAK", "Hfood.txt"}));
-    QCOMPARE(fileBytes(dir.filePath("HFOOD.TXT.BAK")), QByteArray("rejected"));
+    folder.saveText(QStringLiteral("tot.cfg"), QStringLiteral("0"));
+    folder.commit();
     QCOMPARE(fileBytes(dir.filePath("Hfood.txt")), QByteArray("new"));
+    QCOMPARE(fileBytes(dir.filePath("tot.cfg")), QByteArray("0"));
+    QCOMPARE(keptVersions(dir, "Hfood.txt"), (Kept{{"rejected", "rejected"}}));
+    const struct stat after = lstatOf(bak);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(fileBytes(dir.filePath("elsewhere")), QByteArray("elsewhere"));
 }
 
-void TestDataFolder::backupKeepsPermissions()
+void TestDataFolder::keptVersionKeepsPermissions()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("mem1.txt");
@@ -334,8 +380,11 @@ void TestDataFolder::backupKeepsPermissions()
     folder.readText(QStringLiteral("mem1.txt"));
     folder.markFailed(QStringLiteral("mem1.txt"));
     folder.saveText(QStringLiteral("mem1.txt"), QStringLiteral("new"));
-    QCOMPARE(lstatOf(path + ".bak").st_mode & 07777, mode_t(0600));
-    QCOMPARE(fileBytes(path + ".bak"), QByteArray("private"));
+    const QStringList stamps = QDir(dir.filePath("history")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(stamps.size(), 1);
+    const QString kept = dir.filePath("history/" + stamps.at(0) + "/mem1.txt");
+    QCOMPARE(lstatOf(kept).st_mode & 07777, mode_t(0600));
+    QCOMPARE(fileBytes(kept), QByteArray("private"));
 }
 
 void TestDataFolder::notARegularFile_data()
@@ -428,43 +477,140 @@ void TestDataFolder::linkLeadingElsewhereIsLeftAlone()
     QVERIFY(S_ISLNK(lstatOf(link).st_mode));
 }
 
-void TestDataFolder::changedMeanwhileIsBackedUp_data()
+void TestDataFolder::changedMeanwhileIsKeptAndTold_data()
 {
     QTest::addColumn<QByteArray>("theirs");
     QTest::addColumn<bool>("replaceFile");
-    QTest::addColumn<bool>("backedUp");
-    QTest::newRow("same size, other content") << QByteArray("stoRed") << false << true;
-    QTest::newRow("longer") << QByteArray("stored and more") << false << true;
-    QTest::newRow("emptied") << QByteArray() << false << true;
+    QTest::addColumn<bool>("duringSave");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("same size, other content") << QByteArray("stoRed") << false << false << "changed outside";
+    QTest::newRow("longer") << QByteArray("stored and more") << false << false << "changed outside";
+    QTest::newRow("emptied") << QByteArray() << false << false << "changed outside";
     // An editor or a sync tool saves by writing a new file and renaming it into place.
-    QTest::newRow("replaced by a new file") << QByteArray("theirs") << true << true;
-    QTest::newRow("rewritten with the same content") << QByteArray("stored") << true << false;
+    QTest::newRow("replaced by a new file") << QByteArray("theirs") << true << false << "changed outside";
+    QTest::newRow("rewritten with the same content") << QByteArray("stored") << true << false << "";
+    // After the program wrote its new file, before it is put in place.
+    QTest::newRow("changed during the save") << QByteArray("late") << false << true << "changed outside";
+    QTest::newRow("replaced during the save") << QByteArray("late") << true << true << "changed outside";
 }
 
-void TestDataFolder::changedMeanwhileIsBackedUp()
+void TestDataFolder::changedMeanwhileIsKeptAndTold()
 {
     QFETCH(QByteArray, theirs);
     QFETCH(bool, replaceFile);
-    QFETCH(bool, backedUp);
+    QFETCH(bool, duringSave);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     const QString path = dir.filePath("cfig.vtz");
     writeFile(path, "stored");
     DataFolder folder(dir.path());
     folder.readText(QStringLiteral("cfig.vtz"));
-
-    if (replaceFile) {
-        writeFile(dir.filePath("other"), theirs);
-        QVERIFY(::rename(native(dir.filePath("other")).constData(), native(path).constData()) == 0);
-    } else {
-        writeFile(path, theirs);
-    }
-    folder.beginBatch(); // as at shutdown: the backup goes in place with the file it keeps
+    const auto change = [&] {
+        if (replaceFile) {
+            writeFile(dir.filePath("other"), theirs);
+            QVERIFY(::rename(native(dir.filePath("other")).constData(), native(path).constData()) == 0);
+        } else {
+            writeFile(path, theirs);
+        }
+    };
+    if (!duringSave)
+        change();
+    folder.beginBatch(); // as at shutdown
     folder.saveText(QStringLiteral("cfig.vtz"), QStringLiteral("ours"));
+    if (duringSave)
+        change();
     folder.commit();
     QCOMPARE(fileBytes(path), QByteArray("ours"));
-    QCOMPARE(QFile::exists(path + ".bak"), backedUp);
-    if (backedUp)
-        QCOMPARE(fileBytes(path + ".bak"), theirs);
+    QCOMPARE(keptVersions(dir, "cfig.vtz"), (Kept{{theirs, reason}}));
+    const QStringList notices = folder.takeNotices();
+    if (reason.isEmpty()) {
+        QCOMPARE(notices, QStringList());
+    } else {
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices.at(0).startsWith("Another program changed cfig.vtz while Vivelta ran; its version is kept in history/"),
+                 qPrintable(notices.at(0)));
+    }
+    QCOMPARE(folder.takeNotices(), QStringList()); // told once
+}
+
+void TestDataFolder::unchangedTextLeavesTheirChange_data()
+{
+    QTest::addColumn<QByteArray>("theirs");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("changed") << QByteArray("theirs") << false;
+    QTest::newRow("emptied") << QByteArray() << false;
+    // Gone is the one change the program does not follow: what it holds would be lost.
+    QTest::newRow("removed") << QByteArray() << true;
+}
+
+void TestDataFolder::unchangedTextLeavesTheirChange()
+{
+    QFETCH(QByteArray, theirs);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mem2.txt");
+    writeFile(path, "Cake\r\nTea\r\n");
+    DataFolder folder(dir.path());
+    const QString text = folder.readText(QStringLiteral("mem2.txt"));
+    if (removed)
+        QVERIFY(QFile::remove(path));
+    else
+        writeFile(path, theirs);
+    folder.saveText(QStringLiteral("mem2.txt"), text);
+    QCOMPARE(fileBytes(path), removed ? QByteArray("Cake\r\nTea\r\n") : theirs);
+    QCOMPARE(entries(dir), QStringList{"mem2.txt"});
+    QVERIFY(!QFile::exists(dir.filePath("history")));
+    QCOMPARE(folder.takeNotices(), QStringList());
+}
+
+void TestDataFolder::droppedRowsAreKeptAndTold()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("EXEsave.txt"), "same");
+    DataFolder folder(dir.path());
+    const QString text = folder.readText(QStringLiteral("EXEsave.txt"));
+    folder.markDroppedRows(QStringLiteral("EXEsave.txt"));
+    folder.saveText(QStringLiteral("EXEsave.txt"), text);
+    QCOMPARE(keptVersions(dir, "EXEsave.txt"), (Kept{{"same", "dropped rows"}}));
+    const QStringList notices = folder.takeNotices();
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices.at(0).startsWith("EXEsave.txt held rows beyond the last that Vivelta keeps; the whole file is kept in history/"),
+             qPrintable(notices.at(0)));
+}
+
+void TestDataFolder::secondNameOfOneFileIsRefused_data()
+{
+    QTest::addColumn<bool>("symbolic");
+    QTest::newRow("symbolic link") << true;
+    QTest::newRow("hard link") << false;
+}
+
+void TestDataFolder::secondNameOfOneFileIsRefused()
+{
+    // Two saves of one file would each replace the other's edits.
+    QFETCH(bool, symbolic);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("mem1.txt"), "Tea\r\n");
+    const QByteArray first = native(dir.filePath("mem1.txt"));
+    const QByteArray second = native(dir.filePath("mem2.txt"));
+    QVERIFY((symbolic ? ::symlink("mem1.txt", second.constData()) : ::link(first.constData(), second.constData())) == 0);
+    const struct stat before = lstatOf(dir.filePath("mem2.txt"));
+    DataFolder folder(dir.path());
+    QCOMPARE(folder.readText(QStringLiteral("mem1.txt")), QStringLiteral("Tea\r\n"));
+    QCOMPARE(errorOf([&] { folder.readText(QStringLiteral("mem2.txt")); }),
+             QStringLiteral("Cannot open file mem2.txt: it is the same file as mem1.txt"));
+    QCOMPARE(folder.readState(QStringLiteral("mem2.txt")), ReadState::Unreadable);
+    folder.beginBatch();
+    folder.saveText(QStringLiteral("mem1.txt"), QStringLiteral("Tea\r\nWine\r\n"));
+    folder.saveText(QStringLiteral("mem2.txt"), QString());
+    folder.commit();
+    QCOMPARE(fileBytes(dir.filePath("mem1.txt")), QByteArray("Tea\r\nWine\r\n"));
+    const struct stat after = lstatOf(dir.filePath("mem2.txt"));
+    QCOMPARE(after.st_mode, before.st_mode);
+    if (symbolic)
+        QCOMPARE(fileBytes(dir.filePath("mem2.txt")), QByteArray("Tea\r\nWine\r\n"));
+    else
+        QCOMPARE(after.st_ino, before.st_ino);
 }
 
 void TestDataFolder::secondSaveIsNoChangeBySomeoneElse()
@@ -553,8 +699,11 @@ void TestDataFolder::fileAboveSizeBoundIsRefusedAndKept()
 void TestDataFolder::removesOnlyOwnLeftovers()
 {
     QTemporaryDir dir;
-    const QStringList own{".mem1.txt.vivelta-Ab12Cd", ".Hfood.txt.bak.vivelta-zzzzzz"};
-    const QStringList others{".mem1.txt.Ab12Cd", "mem1.txt.vivelta-Ab12Cd", ".mem1.txt.vivelta-Ab12C", "mem1.txt"};
+    const QStringList own{".mem1.txt.vivelta-Ab12Cd", ".Hfood.txt.bak.vivelta-zzzzzz", ".HFOOD.TXT.vivelta-000000",
+                          "..vivelta-journal.vivelta-Ab12Cd"};
+    // Names of the user's that merely look like temporaries.
+    const QStringList others{".mem1.txt.Ab12Cd", "mem1.txt.vivelta-Ab12Cd", ".mem1.txt.vivelta-Ab12C", "mem1.txt",
+                             ".notes.vivelta-backup", ".notes.vivelta-Ab12Cd", ".mem1.txt.old.vivelta-Ab12Cd"};
     for (const QString &name : own + others)
         writeFile(dir.filePath(name), "x");
     QVERIFY(QDir(dir.path()).mkdir(".tot.cfg.vivelta-folder"));
@@ -563,6 +712,88 @@ void TestDataFolder::removesOnlyOwnLeftovers()
     QStringList expected = others + QStringList{".tot.cfg.vivelta-folder"};
     expected.sort();
     QCOMPARE(entries(dir), expected);
+}
+
+void TestDataFolder::removesLeftoversBesideLinkedFile()
+{
+    // A data file linked into another folder is replaced there; a kill leaves its temporary there.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("data"));
+    QVERIFY(QDir(dir.path()).mkdir("synced"));
+    writeFile(dir.filePath("synced/items.txt"), "items");
+    const QStringList left{".items.txt.vivelta-Ab12Cd", ".items.txt.vivelta-zzzzzz"};
+    const QStringList kept{".other.txt.vivelta-Ab12Cd", ".mem2.txt.vivelta-Ab12Cd", "items.txt"};
+    for (const QString &name : left + kept)
+        writeFile(dir.filePath("synced/" + name), "x");
+    QVERIFY(::symlink(native(dir.filePath("synced/items.txt")).constData(), native(dir.filePath("data/mem2.txt")).constData()) == 0);
+    DataFolder folder(dir.filePath("data"));
+    folder.removeLeftovers();
+    QStringList expected = kept;
+    expected.sort();
+    QCOMPARE(QDir(dir.filePath("synced")).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+void TestDataFolder::refusesWhatTheUserMayNotWrite_data()
+{
+    QTest::addColumn<mode_t>("mode");
+    QTest::addColumn<bool>("othersFile");
+    QTest::newRow("read-only") << mode_t(0444) << false;
+    QTest::newRow("read-only for its owner, writable by others") << mode_t(0466) << false;
+    QTest::newRow("another user's") << mode_t(0644) << true;
+    // Writable, yet a rename would make it the user's.
+    QTest::newRow("another user's, writable by all") << mode_t(0666) << true;
+}
+
+void TestDataFolder::refusesWhatTheUserMayNotWrite()
+{
+    // Run as an ordinary user (nobody) when the tests run as root, which may write anything.
+    QFETCH(mode_t, mode);
+    QFETCH(bool, othersFile);
+    const bool root = ::geteuid() == 0;
+    if (othersFile && !root)
+        QSKIP("a file of another user needs root to make");
+    QTemporaryDir dir;
+    QVERIFY(::chmod(native(dir.path()).constData(), 0777) == 0);
+    const QString path = dir.filePath("mem1.txt");
+    writeFile(path, "Tea\r\n");
+    QVERIFY(::chmod(native(path).constData(), mode) == 0);
+    if (root && !othersFile)
+        QVERIFY(::chown(native(path).constData(), 65534, 65534) == 0);
+    const struct stat before = lstatOf(path);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        DataFolder folder(dir.path());
+        folder.readText(QStringLiteral("mem1.txt"));
+        const QString error = errorOf([&] { folder.saveText(QStringLiteral("mem1.txt"), QStringLiteral("Wine\r\n")); });
+        ::_exit(error == QStringLiteral("Cannot create file mem1.txt") ? 0 : 4);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    const struct stat after = lstatOf(path);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(fileBytes(path), QByteArray("Tea\r\n"));
+    QCOMPARE(entries(dir), QStringList{"mem1.txt"});
+}
+
+void TestDataFolder::refusesTextAboveSizeBound()
+{
+    // The next start would refuse the file: the version that can still be read stays.
+    QTemporaryDir dir;
+    writeFile(dir.filePath("mem1.txt"), "Tea\n");
+    DataFolder folder(dir.path());
+    folder.readText(QStringLiteral("mem1.txt"));
+    QCOMPARE(errorOf([&] { folder.saveText(QStringLiteral("mem1.txt"), QString(DataFolder::MaxFileSize + 1, u'a')); }),
+             QStringLiteral("Cannot create file mem1.txt: it would be larger than 4 MiB"));
+    QCOMPARE(fileBytes(dir.filePath("mem1.txt")), QByteArray("Tea\n"));
+    folder.saveText(QStringLiteral("mem1.txt"), QString(DataFolder::MaxFileSize, u'a'));
+    QCOMPARE(QFileInfo(dir.filePath("mem1.txt")).size(), DataFolder::MaxFileSize);
 }
 
 void TestDataFolder::batchPutsFilesInPlaceAtCommit()
@@ -622,9 +853,9 @@ void TestDataFolder::everyReplacedVersionIsKept()
         DataFolder folder(dir.path());
         folder.readText(QStringLiteral("tot.cfg"));
         writeFile(dir.filePath("tot.cfg"), theirs);
-        folder.saveText(QStringLiteral("tot.cfg"), QStringLiteral("30"));
+        folder.saveText(QStringLiteral("tot.cfg"), QString::number(theirs.at(0)));
     }
-    QCOMPARE(fileBytes(dir.filePath("tot.cfg")), QByteArray("30"));
+    QCOMPARE(fileBytes(dir.filePath("tot.cfg")), QByteArray("67"));
     QList<QByteArray> kept;
     QStringList reasons;
     const QDir history(dir.filePath("history"));
@@ -684,9 +915,6 @@ void TestDataFolder::killDuringSavesLeavesAWholeFile()
         DataFolder next(dir.path());
         next.removeLeftovers();
         QStringList left = entries(dir);
-        // A kill may fall between a read and its save, so that the file looks changed by others.
-        left.removeAll(QStringLiteral("EXEsave.txt.bak"));
-        left.removeAll(QStringLiteral("mem1.txt.bak"));
         QCOMPARE(left, names);
     }
 }

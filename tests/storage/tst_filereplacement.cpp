@@ -37,7 +37,7 @@ class TestFileReplacement : public QObject
 
 private slots:
     void oldFileStaysUntilPutInPlace();
-    void keepsModeOrTakesTheGivenOne();
+    void keepsMode();
     void createsAbsentFile();
     void droppedReplacementLeavesNothing();
     void shortWriteLeavesNothing();
@@ -54,7 +54,6 @@ void TestFileReplacement::oldFileStaysUntilPutInPlace()
     writeFile(dir.filePath("mem1.txt"), "old");
     const Fd folder = openFolder(dir.path());
     FileReplacement file(folder.get(), QStringLiteral("mem1.txt"), QString(), QStringLiteral("mem1.txt"));
-    QVERIFY(file.exists());
     QVERIFY(!file.inOtherFolder());
     file.write("new");
     QCOMPARE(fileBytes(dir.filePath("mem1.txt")), QByteArray("old"));
@@ -66,13 +65,11 @@ void TestFileReplacement::oldFileStaysUntilPutInPlace()
     QCOMPARE(entries(dir.path()), QStringList{"mem1.txt"});
 }
 
-void TestFileReplacement::keepsModeOrTakesTheGivenOne()
+void TestFileReplacement::keepsMode()
 {
     QTemporaryDir dir;
     writeFile(dir.filePath("mem1.txt"), "old");
-    writeFile(dir.filePath("other"), "x");
     QVERIFY(::chmod(native(dir.filePath("mem1.txt")).constData(), 0640) == 0);
-    QVERIFY(::chmod(native(dir.filePath("other")).constData(), 0604) == 0);
     const Fd folder = openFolder(dir.path());
     struct stat info = {};
     {
@@ -82,13 +79,6 @@ void TestFileReplacement::keepsModeOrTakesTheGivenOne()
     }
     QVERIFY(::stat(native(dir.filePath("mem1.txt")).constData(), &info) == 0);
     QCOMPARE(info.st_mode & 07777, mode_t(0640));
-    QVERIFY(::stat(native(dir.filePath("other")).constData(), &info) == 0);
-    FileReplacement file(folder.get(), QStringLiteral("mem1.txt"), QString(), QStringLiteral("mem1.txt"));
-    file.keepModeOf(info);
-    file.write("newer");
-    file.syncAndPutInPlace();
-    QVERIFY(::stat(native(dir.filePath("mem1.txt")).constData(), &info) == 0);
-    QCOMPARE(info.st_mode & 07777, mode_t(0604));
 }
 
 void TestFileReplacement::createsAbsentFile()
@@ -96,7 +86,6 @@ void TestFileReplacement::createsAbsentFile()
     QTemporaryDir dir;
     const Fd folder = openFolder(dir.path());
     FileReplacement file(folder.get(), QStringLiteral("tot.cfg"), QString(), QStringLiteral("tot.cfg"));
-    QVERIFY(!file.exists());
     file.write("0");
     file.syncAndPutInPlace();
     QCOMPARE(fileBytes(dir.filePath("tot.cfg")), QByteArray("0"));

@@ -75,7 +75,7 @@ private slots:
     void hostileCountsChangeNothing_data();
     void hostileCountsChangeNothing();
     void countsBelowOneTakenAsOne();
-    void rejectedFileIsBackedUpOnSave();
+    void rejectedFileIsKeptOnSave();
 };
 
 void TestSheetFile::freshSheetFile()
@@ -363,10 +363,10 @@ void TestSheetFile::countsBelowOneTakenAsOne()
     QCOMPARE(big.colCount(), SheetData::MaxCols);
 }
 
-void TestSheetFile::rejectedFileIsBackedUpOnSave()
+void TestSheetFile::rejectedFileIsKeptOnSave()
 {
     // A file of 101 and 8 with only 50 row lines: rows are read up to the gap, and the next save
-    // writes all 101 rows while keeping the rejected file beside it.
+    // writes all 101 rows while keeping the rejected file in the history.
     QByteArray bytes = "101\r\n8\r\n";
     for (int r = 0; r < 50; ++r)
         bytes += "x" + QByteArray::number(r) + ",Y\r\n";
@@ -378,7 +378,7 @@ void TestSheetFile::rejectedFileIsBackedUpOnSave()
              QStringLiteral("List index out of bounds (52)"));
     QCOMPARE(sheet.cell(0, 49), QStringLiteral("x49"));
     SaveGrid(sheet, folder, QStringLiteral("EXEsave.txt"));
-    QCOMPARE(fileBytes(dir.filePath("EXEsave.txt.bak")), bytes);
+    QCOMPARE(keptVersions(dir.path(), "EXEsave.txt"), (QList<QPair<QByteArray, QString>>{{bytes, "rejected"}}));
     QCOMPARE(splitLines(QString::fromUtf8(fileBytes(dir.filePath("EXEsave.txt")))).size(), 103);
 }
 

@@ -1,5 +1,6 @@
 // Start-up and shutdown as the real sequences, on a temporary data folder.
 
+#include "common/FileHelpers.h"
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
 #include "controls/Gradlabl.h"
@@ -79,7 +80,7 @@ private slots:
 
     void fullFolderRunsToTheEnd();
     void freshFolderStopsAtTheFirstFileAndCreatesAllEight();
-    void emptyRunningTotalStopsStartupAndIsKeptAsBackup();
+    void emptyRunningTotalStopsStartupAndIsKept();
     void missingSheetLeavesUnreadFilesUntouched();
     void runningTotalThatCannotBeReplacedLeavesTheSheets();
     void runningTotalPlacesItsLabel_data();
@@ -226,7 +227,7 @@ void TestLifecycle::freshFolderStopsAtTheFirstFileAndCreatesAllEight()
     QCOMPARE(named<TEmiStringGrid>(second.get(), "Health")->cell(0, 1), QString());
 }
 
-void TestLifecycle::emptyRunningTotalStopsStartupAndIsKeptAsBackup()
+void TestLifecycle::emptyRunningTotalStopsStartupAndIsKept()
 {
     writeFullFolder();
     writeFile("tot.cfg", "");
@@ -239,7 +240,7 @@ void TestLifecycle::emptyRunningTotalStopsStartupAndIsKeptAsBackup()
     QCOMPARE(named<TGradLabel>(form.get(), "runcap")->caption(), QStringLiteral("000000"));
     form->FormDestroy();
     QCOMPARE(readFile("tot.cfg"), QByteArray("0"));
-    QCOMPARE(readFile("tot.cfg.bak"), QByteArray());
+    QCOMPARE(keptVersions(m_dir->path(), "tot.cfg"), (QList<QPair<QByteArray, QString>>{{"", "rejected"}}));
     // Files whose read step was never reached keep what they hold.
     QCOMPARE(readFile("mem1.txt"), QByteArray("Salmon\r\napples\r\nBeans\r\n"));
     QCOMPARE(readFile("mem2.txt"), QByteArray("Cake\r\n"));
