@@ -3,8 +3,8 @@
 #   vivelta-e2e.sh EXECUTABLE SCENARIO
 # Scenarios: first-run, second-run, week, page-keys, item-list-tab, editor-shift-y,
 # calculate-by-keys, sigterm, signal-full-disk, sigpipe, display-lost, damaged-sheet, second-instance, signal-in-box,
-# signal-in-shutdown-box, display-lost-in-box, fifo-item-list, small-screen, launcher LAUNCHER,
-# command-line LAUNCHER VERSION, history LAUNCHER.
+# signal-in-shutdown-box, display-lost-in-box, fifo-item-list, small-screen, outside-change,
+# two-names, read-only-file, launcher LAUNCHER, command-line LAUNCHER VERSION, history LAUNCHER.
 # Exits 77 (skipped) when Xvfb is missing; every other missing tool is a failure.
 set -u
 
@@ -501,6 +501,8 @@ scenario_signal_full_disk() {
   expect_clean_exit 1
   grep -qx 'Vivelta: Stream write error.' "$work/stderr" || fail "stderr does not tell the failed save"
   same_bytes "$work/mem1.before" "$data/mem1.txt"
+  grep -qx 'The last save did not finish: Stream write error.' "$data/.vivelta-note" ||
+    fail "the note holds: $(cat "$data/.vivelta-note" 2>&1)"
 }
 
 # SIGPIPE (a closed stderr, a dying display connection) does not end the program unsaved.
@@ -821,6 +823,110 @@ scenario_history() {
   [ -d "$data/history" ] || fail "no history folder"
 }
 
+# A start whose last run left word: the note's box opens before anything else, once.
+expect_note_box_once() {
+  local box main
+  [ -s "$data/.vivelta-note" ] || fail "no note was left"
+  start_app "$exe"
+  box=$(first_window) || exit 1
+  title_is "$box" "Vivelta" || fail "first window is \"$(window_name "$box")\", expected the note's box"
+  xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "the note is not a box"
+  keys_to "$box" Return
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  close_with_alt_f4 "$main"
+  [ ! -e "$data/.vivelta-note" ] || fail "the note is still there after it was shown"
+  start_app "$exe"
+  main=$(first_window) || exit 1
+  title_is "$main" "Vivelta <Main Screen>" || fail "the note was shown twice"
+  close_with_alt_f4 "$main"
+}
+
+# Another program changes two item lists while Vivelta runs: the list the run changed (sorted at
+# start) is written, their version kept in the history and told; the list the run did not change
+# keeps their version.
+scenario_outside_change() {
+  start_display
+  write_full_folder
+  printf 'Pears\r\nApples\r\n' >"$data/mem1.txt"
+  start_app "$exe"
+  local main
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  printf 'Plums\r\n' >"$data/mem1.txt"
+  printf 'Tea\r\n' >"$data/mem2.txt"
+  close_with_alt_f4 "$main"
+  expect_content mem1.txt 'Apples\r\nPears\r\n'
+  expect_content mem2.txt 'Tea\r\n'
+  printf 'Plums\r\n' >"$work/theirs"
+  same_bytes "$work/theirs" "$(ls -d "$data"/history/*/mem1.txt | tail -n1)"
+  grep -qx 'mem1.txt: changed outside' "$data"/history/*/reasons.txt || fail "the history does not say mem1.txt changed outside"
+  grep -qx 'Vivelta: Another program changed mem1.txt while Vivelta ran; its version is kept in history/[0-9T-]*/mem1.txt.' \
+    "$work/stderr" || fail "stderr does not tell the kept version"
+  [ "$(grep -c 'Another program' "$work/stderr")" -eq 1 ] || fail "stderr tells more than one kept version"
+  expect_note_box_once
+}
+
+# Two data names for one file: the second is refused at start-up and left as it is.
+scenario_two_names() {
+  start_display
+  write_full_folder
+  printf 'Pears\r\nApples\r\n' >"$data/mem1.txt"
+  ln -sf mem1.txt "$data/mem2.txt"
+  start_app "$exe"
+  local box
+  box=$(first_window) || exit 1
+  box_then_close "$box"
+  [ "$(readlink "$data/mem2.txt")" = "mem1.txt" ] || fail "mem2.txt is no longer the link"
+  expect_content mem1.txt 'Apples\r\nPears\r\n'
+}
+
+# As an ordinary user (CI runs as root, which may write anything): a read-only item list, then one
+# of another user, are reported and kept as they are, owner included. The failed save is told on
+# stderr after SIGTERM and shown at the next start.
+scenario_read_only_file() {
+  [ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root to act as another user"; exit 77; }
+  command -v setpriv >/dev/null || fail "setpriv is not installed"
+  start_display
+  chmod 755 "$work"
+  local user=65534 home="$work/nobody"
+  mkdir -p "$home/runtime"
+  chmod 700 "$home/runtime"
+  install -m 755 "$exe" "$work/vivelta"
+  write_full_folder
+  printf 'Pears\r\nApples\r\n' >"$data/mem1.txt"
+  chown -R "$user:$user" "$data" "$home"
+  chmod 444 "$data/mem1.txt"
+  cp -p "$data/mem1.txt" "$work/mem1.before"
+  run_as_user() {
+    (cd "$data" && exec setpriv --reuid=$user --regid=$user --clear-groups \
+       env HOME="$home" XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home" "$work/vivelta") \
+      >"$work/stdout" 2>"$work/stderr" &
+    app_pid=$!
+  }
+  run_as_user
+  window_named "Vivelta <Main Screen>" >/dev/null || exit 1
+  kill -TERM "$app_pid"
+  expect_clean_exit 1
+  grep -qx 'Vivelta: Cannot create file mem1.txt.' "$work/stderr" || fail "stderr does not tell the refused file"
+  same_bytes "$work/mem1.before" "$data/mem1.txt"
+  [ "$(stat -c '%a %u' "$data/mem1.txt")" = "444 $user" ] || fail "mem1.txt is now $(stat -c '%a %u' "$data/mem1.txt")"
+  grep -qx 'The last save did not finish: Cannot create file mem1.txt.' "$data/.vivelta-note" ||
+    fail "the note holds: $(cat "$data/.vivelta-note")"
+  rm "$data/.vivelta-note"
+
+  chmod 644 "$data/mem1.txt"
+  printf 'Tea\r\nCake\r\n' >"$data/mem2.txt"
+  chown 0:0 "$data/mem2.txt"
+  cp -p "$data/mem2.txt" "$work/mem2.before"
+  run_as_user
+  window_named "Vivelta <Main Screen>" >/dev/null || exit 1
+  kill -TERM "$app_pid"
+  expect_clean_exit 1
+  grep -qx 'Vivelta: Cannot create file mem2.txt.' "$work/stderr" || fail "stderr does not tell the refused file"
+  expect_content mem1.txt 'Apples\r\nPears\r\n'
+  same_bytes "$work/mem2.before" "$data/mem2.txt"
+  [ "$(stat -c '%u' "$data/mem2.txt")" = "0" ] || fail "mem2.txt changed owner"
+}
+
 case "$scenario" in
   first-run) scenario_first_run ;;
   second-run) scenario_second_run ;;
@@ -843,6 +949,9 @@ case "$scenario" in
   launcher) scenario_launcher ;;
   command-line) scenario_command_line ;;
   history) scenario_history ;;
+  outside-change) scenario_outside_change ;;
+  two-names) scenario_two_names ;;
+  read-only-file) scenario_read_only_file ;;
   *) echo "unknown scenario: $scenario"; exit 2 ;;
 esac
 echo "PASS ($scenario)"

@@ -4,11 +4,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Reason = VersionHistory::Reason;
@@ -104,6 +107,7 @@ private slots:
     void restoreKeepsLetterCaseOnDisk();
     void restoreRefusesWhatIsNoFile();
     void restoreOfUnknownStamp();
+    void killDuringRestoreLeavesOneWholeVersion();
 };
 
 void TestVersionHistory::keepsTheReplacedVersionUnderItsStamp()
@@ -325,6 +329,44 @@ void TestVersionHistory::restoreOfUnknownStamp()
     for (const char *stamp : {"2026-12-10T12-00-01", "../history/2026-12-10T12-00-00", "", "2026-12-10"})
         QCOMPARE(errorOf([&] { history.restore(QString::fromLatin1(stamp), at("2026-12-14 20:30")); }),
                  QStringLiteral("No version %1 is kept").arg(QString::fromLatin1(stamp)));
+}
+
+void TestVersionHistory::killDuringRestoreLeavesOneWholeVersion()
+{
+    // A process restoring two stamps in turn, killed at random moments: after the next start's
+    // recovery the two files are both of one stamp, never one of each.
+    Folder folder;
+    const QByteArray a(20000, 'a');
+    const QByteArray b(30000, 'b');
+    for (const char *stamp : {"2026-12-01T08-00-00", "2026-12-02T08-00-00"}) {
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("history/") + stamp));
+        for (const char *file : {"/tot.cfg", "/mem1.txt"})
+            writeFile(folder.path(QStringLiteral("history/") + stamp + file), stamp[9] == '1' ? a : b);
+    }
+    writeFile(folder.path(QStringLiteral("tot.cfg")), a);
+    writeFile(folder.path(QStringLiteral("mem1.txt")), a);
+    QRandomGenerator random(11);
+    QDateTime now = at("2026-12-14 20:30");
+    for (int round = 0; round < 30; ++round) {
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            VersionHistory history(folder.fd());
+            for (int i = 0;; ++i) {
+                history.restore(QString::fromLatin1(i % 2 ? "2026-12-01T08-00-00" : "2026-12-02T08-00-00"),
+                                now.addSecs(i));
+            }
+        }
+        ::usleep(useconds_t(random.bounded(500, 20000)));
+        ::kill(child, SIGKILL);
+        QCOMPARE(waitpid(child, nullptr, 0), child);
+        SaveJournal(folder.fd()).recover();
+        const QByteArray total = fileBytes(folder.path(QStringLiteral("tot.cfg")));
+        QVERIFY2(total == a || total == b, qPrintable(QStringLiteral("torn tot.cfg of %1 bytes").arg(total.size())));
+        QCOMPARE(fileBytes(folder.path(QStringLiteral("mem1.txt"))), total);
+        // Each round's restores get later stamps than the last round's.
+        now = now.addDays(1);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestVersionHistory)
