@@ -9,13 +9,29 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <dlfcn.h>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// A disk that cannot make a folder's entries durable: the folder syncs fail while this is set.
+bool failFolderSyncs = false;
+
+extern "C" int fsync(int fd)
+{
+    static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+    struct stat info = {};
+    if (failFolderSyncs && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        errno = EIO;
+        return -1;
+    }
+    return real(fd);
+}
 
 using ReadState = DataFolder::ReadState;
 Q_DECLARE_METATYPE(DataFolder::ReadState)
@@ -95,6 +111,8 @@ private slots:
     void refusesWhatTheUserMayNotWrite_data();
     void refusesWhatTheUserMayNotWrite();
     void refusesTextAboveSizeBound();
+    void failedFolderSyncFailsTheSave_data();
+    void failedFolderSyncFailsTheSave();
     void batchPutsFilesInPlaceAtCommit();
     void batchStopsAtTheFirstFailure();
     void everyReplacedVersionIsKept();
@@ -794,6 +812,34 @@ void TestDataFolder::refusesTextAboveSizeBound()
     QCOMPARE(fileBytes(dir.filePath("mem1.txt")), QByteArray("Tea\n"));
     folder.saveText(QStringLiteral("mem1.txt"), QString(DataFolder::MaxFileSize, u'a'));
     QCOMPARE(QFileInfo(dir.filePath("mem1.txt")).size(), DataFolder::MaxFileSize);
+}
+
+void TestDataFolder::failedFolderSyncFailsTheSave_data()
+{
+    QTest::addColumn<bool>("replaces");
+    QTest::newRow("replacing a file, whose version is kept first") << true;
+    QTest::newRow("only creating files") << false;
+}
+
+void TestDataFolder::failedFolderSyncFailsTheSave()
+{
+    // Renames that may not survive a power cut are no save: it is reported, and the old files stay.
+    QFETCH(bool, replaces);
+    QTemporaryDir dir;
+    if (replaces)
+        writeFile(dir.filePath("mem1.txt"), "old");
+    DataFolder folder(dir.path());
+    errorOf([&] { folder.readText(QStringLiteral("mem1.txt")); });
+    folder.beginBatch();
+    folder.saveText(QStringLiteral("mem1.txt"), QStringLiteral("new"));
+    folder.saveText(QStringLiteral("tot.cfg"), QStringLiteral("0"));
+    failFolderSyncs = true;
+    const QString error = errorOf([&] { folder.commit(); });
+    failFolderSyncs = false;
+    QCOMPARE(error, QStringLiteral("Stream write error"));
+    QCOMPARE(entries(dir), replaces ? QStringList{"mem1.txt"} : QStringList());
+    if (replaces)
+        QCOMPARE(fileBytes(dir.filePath("mem1.txt")), QByteArray("old"));
 }
 
 void TestDataFolder::batchPutsFilesInPlaceAtCommit()

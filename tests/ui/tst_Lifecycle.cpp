@@ -82,6 +82,7 @@ private slots:
     void freshFolderStopsAtTheFirstFileAndCreatesAllEight();
     void emptyRunningTotalStopsStartupAndIsKept();
     void missingSheetLeavesUnreadFilesUntouched();
+    void rowsBeyondTheLastAreKeptInTheHistory();
     void runningTotalThatCannotBeReplacedLeavesTheSheets();
     void runningTotalPlacesItsLabel_data();
     void runningTotalPlacesItsLabel();
@@ -260,6 +261,21 @@ void TestLifecycle::missingSheetLeavesUnreadFilesUntouched()
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         QCOMPARE(readFile(it.key()), it.value());
     QVERIFY(readFile("indsave.txt").startsWith("101\r\n8\r\n"));
+}
+
+void TestLifecycle::rowsBeyondTheLastAreKeptInTheHistory()
+{
+    // The sheets show 101 rows; a file with more loses the rest at the save, but not for good.
+    writeFullFolder();
+    QByteArray longer = sheetFile();
+    longer.replace(0, 3, "103");
+    longer += "Extra,Y\r\nMore,,Y\r\n";
+    writeFile("EXEsave.txt", longer);
+    auto form = start();
+    QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('|')));
+    form->FormDestroy();
+    QVERIFY(readFile("EXEsave.txt").startsWith("101\r\n8\r\n"));
+    QCOMPARE(keptVersions(m_dir->path(), "EXEsave.txt"), (QList<QPair<QByteArray, QString>>{{longer, "dropped rows"}}));
 }
 
 void TestLifecycle::runningTotalThatCannotBeReplacedLeavesTheSheets()
