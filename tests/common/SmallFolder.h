@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/FileHelpers.h"
+#include "common/DataFolderBuilder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,14 +9,12 @@
 // items in the first list, the other lists empty, and the totals and running total given.
 inline void writeSmallFolder(const QString &dir, const QByteArray &totals, const QByteArray &runningTotal)
 {
-    QByteArray sheet = "101\r\n8\r\n,MON,TUE,WED,THU,FRI,SAT,SUN\r\n,,Y,,,,,\r\n";
-    for (int row = 2; row <= 100; ++row)
-        sheet += ",,,,,,,\r\n";
-    for (const char *name : {"indsave.txt", "hfood.txt", "EXEsave.txt"})
-        writeFile(dir + '/' + name, sheet);
-    writeFile(dir + "/mem1.txt", "Tea\r\nSalmon\r\nBeans\r\n");
-    writeFile(dir + "/mem2.txt", "");
-    writeFile(dir + "/mem3.txt", "");
-    writeFile(dir + "/cfig.vtz", totals);
-    writeFile(dir + "/tot.cfg", runningTotal);
+    DataFolderBuilder()
+        .sheet(QStringLiteral("indsave.txt"), {{2, 1}})
+        .sheet(QStringLiteral("hfood.txt"), {{2, 1}})
+        .sheet(QStringLiteral("EXEsave.txt"), {{2, 1}})
+        .file(QStringLiteral("mem1.txt"), "Tea\r\nSalmon\r\nBeans\r\n")
+        .file(QStringLiteral("cfig.vtz"), totals)
+        .file(QStringLiteral("tot.cfg"), runningTotal)
+        .write(dir);
 }

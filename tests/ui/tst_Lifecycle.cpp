@@ -1,6 +1,6 @@
 // Start-up and shutdown as the real sequences, on a temporary data folder.
 
-#include "common/FileHelpers.h"
+#include "common/DataFolderBuilder.h"
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
 #include "controls/Gradlabl.h"
@@ -25,18 +25,9 @@
 
 namespace {
 
-// A sheet file of 101 rows and 8 columns with "Y" in the given cells.
 QByteArray sheetFile(const QList<QPoint> &marks = {})
 {
-    QByteArray text = "101\r\n8\r\n,MON,TUE,WED,THU,FRI,SAT,SUN\r\n";
-    for (int row = 1; row <= 100; ++row) {
-        QByteArrayList fields(8);
-        for (const QPoint &mark : marks)
-            if (mark.y() == row)
-                fields[mark.x()] = "Y";
-        text += fields.join(',') + "\r\n";
-    }
-    return text;
+    return DataFolderBuilder::sheetFile(marks);
 }
 
 int totalsCount(TForm1 &form)
@@ -148,14 +139,14 @@ QByteArray TestLifecycle::readFile(const QString &name) const
 
 void TestLifecycle::writeFullFolder()
 {
-    writeFile("indsave.txt", sheetFile());
-    writeFile("Hfood.txt", sheetFile({{2, 1}}));
-    writeFile("EXEsave.txt", sheetFile());
-    writeFile("mem1.txt", "Salmon\r\napples\r\nBeans\r\n");
-    writeFile("mem2.txt", "Cake\r\n");
-    writeFile("mem3.txt", "Swim\r\nRun\r\n");
-    writeFile("cfig.vtz", "000450\r\n000030\r\n");
-    writeFile("tot.cfg", "480");
+    DataFolderBuilder()
+        .sheet("Hfood.txt", {{2, 1}})
+        .file("mem1.txt", "Salmon\r\napples\r\nBeans\r\n")
+        .file("mem2.txt", "Cake\r\n")
+        .file("mem3.txt", "Swim\r\nRun\r\n")
+        .file("cfig.vtz", "000450\r\n000030\r\n")
+        .file("tot.cfg", "480")
+        .write(m_dir->path());
 }
 
 std::unique_ptr<TForm1> TestLifecycle::start()

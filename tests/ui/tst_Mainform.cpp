@@ -1,5 +1,6 @@
 // The main window as laid out: page changes, start-up colours and the status bar's labels.
 
+#include "common/DataFolderBuilder.h"
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
 #include "controls/Adjustor.h"
@@ -81,16 +82,8 @@ void TestMainform::init()
 void TestMainform::startFromFullFolder()
 {
     const QString dir = m_dir->path();
-    auto write = [&](const char *name, const QByteArray &bytes) {
-        QFile f(dir + '/' + name);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    };
-    for (const char *name : {"indsave.txt", "hfood.txt", "EXEsave.txt"})
-        write(name, "2\r\n8\r\n,MON\r\n,\r\n");
-    for (const char *name : {"mem1.txt", "mem2.txt", "mem3.txt", "cfig.vtz"})
-        write(name, "");
-    write("tot.cfg", "0");
+    const QByteArray sheet = DataFolderBuilder::sheetFile({}, 2);
+    DataFolderBuilder().file("indsave.txt", sheet).file("hfood.txt", sheet).file("EXEsave.txt", sheet).write(dir);
     m_form = std::make_unique<TForm1>(dir);
     QVERIFY(ErrorHandler::guard([&] { m_form->FormCreate(); }));
 }

@@ -1,3 +1,4 @@
+#include "common/DataFolderBuilder.h"
 #include "common/Named.h"
 #include "model/SheetData.h"
 #include "platform/ColorButton.h"
@@ -32,19 +33,16 @@ struct Page
 
     explicit Page(int fileRows = 101, const char *gridName = "Health")
     {
-        QByteArray sheetFile = QByteArray::number(fileRows) + "\r\n8\r\n,MON,TUE,WED,THU,FRI,SAT,SUN\r\n";
-        // Empty row lines: no field, so every cell reads as empty text.
-        for (int r = 1; r < fileRows; ++r)
-            sheetFile += "\r\n";
+        const QByteArray sheetFile = DataFolderBuilder::sheetFile({}, fileRows);
         const QByteArray items = "Runner Beans\r\nSalmon\r\nCauliflower\r\n\r\n";
-        const std::pair<const char *, QByteArray> files[] = {
-            {"indsave.txt", sheetFile}, {"hfood.txt", sheetFile}, {"EXEsave.txt", sheetFile}, {"mem1.txt", items},
-            {"mem2.txt", items},        {"mem3.txt", items},      {"cfig.vtz", ""},           {"tot.cfg", "0"}};
-        for (const auto &[name, bytes] : files) {
-            QFile file(dir.filePath(QLatin1String(name)));
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-                qFatal("cannot write %s", name);
-        }
+        DataFolderBuilder()
+            .file("indsave.txt", sheetFile)
+            .file("hfood.txt", sheetFile)
+            .file("EXEsave.txt", sheetFile)
+            .file("mem1.txt", items)
+            .file("mem2.txt", items)
+            .file("mem3.txt", items)
+            .write(dir.path());
         form = std::make_unique<TForm1>(dir.path());
         form->FormCreate();
         grid = named<TEmiStringGrid>(form.get(), gridName);
