@@ -33,7 +33,11 @@ struct Page
 
     explicit Page(int fileRows = 101, const char *gridName = "Health")
     {
-        const QByteArray sheetFile = DataFolderBuilder::sheetFile({}, fileRows);
+        QByteArray sheetFile = QByteArray::number(fileRows) + "\r\n8\r\n,MON,TUE,WED,THU,FRI,SAT,SUN\r\n";
+        // Empty row lines: no field, so every cell reads as empty text (an empty field reads as a
+        // space).
+        for (int r = 1; r < fileRows; ++r)
+            sheetFile += "\r\n";
         const QByteArray items = "Runner Beans\r\nSalmon\r\nCauliflower\r\n\r\n";
         DataFolderBuilder()
             .file("indsave.txt", sheetFile)
