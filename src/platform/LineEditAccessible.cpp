@@ -7,7 +7,7 @@
 #include <QStyleOptionFrame>
 
 LineEditAccessible::LineEditAccessible(QWidget *edit)
-    : QAccessibleWidget(edit, QAccessible::EditableText)
+    : TextBoxAccessible(edit)
 {
 }
 
@@ -21,113 +21,65 @@ QLineEdit *LineEditAccessible::lineEdit() const
     return static_cast<QLineEdit *>(widget());
 }
 
-void *LineEditAccessible::interface_cast(QAccessible::InterfaceType type)
-{
-    if (type == QAccessible::TextInterface)
-        return static_cast<QAccessibleTextInterface *>(this);
-    if (type == QAccessible::EditableTextInterface)
-        return static_cast<QAccessibleEditableTextInterface *>(this);
-    return QAccessibleWidget::interface_cast(type);
-}
-
-QString LineEditAccessible::shownText() const
+QString LineEditAccessible::readableText() const
 {
     return lineEdit()->echoMode() == QLineEdit::Normal ? lineEdit()->text() : QString();
 }
 
-QString LineEditAccessible::text(QAccessible::Text t) const
+bool LineEditAccessible::isEditable() const
 {
-    if (t == QAccessible::Value)
-        return shownText();
-    if (t == QAccessible::Name && lineEdit()->accessibleName().isEmpty())
-        return lineEdit()->placeholderText();
-    return QAccessibleWidget::text(t);
+    return !lineEdit()->isReadOnly() && lineEdit()->echoMode() == QLineEdit::Normal;
 }
 
-void LineEditAccessible::setText(QAccessible::Text t, const QString &text)
+void LineEditAccessible::setWholeText(const QString &text)
 {
-    if (t != QAccessible::Value) {
-        QAccessibleWidget::setText(t, text);
-        return;
-    }
-    if (!lineEdit()->isReadOnly())
-        lineEdit()->setText(text);
+    lineEdit()->setText(text);
 }
 
-QAccessible::State LineEditAccessible::state() const
+std::pair<int, int> LineEditAccessible::selectedRange() const
 {
-    QAccessible::State s = QAccessibleWidget::state();
-    s.editable = !lineEdit()->isReadOnly();
-    s.readOnly = lineEdit()->isReadOnly();
-    s.selectableText = true;
-    s.passwordEdit = lineEdit()->echoMode() != QLineEdit::Normal;
-    return s;
+    if (!lineEdit()->hasSelectedText())
+        return {lineEdit()->cursorPosition(), lineEdit()->cursorPosition()};
+    return {lineEdit()->selectionStart(), lineEdit()->selectionEnd()};
 }
 
-void LineEditAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
+void LineEditAccessible::selectRange(int start, int end)
 {
-    *startOffset = *endOffset = 0;
-    if (selectionIndex != 0 || !lineEdit()->hasSelectedText())
-        return;
-    *startOffset = lineEdit()->selectionStart();
-    *endOffset = *startOffset + int(lineEdit()->selectedText().size());
+    lineEdit()->setSelection(start, end - start);
 }
 
-int LineEditAccessible::selectionCount() const
-{
-    return lineEdit()->hasSelectedText() ? 1 : 0;
-}
-
-void LineEditAccessible::addSelection(int startOffset, int endOffset)
-{
-    setSelection(0, startOffset, endOffset);
-}
-
-void LineEditAccessible::removeSelection(int selectionIndex)
-{
-    if (selectionIndex == 0)
-        lineEdit()->deselect();
-}
-
-void LineEditAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
-{
-    if (selectionIndex != 0)
-        return;
-    const int length = characterCount();
-    startOffset = qBound(0, startOffset, length);
-    endOffset = endOffset < 0 ? length : qBound(0, endOffset, length);
-    lineEdit()->setSelection(startOffset, endOffset - startOffset);
-}
-
-int LineEditAccessible::cursorPosition() const
+int LineEditAccessible::caret() const
 {
     return lineEdit()->cursorPosition();
 }
 
-void LineEditAccessible::setCursorPosition(int position)
+void LineEditAccessible::typeOverSelection(const QString &text)
 {
-    lineEdit()->setCursorPosition(position);
+    lineEdit()->insert(text);
 }
 
-QString LineEditAccessible::text(int startOffset, int endOffset) const
+QString LineEditAccessible::text(QAccessible::Text t) const
 {
-    const QString all = shownText();
-    if (endOffset < 0 || endOffset > all.size())
-        endOffset = int(all.size());
-    startOffset = qBound(0, startOffset, endOffset);
-    return all.mid(startOffset, endOffset - startOffset);
+    if (t == QAccessible::Name && lineEdit()->accessibleName().isEmpty())
+        return lineEdit()->placeholderText();
+    return TextBoxAccessible::text(t);
 }
 
-int LineEditAccessible::characterCount() const
+QAccessible::State LineEditAccessible::state() const
 {
-    return int(shownText().size());
+    QAccessible::State s = TextBoxAccessible::state();
+    // A password box is typed into all the same; only a reader cannot read or write it.
+    s.editable = !lineEdit()->isReadOnly();
+    s.readOnly = lineEdit()->isReadOnly();
+    s.passwordEdit = lineEdit()->echoMode() != QLineEdit::Normal;
+    return s;
 }
 
 // The box tells nothing of its layout: a character's place is worked out from its font and
 // alignment as the box draws a text that fits (the program's boxes never scroll their text).
 QRect LineEditAccessible::characterRect(int offset) const
 {
-    const QString all = shownText();
+    const QString all = readableText();
     if (offset < 0 || offset >= all.size())
         return QRect();
     QStyleOptionFrame option;
@@ -156,24 +108,5 @@ int LineEditAccessible::offsetAtPoint(const QPoint &point) const
 
 void LineEditAccessible::scrollToSubstring(int startIndex, int)
 {
-    lineEdit()->setCursorPosition(startIndex);
-}
-
-void LineEditAccessible::deleteText(int startOffset, int endOffset)
-{
-    replaceText(startOffset, endOffset, QString());
-}
-
-void LineEditAccessible::insertText(int offset, const QString &text)
-{
-    replaceText(offset, offset, text);
-}
-
-// Through the box's own selection and insert, so that its limits and signals apply as to typing.
-void LineEditAccessible::replaceText(int startOffset, int endOffset, const QString &text)
-{
-    if (lineEdit()->isReadOnly() || lineEdit()->echoMode() != QLineEdit::Normal)
-        return;
-    setSelection(0, startOffset, endOffset);
-    lineEdit()->insert(text);
+    setCursorPosition(startIndex);
 }

@@ -3,11 +3,10 @@
 #include "AccessibleFactory.h"
 
 #include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTextCursor>
 
 MemoAccessible::MemoAccessible(QWidget *memo)
-    : QAccessibleWidget(memo, QAccessible::EditableText)
+    : TextBoxAccessible(memo)
 {
 }
 
@@ -21,16 +20,7 @@ QPlainTextEdit *MemoAccessible::memo() const
     return static_cast<QPlainTextEdit *>(widget());
 }
 
-void *MemoAccessible::interface_cast(QAccessible::InterfaceType type)
-{
-    if (type == QAccessible::TextInterface)
-        return static_cast<QAccessibleTextInterface *>(this);
-    if (type == QAccessible::EditableTextInterface && !memo()->isReadOnly())
-        return static_cast<QAccessibleEditableTextInterface *>(this);
-    return QAccessibleWidget::interface_cast(type);
-}
-
-QString MemoAccessible::plainText() const
+QString MemoAccessible::readableText() const
 {
     // Offsets are the caret's positions: one for each character and each line break, which the
     // document keeps as a paragraph separator where readers expect a line feed. The document
@@ -41,98 +31,46 @@ QString MemoAccessible::plainText() const
     return all;
 }
 
-QString MemoAccessible::text(QAccessible::Text t) const
+bool MemoAccessible::isEditable() const
 {
-    if (t == QAccessible::Value)
-        return plainText();
-    return QAccessibleWidget::text(t);
+    return !memo()->isReadOnly();
 }
 
-void MemoAccessible::setText(QAccessible::Text t, const QString &text)
+void MemoAccessible::setWholeText(const QString &text)
 {
-    if (t == QAccessible::Value && !memo()->isReadOnly())
-        memo()->setPlainText(text);
-    else
-        QAccessibleWidget::setText(t, text);
+    memo()->setPlainText(text);
 }
 
-QAccessible::State MemoAccessible::state() const
+std::pair<int, int> MemoAccessible::selectedRange() const
 {
-    QAccessible::State s = QAccessibleWidget::state();
-    s.multiLine = true;
-    s.editable = !memo()->isReadOnly();
-    s.readOnly = memo()->isReadOnly();
-    s.selectableText = true;
-    return s;
-}
-
-void MemoAccessible::selection(int selectionIndex, int *startOffset, int *endOffset) const
-{
-    *startOffset = *endOffset = 0;
     const QTextCursor cursor = memo()->textCursor();
-    if (selectionIndex != 0 || !cursor.hasSelection())
-        return;
-    *startOffset = cursor.selectionStart();
-    *endOffset = cursor.selectionEnd();
+    return {cursor.selectionStart(), cursor.selectionEnd()};
 }
 
-int MemoAccessible::selectionCount() const
+// A cursor put outside its document goes nowhere: the base holds the offsets to the text.
+void MemoAccessible::selectRange(int start, int end)
 {
-    return memo()->textCursor().hasSelection() ? 1 : 0;
-}
-
-void MemoAccessible::addSelection(int startOffset, int endOffset)
-{
-    select(startOffset, endOffset);
-}
-
-void MemoAccessible::removeSelection(int selectionIndex)
-{
-    if (selectionIndex != 0)
-        return;
     QTextCursor cursor = memo()->textCursor();
-    cursor.clearSelection();
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
     memo()->setTextCursor(cursor);
 }
 
-void MemoAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
-{
-    if (selectionIndex == 0)
-        select(startOffset, endOffset);
-}
-
-// Offsets outside the text are held to it: a cursor put outside its document goes nowhere.
-void MemoAccessible::select(int startOffset, int endOffset)
-{
-    const int length = characterCount();
-    QTextCursor cursor = memo()->textCursor();
-    cursor.setPosition(qBound(0, startOffset, length));
-    cursor.setPosition(endOffset < 0 ? length : qBound(0, endOffset, length), QTextCursor::KeepAnchor);
-    memo()->setTextCursor(cursor);
-}
-
-int MemoAccessible::cursorPosition() const
+int MemoAccessible::caret() const
 {
     return memo()->textCursor().position();
 }
 
-void MemoAccessible::setCursorPosition(int position)
+void MemoAccessible::typeOverSelection(const QString &text)
 {
-    select(position, position);
+    memo()->insertPlainText(text);
 }
 
-QString MemoAccessible::text(int startOffset, int endOffset) const
+QAccessible::State MemoAccessible::state() const
 {
-    const QString all = plainText();
-    if (endOffset < 0 || endOffset > all.size())
-        endOffset = int(all.size());
-    startOffset = qBound(0, startOffset, endOffset);
-    return all.mid(startOffset, endOffset - startOffset);
-}
-
-int MemoAccessible::characterCount() const
-{
-    return int(plainText().size());
+    QAccessible::State s = TextBoxAccessible::state();
+    s.multiLine = true;
+    return s;
 }
 
 QRect MemoAccessible::characterRect(int offset) const
@@ -160,22 +98,4 @@ void MemoAccessible::scrollToSubstring(int startIndex, int)
 {
     setCursorPosition(startIndex);
     memo()->ensureCursorVisible();
-}
-
-void MemoAccessible::deleteText(int startOffset, int endOffset)
-{
-    replaceText(startOffset, endOffset, QString());
-}
-
-void MemoAccessible::insertText(int offset, const QString &text)
-{
-    replaceText(offset, offset, text);
-}
-
-void MemoAccessible::replaceText(int startOffset, int endOffset, const QString &text)
-{
-    if (memo()->isReadOnly())
-        return;
-    select(startOffset, endOffset);
-    memo()->insertPlainText(text);
 }
