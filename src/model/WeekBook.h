@@ -7,9 +7,9 @@
 #include <array>
 
 // The week the user keeps: the three week sheets with their arming flags, the week score, the
-// weekly totals and the running total, and the texts stored with them (the item lists and the
-// running total's file). The window shows the book and forwards the user's actions to it, so all
-// of this works, and is tested, without a window.
+// weekly totals and the running total, the texts stored with them (the item lists and the
+// running total's file), and whether the week may be calculated or deleted. The pages show the
+// book and pass the user's actions to it, so all of this works, and is tested, without a window.
 class WeekBook : public QObject
 {
     Q_OBJECT
