@@ -62,10 +62,13 @@ void WeekBook::setWeekScore(qint32 score)
 void WeekBook::calculate()
 {
     setWeekScore(::weekScore(sheet(Sheet::Health), sheet(Sheet::Indulge), sheet(Sheet::Exercise)));
-    if (m_weekScore <= 0)
-        return;
-    m_totals.append(scoreText(m_weekScore));
-    setRunTotal(addToTotal(m_runTotal, m_weekScore));
+    if (m_weekScore > 0) {
+        m_totals.append(scoreText(m_weekScore));
+        setRunTotal(addToTotal(m_runTotal, m_weekScore));
+    }
+    emit calculated(m_weekScore);
+    setCanDelete(true);
+    setCanCalculate(false);
 }
 
 void WeekBook::clearMarks()
@@ -73,6 +76,34 @@ void WeekBook::clearMarks()
     for (Sheet which : Sheets)
         ::clearMarks(sheet(which));
     setWeekScore(0);
+    setCanDelete(false);
+}
+
+void WeekBook::offerCalculate()
+{
+    setCanCalculate(true);
+}
+
+void WeekBook::offerEndOfWeek()
+{
+    setCanCalculate(true);
+    setCanDelete(true);
+}
+
+void WeekBook::setCanCalculate(bool can)
+{
+    if (m_canCalculate == can)
+        return;
+    m_canCalculate = can;
+    emit canCalculateChanged(can);
+}
+
+void WeekBook::setCanDelete(bool can)
+{
+    if (m_canDelete == can)
+        return;
+    m_canDelete = can;
+    emit canDeleteChanged(can);
 }
 
 void WeekBook::removeTotal(int row)

@@ -7,9 +7,9 @@
 #include <array>
 
 // The week the user keeps: the three week sheets with their arming flags, the week score, the
-// weekly totals and the running total, and the texts stored with them (the item lists and the
-// running total's file). The window shows the book and forwards the user's actions to it, so all
-// of this works, and is tested, without a window.
+// weekly totals and the running total, the texts stored with them (the item lists and the
+// running total's file), and whether the week may be calculated or deleted. The pages show the
+// book and pass the user's actions to it, so all of this works, and is tested, without a window.
 class WeekBook : public QObject
 {
     Q_OBJECT
@@ -40,10 +40,20 @@ public:
     const TotalsList *totals() const { return &m_totals; }
 
     // Counts the marks of the three sheets into the week score; a positive score is appended to
-    // the totals, as it is shown, and added to the running total.
+    // the totals, as it is shown, and added to the running total. Then Calculate is used up and
+    // Delete offered.
     void calculate();
-    // Empties every mark of the three sheets and sets the week score back to 0.
+    // Empties every mark of the three sheets and sets the week score back to 0; Delete is used up.
     void clearMarks();
+    // Calculate and Delete are end-of-week actions, offered only when the week allows them: a
+    // calculation takes Calculate away and offers Delete, clearing the marks takes Delete away.
+    bool canCalculate() const { return m_canCalculate; }
+    bool canDelete() const { return m_canDelete; }
+    // A week started on a Sunday is at its end: Calculate is offered.
+    void offerCalculate();
+    // The user asks for the end of the week early: both are offered.
+    void offerEndOfWeek();
+
     // Takes a weekly total off the running total and out of the list. Throws when the entry is not
     // number text, leaving the total and the list as they were.
     void removeTotal(int row);
@@ -65,17 +75,25 @@ signals:
     void weekScoreChanged(qint32 score);
     void runTotalChanged(qint32 total);
     void itemListChanged(WeekBook::Sheet which);
+    // A calculation was made, whatever its score; what shows its result follows.
+    void calculated(qint32 score);
+    void canCalculateChanged(bool can);
+    void canDeleteChanged(bool can);
 
 private:
     static int index(Sheet which) { return int(which); }
     void setArmed(Sheet which, bool armed);
     void setWeekScore(qint32 score);
+    void setCanCalculate(bool can);
+    void setCanDelete(bool can);
 
     std::array<SheetData *, 3> m_sheets;
     std::array<bool, 3> m_armed{};
     std::array<QString, 3> m_itemLists;
     qint32 m_weekScore = 0;
     qint32 m_runTotal = 0;
+    bool m_canCalculate = false;
+    bool m_canDelete = false;
     TotalsList m_totals;
     QString m_runTotalFile;
 };

@@ -28,4 +28,11 @@ bool guard(Handler &&handler)
     }
 }
 
+// A slot that runs the handler through guard(), whatever the signal passes.
+template<typename Handler>
+auto guarded(Handler handler)
+{
+    return [handler](auto &&...) { guard(handler); };
+}
+
 } // namespace ErrorHandler

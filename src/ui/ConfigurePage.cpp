@@ -2,11 +2,15 @@
 
 #include "controls/Gradlabl.h"
 #include "model/ScoreText.h"
+#include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "platform/Memo.h"
 #include "platform/Shape.h"
 #include "ui/PageParts.h"
+
+#include <QKeyEvent>
+#include <QSignalBlocker>
 
 using namespace PageParts;
 
@@ -26,6 +30,12 @@ ConfigurePage::ConfigurePage(WeekBook &book, QWidget *parent)
     m_title3 = outlinedLabel(this, "title3", QRect(968, 245, 161, 52), QStringLiteral("  Total"),
                              Fonts::tahoma(35, true), Colors::clYellow, 3);
 
+    buildKeeper();
+    connectBook();
+}
+
+void ConfigurePage::buildKeeper()
+{
     m_keeper = new TListBox(this);
     m_keeper->setObjectName(QStringLiteral("keeper"));
     m_keeper->setAccessibleName(QStringLiteral("Weekly totals"));
@@ -38,11 +48,18 @@ ConfigurePage::ConfigurePage(WeekBook &book, QWidget *parent)
     pal.setColor(QPalette::Base, Qt::black);
     pal.setColor(QPalette::Text, Colors::toQColor(Colors::clYellow));
     m_keeper->setPalette(pal);
-    m_keeper->setModel(book.totals());
+    m_keeper->setModel(m_book.totals());
+    m_keeper->installEventFilter(this);
+}
 
-    connect(&book, &WeekBook::runTotalChanged, m_runcap, [this](qint32 total) { m_runcap->setCaption(scoreText(total)); });
-    connect(&book, &WeekBook::itemListChanged, this, [this](WeekBook::Sheet sheet) {
-        if (!m_committing && itemEditor(sheet)) // while committing, the editor already shows it
+void ConfigurePage::connectBook()
+{
+    connect(&m_book, &WeekBook::runTotalChanged, m_runcap, [this](qint32 total) { m_runcap->setCaption(scoreText(total)); });
+    // A new week's total is shown where it was added, at the end.
+    connect(&m_book, &WeekBook::calculated, this, [this] { scrollTotalsToEnd(); });
+    connect(&m_book, &WeekBook::itemListChanged, this, [this](WeekBook::Sheet sheet) {
+        // The editor the change came from already shows it; showing it again would lose the cursor.
+        if (itemEditor(sheet) && itemEditor(sheet)->text() != m_book.itemList(sheet))
             showItemList(sheet);
     });
 }
@@ -74,8 +91,17 @@ void ConfigurePage::buildEditors()
     m_cfigmemo = memo(this, "cfigmemo", QRect(1168, 552, 241, 569));
     m_cfigmemo->setFocusPolicy(Qt::NoFocus);
     m_cfigmemo->hide();
-    // Made late, the editors would come last in the window's focus chain, after the controls of
-    // the status bar: they go where the page's own controls are, just before the totals list.
+    orderEditorsForFocus();
+    for (WeekBook::Sheet sheet : WeekBook::Sheets) {
+        showItemList(sheet);
+        connect(itemEditor(sheet), &QPlainTextEdit::textChanged, this, [this, sheet] { takeEdit(sheet); });
+    }
+}
+
+// Made late, the editors would come last in the window's focus chain, after the controls of the
+// status bar: they go where the page's own controls are, just before the totals list.
+void ConfigurePage::orderEditorsForFocus()
+{
     QWidget *before = m_keeper->previousInFocusChain();
     while (before != m_keeper && before->focusPolicy() == Qt::NoFocus)
         before = before->previousInFocusChain();
@@ -84,26 +110,21 @@ void ConfigurePage::buildEditors()
     setTabOrder(m_editors[0], m_editors[1]);
     setTabOrder(m_editors[1], m_editors[2]);
     setTabOrder(m_editors[2], m_keeper);
-    for (WeekBook::Sheet sheet : WeekBook::Sheets)
-        showItemList(sheet);
 }
 
 void ConfigurePage::showItemList(WeekBook::Sheet sheet)
 {
     TMemo *editor = itemEditor(sheet);
+    // Showing the book's list is no edit of it: the book keeps its text exactly as it stands.
+    const QSignalBlocker showing(editor);
     editor->setText(m_book.itemList(sheet));
-    editor->document()->setModified(false);
 }
 
-void ConfigurePage::commitEdits()
+// One read of the editor's text a change: its cost grows with the list's length, not with the
+// number of edits, and the list keeps the order the user gives it.
+void ConfigurePage::takeEdit(WeekBook::Sheet sheet)
 {
-    m_committing = true;
-    for (WeekBook::Sheet sheet : WeekBook::Sheets) {
-        TMemo *editor = itemEditor(sheet);
-        if (editor && editor->document()->isModified())
-            m_book.setItemList(sheet, editor->text());
-    }
-    m_committing = false;
+    m_book.setItemList(sheet, itemEditor(sheet)->text());
 }
 
 void ConfigurePage::placeRunTotal(qint32 total)
@@ -128,6 +149,25 @@ void ConfigurePage::clearTotalsSelection()
 {
     m_keeper->clearSelection();
     m_keeper->setCurrentIndex(QModelIndex());
+}
+
+void ConfigurePage::keeperKeyDown(int key)
+{
+    if (key != Qt::Key_Delete)
+        return;
+    const int selected = selectedTotal();
+    if (selected < 0)
+        return;
+    m_book.removeTotal(selected);
+    clearTotalsSelection();
+}
+
+bool ConfigurePage::eventFilter(QObject *watched, QEvent *event)
+{
+    // The list goes on to handle the key as any list would.
+    if (watched == m_keeper && event->type() == QEvent::KeyPress)
+        ErrorHandler::guard([&] { keeperKeyDown(static_cast<QKeyEvent *>(event)->key()); });
+    return QWidget::eventFilter(watched, event);
 }
 
 void ConfigurePage::applyStartupColours()

@@ -12,8 +12,8 @@ class TMemo;
 class TShape;
 
 // The Configure page: the three item lists to edit, the weekly totals and the running total.
-// The lists are the book's; the editors show them from the first time the page is shown, and
-// hand back what the user changed when the program saves.
+// The lists are the book's: the editors show them from the first time the page is shown, and
+// every change the user makes goes to the book as it is made.
 class ConfigurePage : public QWidget
 {
     Q_OBJECT
@@ -27,21 +27,26 @@ public:
 
     // The running total's label, moved left for a total of seven digits.
     void placeRunTotal(qint32 total);
+    // A key pressed on the totals list: Delete takes the selected total off the running total.
+    void keeperKeyDown(int key);
+    void applyStartupColours();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildKeeper();
+    void connectBook();
+    void buildEditors();
+    void orderEditorsForFocus();
+    void showItemList(WeekBook::Sheet sheet);
+    void takeEdit(WeekBook::Sheet sheet);
     // The totals list scrolled as far towards its last entry as it goes.
     void scrollTotalsToEnd();
     // The selected weekly total, or -1.
     int selectedTotal() const;
     void clearTotalsSelection();
-    // What the user changed in the editors goes to the book.
-    void commitEdits();
-    void applyStartupColours();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    void buildEditors();
-    void showItemList(WeekBook::Sheet sheet);
 
     WeekBook &m_book;
     TShape *m_sh4;
@@ -52,7 +57,6 @@ private:
     TGradLabel *m_title3;
     std::array<TMemo *, 3> m_editors{};
     TColor m_editorColor = Colors::clWhite;
-    bool m_committing = false;
     TMemo *m_cfigmemo = nullptr;
     TListBox *m_keeper;
 };

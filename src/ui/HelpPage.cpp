@@ -1,6 +1,7 @@
 #include "HelpPage.h"
 
 #include "controls/Adjustor.h"
+#include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "platform/ScrollingCredits.h"
@@ -11,6 +12,7 @@
 
 #include <QLineEdit>
 
+using ErrorHandler::guarded;
 using namespace PageParts;
 
 HelpPage::HelpPage(QWidget *parent)
@@ -54,6 +56,7 @@ HelpPage::HelpPage(QWidget *parent)
     m_twist->valueBox()->setAccessibleName(m_twist->accessibleName());
     m_twist->valueBox()->setAccessibleDescription(
         QStringLiteral("Milliseconds between steps of the help text, 10 to 100; higher is slower"));
+    connect(m_twist, &TAdjustor::adjust, this, guarded([this] { followSpeedAdjustor(); }));
 }
 
 void HelpPage::configureSpeedAdjustor()
@@ -64,6 +67,11 @@ void HelpPage::configureSpeedAdjustor()
     m_twist->setMaximum(100);
     m_twist->setMinimum(10);
     m_twist->setPosition(10);
+}
+
+void HelpPage::followSpeedAdjustor()
+{
+    setScrollInterval(m_twist->position());
 }
 
 void HelpPage::restartScrolling()

@@ -19,8 +19,10 @@ public:
     TAdjustor *twist() const { return m_twist; }
 
     // Sets the speed adjustor's limits and steps; its adjust event reports 0, 10 and 10 on the way,
-    // so whatever listens to it is connected first.
+    // so whatever listens to it is connected first (the page's own scroller is, from the start).
     void configureSpeedAdjustor();
+    // The adjustor reported a position: the help text scrolls at the adjustor's speed.
+    void followSpeedAdjustor();
     // Each visit starts the text again from below the panel.
     void restartScrolling();
     // Milliseconds a pixel: higher is slower.

@@ -5,6 +5,7 @@
 #include "model/ScoreText.h"
 #include "model/WeekBook.h"
 #include "platform/ColorButton.h"
+#include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
 #include "platform/JpegImage.h"
 #include "platform/PJHotLabel.h"
@@ -12,10 +13,12 @@
 #include "platform/Shape.h"
 #include "ui/PageParts.h"
 
+using ErrorHandler::guarded;
 using namespace PageParts;
 
 MainPage::MainPage(WeekBook &book, QWidget *parent)
     : QWidget(parent)
+    , m_book(book)
 {
     setObjectName(QStringLiteral("TabSheet1"));
     m_sh1 = pageShape(this, "sh1", Colors::clWhite);
@@ -59,16 +62,35 @@ MainPage::MainPage(WeekBook &book, QWidget *parent)
 
     m_totalise = button(this, "totalise", QRect(400, 304, 289, 33), QStringLiteral("&Calculate"), Colors::clBtnFace,
                         QStringLiteral("Calculate Score for Week\nMonday to Sunday."));
-    m_totalise->setEnabled(false);
+    m_totalise->setEnabled(book.canCalculate());
     m_erase1 = button(this, "erase1", QRect(400, 352, 289, 33), QStringLiteral("Delete"), Colors::clBtnFace,
                       QStringLiteral("Delete Choices at\nEnd of Week"));
-    m_erase1->setEnabled(false);
+    m_erase1->setEnabled(book.canDelete());
     // Calculate and Delete first, as laid out; the link after them, so the page has a stop even
     // while both are disabled.
     setTabOrder(m_totalise, m_erase1);
     setTabOrder(m_erase1, m_link);
 
-    connect(&book, &WeekBook::weekScoreChanged, m_gcap, [this](qint32 score) { m_gcap->setCaption(scoreText(score)); });
+    connectControls();
+}
+
+void MainPage::connectControls()
+{
+    connect(&m_book, &WeekBook::weekScoreChanged, m_gcap, [this](qint32 score) { m_gcap->setCaption(scoreText(score)); });
+    connect(&m_book, &WeekBook::canCalculateChanged, m_totalise, &QWidget::setEnabled);
+    connect(&m_book, &WeekBook::canDeleteChanged, m_erase1, &QWidget::setEnabled);
+    connect(m_totalise, &TColorButton::clicked, this, guarded([this] { calculate(); }));
+    connect(m_erase1, &TColorButton::clicked, this, guarded([this] { erase(); }));
+}
+
+void MainPage::calculate()
+{
+    m_book.calculate();
+}
+
+void MainPage::erase()
+{
+    m_book.clearMarks();
 }
 
 void MainPage::centre(int outerWidth)

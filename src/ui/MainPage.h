@@ -11,7 +11,8 @@ class PictureBox;
 class WeekBook;
 
 // The Main page: the program's title, the week score, Calculate and Delete, the two pictures and
-// the link to the maker's web site.
+// the link to the maker's web site. Calculate and Delete act on the book and are offered when the
+// book offers them.
 class MainPage : public QWidget
 {
     Q_OBJECT
@@ -23,11 +24,19 @@ public:
     TColorButton *totalise() const { return m_totalise; }
     TColorButton *erase1() const { return m_erase1; }
 
+    // Calculate was pressed: the week is counted.
+    void calculate();
+    // Delete was pressed: the week's marks are cleared.
+    void erase();
+
     // Centres the title, the week score, both buttons and the frame on the window's outer width.
     void centre(int outerWidth);
     void applyStartupColours();
 
 private:
+    void connectControls();
+
+    WeekBook &m_book;
     TShape *m_sh1;
     TGradLabel *m_title;
     TGradLabel *m_gcap;

@@ -1,6 +1,5 @@
 #include "Mainform.h"
 
-#include "controls/Adjustor.h"
 #include "controls/Gradlabl.h"
 #include "model/AppError.h"
 #include "model/Calendar.h"
@@ -9,11 +8,9 @@
 #include "model/ScoreText.h"
 #include "model/TextLines.h"
 #include "platform/Announcer.h"
-#include "platform/ColorButton.h"
 #include "platform/EmiStringGrid.h"
 #include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
-#include "platform/ListBox.h"
 #include "platform/PageControl.h"
 #include "platform/VivApplication.h"
 #include "storage/DataFiles.h"
@@ -30,8 +27,8 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
@@ -44,14 +41,9 @@ namespace {
 
 constexpr int HintPause = 10;
 
-// A slot that runs a handler through the application's error handler.
-template<typename Handler>
-auto guarded(Handler handler)
-{
-    return [handler](auto &&...) { ErrorHandler::guard(handler); };
-}
-
 } // namespace
+
+using ErrorHandler::guarded;
 
 TForm1::TForm1(const QString &dataDir, QWidget *parent)
     : TForm1(std::make_unique<DataFolder>(dataDir.isEmpty() ? QDir::currentPath() : dataDir), parent)
@@ -137,39 +129,16 @@ void TForm1::buildStatusBar()
     statcap = PageParts::label(stat, "statcap", Fonts::arialBlack(19), Colors::clBlack, QPoint(544, 8));
 }
 
-// Every event reaches its named handler through the application's error handler.
+// The window's own controls; each page connects its own. Every event reaches its handler through
+// the application's error handler.
 void TForm1::connectHandlers()
 {
-    connect(TabSheet2->armingButton(), &TColorButton::clicked, this, guarded([this] { HbuttonClick(); }));
-    connect(TabSheet2->grid(), &TEmiStringGrid::selectCell, this, [this](int col, int row, bool &canSelect) {
-        ErrorHandler::guard([&] { HealthSelectCell(TabSheet2->grid(), col, row, canSelect); });
-    });
-    connect(TabSheet2->grid(), &TEmiStringGrid::clicked, this, guarded([this] { HealthClick(); }));
-    connect(TabSheet2->grid(), &TEmiStringGrid::mouseUp, this, guarded([this] { HealthMouseUp(); }));
-
-    connect(TabSheet3->armingButton(), &TColorButton::clicked, this, guarded([this] { indbuttonClick(); }));
-    connect(TabSheet3->grid(), &TEmiStringGrid::selectCell, this, [this](int col, int row, bool &canSelect) {
-        ErrorHandler::guard([&] { indulgeSelectCell(TabSheet3->grid(), col, row, canSelect); });
-    });
-    connect(TabSheet3->grid(), &TEmiStringGrid::clicked, this, guarded([this] { indulgeClick(); }));
-    connect(TabSheet3->grid(), &TEmiStringGrid::mouseUp, this, guarded([this] { indulgeMouseUp(); }));
-
-    connect(tabsheet6->armingButton(), &TColorButton::clicked, this, guarded([this] { exerbuttonClick(); }));
-    connect(tabsheet6->grid(), &TEmiStringGrid::selectCell, this, [this](int col, int row, bool &canSelect) {
-        ErrorHandler::guard([&] { exergridSelectCell(tabsheet6->grid(), col, row, canSelect); });
-    });
-    connect(tabsheet6->grid(), &TEmiStringGrid::clicked, this, guarded([this] { exergridClick(); }));
-    connect(tabsheet6->grid(), &TEmiStringGrid::mouseUp, this, guarded([this] { exergridMouseUp(); }));
-
-    connect(TabSheet1->totalise(), &TColorButton::clicked, this, guarded([this] { totaliseClick(); }));
-    connect(TabSheet1->erase1(), &TColorButton::clicked, this, guarded([this] { erase1Click(); }));
     connect(Tabber, &TPageControl::changed, this, guarded([this] { TabberChange(); }));
-    connect(TabSheet5->twist(), &TAdjustor::adjust, this, [this](QObject *sender, int position) {
-        ErrorHandler::guard([&] { twistAdjust(sender, position); });
-    });
-    TabSheet4->keeper()->installEventFilter(this);
     // Enter or Space on the day name, or its accessible action, does what the double-click does.
     connect(SHOWDAY, &DayLabel::activated, this, guarded([this] { SHOWDAYDblClick(); }));
+    connect(&m_book, &WeekBook::calculated, m_announcer, [this](qint32 score) {
+        m_announcer->announce(QStringLiteral("Week score %1").arg(scoreText(score)));
+    });
 }
 
 void TForm1::layoutClientArea()
@@ -179,7 +148,7 @@ void TForm1::layoutClientArea()
     stat->setGeometry(0, height() - StatusHeight, width(), StatusHeight);
 }
 
-// The three sheets share one marking, which each sheet's page carries out.
+// The named entry points of the pages' events, as the user raises them; the pages connect them.
 void TForm1::HealthSelectCell(QObject *, int ACol, int ARow, bool &CanSelect)
 {
     TabSheet2->selectCell(ACol, ARow, CanSelect);
@@ -201,32 +170,11 @@ void TForm1::exergridSelectCell(QObject *, int ACol, int ARow, bool &CanSelect)
 void TForm1::exergridMouseUp() { tabsheet6->mouseUp(); }
 void TForm1::exergridClick() { tabsheet6->click(); }
 void TForm1::exerbuttonClick() { tabsheet6->arm(); }
-
-void TForm1::totaliseClick()
-{
-    m_book.calculate();
-    m_announcer->announce(QStringLiteral("Week score %1").arg(scoreText(m_book.weekScore())));
-    TabSheet4->scrollTotalsToEnd();
-    TabSheet1->erase1()->setEnabled(true);
-    TabSheet1->totalise()->setEnabled(false);
-}
-
-void TForm1::erase1Click()
-{
-    m_book.clearMarks();
-    TabSheet1->erase1()->setEnabled(false);
-}
-
-void TForm1::keeperKeyDown(int Key, Qt::KeyboardModifiers)
-{
-    if (Key != Qt::Key_Delete)
-        return;
-    const int selected = TabSheet4->selectedTotal();
-    if (selected < 0)
-        return;
-    m_book.removeTotal(selected);
-    TabSheet4->clearTotalsSelection();
-}
+void TForm1::totaliseClick() { TabSheet1->calculate(); }
+void TForm1::erase1Click() { TabSheet1->erase(); }
+void TForm1::keeperKeyDown(int Key, Qt::KeyboardModifiers) { TabSheet4->keeperKeyDown(Key); }
+void TForm1::SHOWDAYDblClick() { m_book.offerEndOfWeek(); }
+void TForm1::twistAdjust(QObject *, int) { TabSheet5->followSpeedAdjustor(); }
 
 void TForm1::Timer1Timer()
 {
@@ -235,17 +183,6 @@ void TForm1::Timer1Timer()
     const QLocale locale = QLocale::system();
     stat->setPanelText(1, panelText(shortDateText(now.date(), locale)));
     stat->setPanelText(2, panelText(longTimeText(now.time(), locale)));
-}
-
-void TForm1::SHOWDAYDblClick()
-{
-    TabSheet1->totalise()->setEnabled(true);
-    TabSheet1->erase1()->setEnabled(true);
-}
-
-void TForm1::twistAdjust(QObject *, int)
-{
-    TabSheet5->setScrollInterval(TabSheet5->twist()->position());
 }
 
 void TForm1::TabberChange()
@@ -369,10 +306,6 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
             ErrorHandler::guard([this] { SHOWDAYDblClick(); });
         return true;
     }
-    if (watched == TabSheet4->keeper() && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        ErrorHandler::guard([&] { keeperKeyDown(key->key(), key->modifiers()); });
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -388,7 +321,7 @@ void TForm1::FormCreate()
     SHOWDAY->setText(daynames.at(dayIndex(startstamp.date())));
     SHOWDAY->adjustSize();
     if (SHOWDAY->text() == QLatin1String("Sunday"))
-        TabSheet1->totalise()->setEnabled(true);
+        m_book.offerCalculate();
 
     using Sheet = WeekBook::Sheet;
     LoadGrid(m_book.sheet(Sheet::Indulge), *m_folder, DataFiles::IndulgeSheet);
@@ -470,7 +403,6 @@ void TForm1::FormDestroy()
 void TForm1::saveAll()
 {
     using Sheet = WeekBook::Sheet;
-    TabSheet4->commitEdits();
     const QString runTotalFile = m_book.runTotalFile();
     m_folder->saveText(DataFiles::Totals, listFileText(m_book.totals()->entries()));
     m_folder->saveText(DataFiles::HealthItems, m_book.itemList(Sheet::Health));

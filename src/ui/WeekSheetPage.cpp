@@ -3,6 +3,7 @@
 #include "model/SheetData.h"
 #include "platform/ColorButton.h"
 #include "platform/EmiStringGrid.h"
+#include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
 #include "platform/Memo.h"
 #include "platform/Shape.h"
@@ -10,6 +11,7 @@
 
 #include <QLabel>
 
+using ErrorHandler::guarded;
 using namespace PageParts;
 
 namespace {
@@ -86,12 +88,24 @@ WeekSheetPage::WeekSheetPage(WeekBook &book, WeekBook::Sheet sheet, QWidget *par
     m_button->setTextColor(Colors::clYellow);
     m_button->setAccessibleName(QLatin1String(names.buttonName));
     describeArming();
-    connect(&book, &WeekBook::armedChanged, this, [this](WeekBook::Sheet which, bool) {
+    connectControls();
+
+    setTabOrder(m_grid, m_button);
+}
+
+// Every event reaches its handler through the application's error handler.
+void WeekSheetPage::connectControls()
+{
+    connect(&m_book, &WeekBook::armedChanged, this, [this](WeekBook::Sheet which, bool) {
         if (which == m_sheet)
             describeArming();
     });
-
-    setTabOrder(m_grid, m_button);
+    connect(m_button, &TColorButton::clicked, this, guarded([this] { arm(); }));
+    connect(m_grid, &TEmiStringGrid::selectCell, this, [this](int col, int row, bool &canSelect) {
+        ErrorHandler::guard([&] { selectCell(col, row, canSelect); });
+    });
+    connect(m_grid, &TEmiStringGrid::clicked, this, guarded([this] { click(); }));
+    connect(m_grid, &TEmiStringGrid::mouseUp, this, guarded([this] { mouseUp(); }));
 }
 
 void WeekSheetPage::showEvent(QShowEvent *event)

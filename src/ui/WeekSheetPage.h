@@ -13,7 +13,7 @@ class TShape;
 
 // One week-sheet page: the sheet, its arming button, the label that tells where the last click
 // landed and the instructions. The window makes three, one for each sheet of the book. The page
-// owns the marking: its handlers forward the sheet's events here.
+// owns the marking: the sheet's and the button's events come here.
 class WeekSheetPage : public QWidget
 {
     Q_OBJECT
@@ -44,6 +44,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void connectControls();
     void buildInstructions();
     void describeArming();
 

@@ -16,6 +16,8 @@ private slots:
     void calculate_data();
     void calculate();
     void clearMarksKeepsTotals();
+    void endOfWeekActionsOffered_data();
+    void endOfWeekActionsOffered();
     void removeTotalTakesItOffTheRunningTotal();
     void removeTotalOfANonNumberFailsAndKeepsAll_data();
     void removeTotalOfANonNumberFailsAndKeepsAll();
@@ -94,8 +96,12 @@ void TestWeekBook::calculate()
         for (int i = 0; i < count; ++i)
             book.sheet(sheet).setCell(1 + i, 5, QStringLiteral("Y"));
     }
+    QSignalSpy calculated(&book, &WeekBook::calculated);
     book.calculate();
     QCOMPARE(book.weekScore(), score);
+    // Told of every calculation, also one that adds no total.
+    QCOMPARE(calculated.size(), 1);
+    QCOMPARE(calculated.at(0).at(0).value<qint32>(), score);
     QCOMPARE(book.totals()->entries(), totals);
     QCOMPARE(book.runTotal(), runTotal);
     // The marks stay until they are cleared.
@@ -120,6 +126,57 @@ void TestWeekBook::clearMarksKeepsTotals()
     QCOMPARE(score.size(), 1);
     QCOMPARE(book.totals()->entries(), QStringList{"000100"});
     QCOMPARE(book.runTotal(), 100);
+}
+
+void TestWeekBook::endOfWeekActionsOffered_data()
+{
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<bool>("canCalculate");
+    QTest::addColumn<bool>("canDelete");
+    QTest::addColumn<int>("calculateChanges");
+    QTest::addColumn<int>("deleteChanges");
+    QTest::newRow("mid-week start") << QStringList{} << false << false << 0 << 0;
+    QTest::newRow("Sunday start") << QStringList{"sunday"} << true << false << 1 << 0;
+    QTest::newRow("day double-clicked") << QStringList{"day"} << true << true << 1 << 1;
+    QTest::newRow("double-clicked twice") << QStringList{"day", "day"} << true << true << 1 << 1;
+    QTest::newRow("Sunday, calculated") << QStringList{"sunday", "calculate"} << false << true << 2 << 1;
+    QTest::newRow("calculated, deleted") << QStringList{"day", "calculate", "delete"} << false << false << 2 << 2;
+    QTest::newRow("deleted before calculating") << QStringList{"day", "delete"} << true << false << 1 << 2;
+    QTest::newRow("offered again after a calculation")
+        << QStringList{"day", "calculate", "day"} << true << true << 3 << 1;
+    // Delete stays offered after a Sunday's offer of Calculate; only clearing the marks takes it away.
+    QTest::newRow("calculated, then Sunday") << QStringList{"day", "calculate", "sunday"} << true << true << 3 << 1;
+}
+
+// The buttons only follow these flags, so every way the user reaches them is tested here.
+void TestWeekBook::endOfWeekActionsOffered()
+{
+    QFETCH(QStringList, events);
+    QFETCH(bool, canCalculate);
+    QFETCH(bool, canDelete);
+    QFETCH(int, calculateChanges);
+    QFETCH(int, deleteChanges);
+    WeekBook book;
+    QSignalSpy calculateChanged(&book, &WeekBook::canCalculateChanged);
+    QSignalSpy deleteChanged(&book, &WeekBook::canDeleteChanged);
+    for (const QString &event : events) {
+        if (event == QLatin1String("sunday"))
+            book.offerCalculate();
+        else if (event == QLatin1String("day"))
+            book.offerEndOfWeek();
+        else if (event == QLatin1String("calculate"))
+            book.calculate();
+        else
+            book.clearMarks();
+    }
+    QCOMPARE(book.canCalculate(), canCalculate);
+    QCOMPARE(book.canDelete(), canDelete);
+    QCOMPARE(calculateChanged.size(), calculateChanges);
+    QCOMPARE(deleteChanged.size(), deleteChanges);
+    if (!calculateChanged.isEmpty())
+        QCOMPARE(calculateChanged.last().at(0).toBool(), canCalculate);
+    if (!deleteChanged.isEmpty())
+        QCOMPARE(deleteChanged.last().at(0).toBool(), canDelete);
 }
 
 void TestWeekBook::removeTotalTakesItOffTheRunningTotal()

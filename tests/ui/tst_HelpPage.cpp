@@ -22,6 +22,7 @@ private slots:
     void helpTextStillUntilShown();
     void restartStartsBelowThePanel();
     void scrollIntervalGoesToThePanel();
+    void speedAdjustorDrivesTheScroller();
 };
 
 // The page's adjustor in its place, reporting 0, 10 and 10 while it is configured, and left at 10
@@ -84,6 +85,18 @@ void tst_HelpPage::scrollIntervalGoesToThePanel()
     HelpPage page;
     page.setScrollInterval(55);
     QCOMPARE(page.helper()->interval(), 55u);
+}
+
+// The page wires its adjustor to its scroller itself; no window passes the speed on.
+void tst_HelpPage::speedAdjustorDrivesTheScroller()
+{
+    HelpPage page;
+    page.configureSpeedAdjustor();
+    QCOMPARE(page.helper()->interval(), 10u);
+    page.twist()->setPosition(35);
+    QCOMPARE(page.helper()->interval(), 35u);
+    QTest::mouseClick(named<TArrowBox>(page.twist(), "FCoarseBox")->upButton(), Qt::LeftButton);
+    QCOMPARE(page.helper()->interval(), 45u);
 }
 
 QTEST_MAIN(tst_HelpPage)
