@@ -43,12 +43,12 @@ void WeekBook::selectCell(Sheet which, int col, int row)
         sheet(which).setCell(col, row, MarkText);
 }
 
-void WeekBook::setRunTotal(qint32 total)
+void WeekBook::setRunningTotal(qint32 total)
 {
-    if (m_runTotal == total)
+    if (m_runningTotal == total)
         return;
-    m_runTotal = total;
-    emit runTotalChanged(total);
+    m_runningTotal = total;
+    emit runningTotalChanged(total);
 }
 
 void WeekBook::setWeekScore(qint32 score)
@@ -61,10 +61,10 @@ void WeekBook::setWeekScore(qint32 score)
 
 void WeekBook::calculate()
 {
-    setWeekScore(::weekScore(sheet(Sheet::Health), sheet(Sheet::Indulge), sheet(Sheet::Exercise)));
+    setWeekScore(::weekScore(sheet(Sheet::Health), sheet(Sheet::Indulgence), sheet(Sheet::Exercise)));
     if (m_weekScore > 0) {
         m_totals.append(scoreText(m_weekScore));
-        setRunTotal(addToTotal(m_runTotal, m_weekScore));
+        setRunningTotal(addToTotal(m_runningTotal, m_weekScore));
     }
     emit calculated(m_weekScore);
     setCanDelete(true);
@@ -109,7 +109,7 @@ void WeekBook::setCanDelete(bool can)
 void WeekBook::removeTotal(int row)
 {
     const qint32 amount = textToNumber(m_totals.entry(row));
-    setRunTotal(subtractFromTotal(m_runTotal, amount));
+    setRunningTotal(subtractFromTotal(m_runningTotal, amount));
     m_totals.removeAt(row);
 }
 
@@ -128,7 +128,7 @@ void WeekBook::sortItemList(Sheet which)
     sheet(which).setRowTitles(sorted);
 }
 
-QString WeekBook::runTotalFile() const
+QString WeekBook::runningTotalFile() const
 {
-    return replaceFirstLine(m_runTotalFile, NumberText::write(m_runTotal));
+    return replaceFirstLine(m_runningTotalFile, NumberText::write(m_runningTotal));
 }

@@ -15,9 +15,9 @@ class WeekBook : public QObject
     Q_OBJECT
 
 public:
-    enum class Sheet { Health, Indulge, Exercise };
+    enum class Sheet { Health, Indulgence, Exercise };
     Q_ENUM(Sheet)
-    static constexpr std::array<Sheet, 3> Sheets{Sheet::Health, Sheet::Indulge, Sheet::Exercise};
+    static constexpr std::array<Sheet, 3> Sheets{Sheet::Health, Sheet::Indulgence, Sheet::Exercise};
 
     explicit WeekBook(QObject *parent = nullptr);
 
@@ -34,8 +34,8 @@ public:
     void selectCell(Sheet which, int col, int row);
 
     qint32 weekScore() const { return m_weekScore; }
-    qint32 runTotal() const { return m_runTotal; }
-    void setRunTotal(qint32 total);
+    qint32 runningTotal() const { return m_runningTotal; }
+    void setRunningTotal(qint32 total);
     TotalsList *totals() { return &m_totals; }
     const TotalsList *totals() const { return &m_totals; }
 
@@ -66,14 +66,14 @@ public:
     void sortItemList(Sheet which);
 
     // "tot.cfg" as read: the running total in its first line, other lines kept as they stand.
-    void setRunTotalFile(const QString &text) { m_runTotalFile = text; }
+    void setRunningTotalFile(const QString &text) { m_runningTotalFile = text; }
     // That text with the running total written into its first line.
-    QString runTotalFile() const;
+    QString runningTotalFile() const;
 
 signals:
     void armedChanged(WeekBook::Sheet which, bool armed);
     void weekScoreChanged(qint32 score);
-    void runTotalChanged(qint32 total);
+    void runningTotalChanged(qint32 total);
     void itemListChanged(WeekBook::Sheet which);
     // A calculation was made, whatever its score; what shows its result follows.
     void calculated(qint32 score);
@@ -91,9 +91,9 @@ private:
     std::array<bool, 3> m_armed{};
     std::array<QString, 3> m_itemLists;
     qint32 m_weekScore = 0;
-    qint32 m_runTotal = 0;
+    qint32 m_runningTotal = 0;
     bool m_canCalculate = false;
     bool m_canDelete = false;
     TotalsList m_totals;
-    QString m_runTotalFile;
+    QString m_runningTotalFile;
 };

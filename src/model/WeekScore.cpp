@@ -14,11 +14,11 @@ int markCount(const SheetData &sheet)
     return count;
 }
 
-qint32 weekScore(const SheetData &health, const SheetData &indulge, const SheetData &exer)
+qint32 weekScore(const SheetData &health, const SheetData &indulgences, const SheetData &exercises)
 {
     // A sheet holds at most MaxCols x MaxRows cells, so the sum stays far inside 32 bits.
-    return HealthPointsPerMark * markCount(health) + IndulgePointsPerMark * markCount(indulge)
-        + ExerPointsPerMark * markCount(exer);
+    return HealthPointsPerMark * markCount(health) + IndulgencePointsPerMark * markCount(indulgences)
+        + ExercisePointsPerMark * markCount(exercises);
 }
 
 qint32 addToTotal(qint32 total, qint32 amount)

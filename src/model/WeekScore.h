@@ -9,14 +9,14 @@ inline const QString MarkText = QStringLiteral("Y");
 
 // Points that one mark earns on each sheet.
 constexpr qint32 HealthPointsPerMark = 30;
-constexpr qint32 IndulgePointsPerMark = -20;
-constexpr qint32 ExerPointsPerMark = 50;
+constexpr qint32 IndulgencePointsPerMark = -20;
+constexpr qint32 ExercisePointsPerMark = 50;
 
 // Cells within the counts whose text is exactly "Y"; title cells count like any other cell.
 int markCount(const SheetData &sheet);
 
 // The weighted sum of the three sheets' marks.
-qint32 weekScore(const SheetData &health, const SheetData &indulge, const SheetData &exer);
+qint32 weekScore(const SheetData &health, const SheetData &indulgences, const SheetData &exercises);
 
 // The running total with an amount added or taken off. It is not guarded against overflow: past
 // the 32-bit range it wraps around, as two's complement does.

@@ -73,9 +73,9 @@ bool DataFolder::isOwnLeftover(const QString &entry)
 {
     static const QStringList own = [] {
         QStringList names{SaveJournal::FileName, FolderNote::FileName};
-        for (const QString &name : {DataFiles::IndulgeSheet, DataFiles::HealthSheet, DataFiles::ExerciseSheet,
-                                    DataFiles::HealthItems, DataFiles::IndulgeItems, DataFiles::ExerciseItems,
-                                    DataFiles::RunTotal, DataFiles::Totals}) {
+        for (const QString &name : {DataFiles::IndulgenceSheet, DataFiles::HealthSheet, DataFiles::ExerciseSheet,
+                                    DataFiles::HealthItems, DataFiles::IndulgenceItems, DataFiles::ExerciseItems,
+                                    DataFiles::RunningTotal, DataFiles::Totals}) {
             // Backups beside the files were made by earlier versions.
             names << key(name) << key(name + QLatin1String(".bak"));
         }

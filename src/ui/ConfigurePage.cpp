@@ -54,7 +54,7 @@ void ConfigurePage::buildKeeper()
 
 void ConfigurePage::connectBook()
 {
-    connect(&m_book, &WeekBook::runTotalChanged, m_runcap, [this](qint32 total) { m_runcap->setCaption(scoreText(total)); });
+    connect(&m_book, &WeekBook::runningTotalChanged, m_runcap, [this](qint32 total) { m_runcap->setCaption(scoreText(total)); });
     // A new week's total is shown where it was added, at the end.
     connect(&m_book, &WeekBook::calculated, this, [this] { scrollTotalsToEnd(); });
     connect(&m_book, &WeekBook::itemListChanged, this, [this](WeekBook::Sheet sheet) {
@@ -127,7 +127,7 @@ void ConfigurePage::takeEdit(WeekBook::Sheet sheet)
     m_book.setItemList(sheet, itemEditor(sheet)->text());
 }
 
-void ConfigurePage::placeRunTotal(qint32 total)
+void ConfigurePage::placeRunningTotal(qint32 total)
 {
     m_runcap->move(total < 1000000 ? 970 : 961, m_runcap->y());
 }

@@ -26,7 +26,7 @@ public:
     TListBox *keeper() const { return m_keeper; }
 
     // The running total's label, moved left for a total of seven digits.
-    void placeRunTotal(qint32 total);
+    void placeRunningTotal(qint32 total);
     // A key pressed on the totals list: Delete takes the selected total off the running total.
     void keeperKeyDown(int key);
     void applyStartupColours();

@@ -71,7 +71,7 @@ TForm1::TForm1(std::unique_ptr<DataFolder> folder, QWidget *parent)
     // from the start.
     TabSheet1 = new MainPage(m_book, Tabber);
     TabSheet2 = new WeekSheetPage(m_book, WeekBook::Sheet::Health, Tabber);
-    TabSheet3 = new WeekSheetPage(m_book, WeekBook::Sheet::Indulge, Tabber);
+    TabSheet3 = new WeekSheetPage(m_book, WeekBook::Sheet::Indulgence, Tabber);
     tabsheet6 = new WeekSheetPage(m_book, WeekBook::Sheet::Exercise, Tabber);
     TabSheet4 = new ConfigurePage(m_book, Tabber);
     TabSheet5 = new HelpPage(Tabber);
@@ -262,9 +262,9 @@ QRect TForm1::placedGeometry(const QRect &available, const QSize &client, const 
     return QRect(QPoint(left + frame.left(), top + frame.top()), fitting);
 }
 
-void TForm1::placeRunTotal()
+void TForm1::placeRunningTotal()
 {
-    TabSheet4->placeRunTotal(m_book.runTotal());
+    TabSheet4->placeRunningTotal(m_book.runningTotal());
 }
 
 void TForm1::applyStartupColours()
@@ -324,24 +324,24 @@ void TForm1::FormCreate()
         m_book.offerCalculate();
 
     using Sheet = WeekBook::Sheet;
-    LoadGrid(m_book.sheet(Sheet::Indulge), *m_folder, DataFiles::IndulgeSheet);
+    LoadGrid(m_book.sheet(Sheet::Indulgence), *m_folder, DataFiles::IndulgenceSheet);
     LoadGrid(m_book.sheet(Sheet::Health), *m_folder, DataFiles::HealthSheet);
     LoadGrid(m_book.sheet(Sheet::Exercise), *m_folder, DataFiles::ExerciseSheet);
     m_book.setItemList(Sheet::Exercise, editorText(m_folder->readText(DataFiles::ExerciseItems)));
-    const QString runTotalFile = editorText(m_folder->readText(DataFiles::RunTotal));
-    m_book.setRunTotalFile(runTotalFile);
+    const QString runningTotalFile = editorText(m_folder->readText(DataFiles::RunningTotal));
+    m_book.setRunningTotalFile(runningTotalFile);
     try {
-        m_book.setRunTotal(textToNumber(splitLines(runTotalFile).value(0)));
+        m_book.setRunningTotal(textToNumber(splitLines(runningTotalFile).value(0)));
     } catch (...) {
-        m_folder->markFailed(DataFiles::RunTotal);
+        m_folder->markFailed(DataFiles::RunningTotal);
         throw;
     }
-    placeRunTotal();
+    placeRunningTotal();
     m_book.sortItemList(Sheet::Exercise);
     m_book.setItemList(Sheet::Health, editorText(m_folder->readText(DataFiles::HealthItems)));
     m_book.sortItemList(Sheet::Health);
-    m_book.setItemList(Sheet::Indulge, editorText(m_folder->readText(DataFiles::IndulgeItems)));
-    m_book.sortItemList(Sheet::Indulge);
+    m_book.setItemList(Sheet::Indulgence, editorText(m_folder->readText(DataFiles::IndulgenceItems)));
+    m_book.sortItemList(Sheet::Indulgence);
     m_book.totals()->setEntries(splitLines(m_folder->readText(DataFiles::Totals)));
     TabSheet1->Gcap()->setCaption(scoreText(m_book.weekScore()));
 
@@ -367,7 +367,7 @@ void TForm1::FormShow()
 {
     using Sheet = WeekBook::Sheet;
     const std::pair<Sheet, QString> files[] = {{Sheet::Health, DataFiles::HealthSheet},
-                                               {Sheet::Indulge, DataFiles::IndulgeSheet},
+                                               {Sheet::Indulgence, DataFiles::IndulgenceSheet},
                                                {Sheet::Exercise, DataFiles::ExerciseSheet}};
     // The rows beyond are dropped here: the file that held them is kept whole in the history.
     for (const auto &[sheet, file] : files) {
@@ -403,13 +403,13 @@ void TForm1::FormDestroy()
 void TForm1::saveAll()
 {
     using Sheet = WeekBook::Sheet;
-    const QString runTotalFile = m_book.runTotalFile();
+    const QString runningTotalFile = m_book.runningTotalFile();
     m_folder->saveText(DataFiles::Totals, listFileText(m_book.totals()->entries()));
     m_folder->saveText(DataFiles::HealthItems, m_book.itemList(Sheet::Health));
-    m_folder->saveText(DataFiles::IndulgeItems, m_book.itemList(Sheet::Indulge));
+    m_folder->saveText(DataFiles::IndulgenceItems, m_book.itemList(Sheet::Indulgence));
     m_folder->saveText(DataFiles::ExerciseItems, m_book.itemList(Sheet::Exercise));
-    m_folder->saveText(DataFiles::RunTotal, runTotalFile);
+    m_folder->saveText(DataFiles::RunningTotal, runningTotalFile);
     SaveGrid(m_book.sheet(Sheet::Health), *m_folder, DataFiles::HealthSheetWritten);
-    SaveGrid(m_book.sheet(Sheet::Indulge), *m_folder, DataFiles::IndulgeSheet);
+    SaveGrid(m_book.sheet(Sheet::Indulgence), *m_folder, DataFiles::IndulgenceSheet);
     SaveGrid(m_book.sheet(Sheet::Exercise), *m_folder, DataFiles::ExerciseSheet);
 }

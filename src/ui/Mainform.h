@@ -97,7 +97,7 @@ private:
     void layoutClientArea();
     void scrollPages();
     void applyStartupColours();
-    void placeRunTotal();
+    void placeRunningTotal();
     void saveAll();
     std::array<WeekSheetPage *, 3> sheetPages() const { return {TabSheet2, TabSheet3, tabsheet6}; }
 

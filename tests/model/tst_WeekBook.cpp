@@ -22,8 +22,8 @@ private slots:
     void removeTotalOfANonNumberFailsAndKeepsAll_data();
     void removeTotalOfANonNumberFailsAndKeepsAll();
     void sortItemListTitlesTheSheet();
-    void runTotalFileKeepsItsOtherLines_data();
-    void runTotalFileKeepsItsOtherLines();
+    void runningTotalFileKeepsItsOtherLines_data();
+    void runningTotalFileKeepsItsOtherLines();
 };
 
 void TestWeekBook::sheetsAsDesigned()
@@ -38,7 +38,7 @@ void TestWeekBook::sheetsAsDesigned()
         QVERIFY(!book.isArmed(sheet));
     }
     QCOMPARE(book.weekScore(), 0);
-    QCOMPARE(book.runTotal(), 0);
+    QCOMPARE(book.runningTotal(), 0);
     QCOMPARE(book.totals()->rowCount(), 0);
 }
 
@@ -46,20 +46,20 @@ void TestWeekBook::armedSheetMarksTheCellItMovesOnto()
 {
     WeekBook book;
     QSignalSpy armed(&book, &WeekBook::armedChanged);
-    book.selectCell(Sheet::Indulge, 2, 3);
-    QCOMPARE(book.sheet(Sheet::Indulge).cell(2, 3), QString());
+    book.selectCell(Sheet::Indulgence, 2, 3);
+    QCOMPARE(book.sheet(Sheet::Indulgence).cell(2, 3), QString());
 
-    book.arm(Sheet::Indulge);
-    QVERIFY(book.isArmed(Sheet::Indulge));
+    book.arm(Sheet::Indulgence);
+    QVERIFY(book.isArmed(Sheet::Indulgence));
     QVERIFY(!book.isArmed(Sheet::Health));
-    book.sheet(Sheet::Indulge).setCell(2, 3, QStringLiteral("y"));
-    book.selectCell(Sheet::Indulge, 2, 3);
-    QCOMPARE(book.sheet(Sheet::Indulge).cell(2, 3), QStringLiteral("Y"));
+    book.sheet(Sheet::Indulgence).setCell(2, 3, QStringLiteral("y"));
+    book.selectCell(Sheet::Indulgence, 2, 3);
+    QCOMPARE(book.sheet(Sheet::Indulgence).cell(2, 3), QStringLiteral("Y"));
     // Still armed: only a mouse release disarms, so key moves go on marking.
-    book.selectCell(Sheet::Indulge, 3, 3);
-    QCOMPARE(book.sheet(Sheet::Indulge).cell(3, 3), QStringLiteral("Y"));
-    book.disarm(Sheet::Indulge);
-    QVERIFY(!book.isArmed(Sheet::Indulge));
+    book.selectCell(Sheet::Indulgence, 3, 3);
+    QCOMPARE(book.sheet(Sheet::Indulgence).cell(3, 3), QStringLiteral("Y"));
+    book.disarm(Sheet::Indulgence);
+    QVERIFY(!book.isArmed(Sheet::Indulgence));
     QCOMPARE(armed.size(), 2);
 }
 
@@ -70,7 +70,7 @@ void TestWeekBook::calculate_data()
     QTest::addColumn<int>("exercise");
     QTest::addColumn<qint32>("score");
     QTest::addColumn<QStringList>("totals");
-    QTest::addColumn<qint32>("runTotal");
+    QTest::addColumn<qint32>("runningTotal");
     // Starting from the totals 000450 and a running total of 480.
     const QStringList kept{"000450"};
     QTest::newRow("nothing marked") << 0 << 0 << 0 << 0 << kept << 480;
@@ -87,11 +87,11 @@ void TestWeekBook::calculate()
     QFETCH(int, exercise);
     QFETCH(qint32, score);
     QFETCH(QStringList, totals);
-    QFETCH(qint32, runTotal);
+    QFETCH(qint32, runningTotal);
     WeekBook book;
     book.totals()->setEntries({"000450"});
-    book.setRunTotal(480);
-    const std::pair<Sheet, int> marks[] = {{Sheet::Health, health}, {Sheet::Indulge, indulge}, {Sheet::Exercise, exercise}};
+    book.setRunningTotal(480);
+    const std::pair<Sheet, int> marks[] = {{Sheet::Health, health}, {Sheet::Indulgence, indulge}, {Sheet::Exercise, exercise}};
     for (const auto &[sheet, count] : marks) {
         for (int i = 0; i < count; ++i)
             book.sheet(sheet).setCell(1 + i, 5, QStringLiteral("Y"));
@@ -103,7 +103,7 @@ void TestWeekBook::calculate()
     QCOMPARE(calculated.size(), 1);
     QCOMPARE(calculated.at(0).at(0).value<qint32>(), score);
     QCOMPARE(book.totals()->entries(), totals);
-    QCOMPARE(book.runTotal(), runTotal);
+    QCOMPARE(book.runningTotal(), runningTotal);
     // The marks stay until they are cleared.
     QCOMPARE(book.sheet(Sheet::Health).cell(1, 5), health ? QStringLiteral("Y") : QString());
 }
@@ -125,7 +125,7 @@ void TestWeekBook::clearMarksKeepsTotals()
     QCOMPARE(book.weekScore(), 0);
     QCOMPARE(score.size(), 1);
     QCOMPARE(book.totals()->entries(), QStringList{"000100"});
-    QCOMPARE(book.runTotal(), 100);
+    QCOMPARE(book.runningTotal(), 100);
 }
 
 void TestWeekBook::endOfWeekActionsOffered_data()
@@ -183,14 +183,14 @@ void TestWeekBook::removeTotalTakesItOffTheRunningTotal()
 {
     WeekBook book;
     book.totals()->setEntries({"000450", "000090", "000030"});
-    book.setRunTotal(100);
-    QSignalSpy total(&book, &WeekBook::runTotalChanged);
+    book.setRunningTotal(100);
+    QSignalSpy total(&book, &WeekBook::runningTotalChanged);
     book.removeTotal(1);
-    QCOMPARE(book.runTotal(), 10);
+    QCOMPARE(book.runningTotal(), 10);
     QCOMPARE(total.size(), 1);
     QCOMPARE(book.totals()->entries(), (QStringList{"000450", "000030"}));
     book.removeTotal(0);
-    QCOMPARE(book.runTotal(), -440);
+    QCOMPARE(book.runningTotal(), -440);
 }
 
 void TestWeekBook::removeTotalOfANonNumberFailsAndKeepsAll_data()
@@ -206,14 +206,14 @@ void TestWeekBook::removeTotalOfANonNumberFailsAndKeepsAll()
     QFETCH(QString, entry);
     WeekBook book;
     book.totals()->setEntries({"000450", entry});
-    book.setRunTotal(480);
+    book.setRunningTotal(480);
     try {
         book.removeTotal(1);
         QFAIL("no error raised");
     } catch (const AppError &error) {
         QCOMPARE(error.message(), QStringLiteral("'%1' is not a valid integer value").arg(entry));
     }
-    QCOMPARE(book.runTotal(), 480);
+    QCOMPARE(book.runningTotal(), 480);
     QCOMPARE(book.totals()->entries(), (QStringList{"000450", entry}));
 }
 
@@ -231,7 +231,7 @@ void TestWeekBook::sortItemListTitlesTheSheet()
     QCOMPARE(changed.at(1).at(0).value<Sheet>(), Sheet::Health);
 }
 
-void TestWeekBook::runTotalFileKeepsItsOtherLines_data()
+void TestWeekBook::runningTotalFileKeepsItsOtherLines_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<qint32>("total");
@@ -242,15 +242,15 @@ void TestWeekBook::runTotalFileKeepsItsOtherLines_data()
     QTest::newRow("empty") << "" << 0 << "0";
 }
 
-void TestWeekBook::runTotalFileKeepsItsOtherLines()
+void TestWeekBook::runningTotalFileKeepsItsOtherLines()
 {
     QFETCH(QString, file);
     QFETCH(qint32, total);
     QFETCH(QString, written);
     WeekBook book;
-    book.setRunTotalFile(file);
-    book.setRunTotal(total);
-    QCOMPARE(book.runTotalFile(), written);
+    book.setRunningTotalFile(file);
+    book.setRunningTotal(total);
+    QCOMPARE(book.runningTotalFile(), written);
 }
 
 QTEST_GUILESS_MAIN(TestWeekBook)

@@ -50,8 +50,8 @@ private slots:
 void tst_WeekScore::scoresMarks_data()
 {
     QTest::addColumn<Cells>("health");
-    QTest::addColumn<Cells>("indulge");
-    QTest::addColumn<Cells>("exer");
+    QTest::addColumn<Cells>("indulgences");
+    QTest::addColumn<Cells>("exercises");
     QTest::addColumn<int>("healthCount");
     QTest::addColumn<qint32>("score");
 
@@ -76,20 +76,20 @@ void tst_WeekScore::scoresMarks_data()
 void tst_WeekScore::scoresMarks()
 {
     QFETCH(Cells, health);
-    QFETCH(Cells, indulge);
-    QFETCH(Cells, exer);
+    QFETCH(Cells, indulgences);
+    QFETCH(Cells, exercises);
     QFETCH(int, healthCount);
     QFETCH(qint32, score);
 
     SheetData healthSheet(8, 101);
-    SheetData indulgeSheet(8, 101);
-    SheetData exerSheet(8, 101);
+    SheetData indulgenceSheet(8, 101);
+    SheetData exerciseSheet(8, 101);
     fill(healthSheet, health);
-    fill(indulgeSheet, indulge);
-    fill(exerSheet, exer);
+    fill(indulgenceSheet, indulgences);
+    fill(exerciseSheet, exercises);
 
     QCOMPARE(markCount(healthSheet), healthCount);
-    QCOMPARE(weekScore(healthSheet, indulgeSheet, exerSheet), score);
+    QCOMPARE(weekScore(healthSheet, indulgenceSheet, exerciseSheet), score);
 }
 
 void tst_WeekScore::clearingKeepsOtherTexts()

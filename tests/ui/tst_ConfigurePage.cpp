@@ -99,19 +99,19 @@ void TestConfigurePage::showingLeavesTheListExactly()
 // Nothing waits for the save: the book holds each keystroke, separators and all, as it is typed.
 void TestConfigurePage::eachKeystrokeReachesTheBook()
 {
-    m_book->setItemList(Sheet::Indulge, QStringLiteral("Tea\u2028time\u2029break\r\n"));
+    m_book->setItemList(Sheet::Indulgence, QStringLiteral("Tea\u2028time\u2029break\r\n"));
     show();
     TMemo *memo = editor("Memindulge");
     memo->moveCursor(QTextCursor::End);
     QTest::keyClick(memo, Qt::Key_W);
-    QCOMPARE(m_book->itemList(Sheet::Indulge), QStringLiteral("Tea\u2028time\u2029break\r\nw"));
+    QCOMPARE(m_book->itemList(Sheet::Indulgence), QStringLiteral("Tea\u2028time\u2029break\r\nw"));
     QTest::keyClicks(memo, QStringLiteral("ine"));
-    QCOMPARE(m_book->itemList(Sheet::Indulge), QStringLiteral("Tea\u2028time\u2029break\r\nwine"));
+    QCOMPARE(m_book->itemList(Sheet::Indulgence), QStringLiteral("Tea\u2028time\u2029break\r\nwine"));
     QTest::keyClick(memo, Qt::Key_Return);
-    QCOMPARE(m_book->itemList(Sheet::Indulge), QStringLiteral("Tea\u2028time\u2029break\r\nwine\r\n"));
+    QCOMPARE(m_book->itemList(Sheet::Indulgence), QStringLiteral("Tea\u2028time\u2029break\r\nwine\r\n"));
     QTest::keyClick(memo, Qt::Key_Backspace);
     QTest::keyClick(memo, Qt::Key_Backspace);
-    QCOMPARE(m_book->itemList(Sheet::Indulge), QStringLiteral("Tea\u2028time\u2029break\r\nwin"));
+    QCOMPARE(m_book->itemList(Sheet::Indulgence), QStringLiteral("Tea\u2028time\u2029break\r\nwin"));
     // The editor was never refilled from the book: the cursor stayed where the user typed.
     QCOMPARE(memo->textCursor().position(), 18);
 }
@@ -145,7 +145,7 @@ void TestConfigurePage::bookChangeShowsInTheEditor()
 void TestConfigurePage::deleteKeyTakesTheSelectedTotalOff()
 {
     m_book->totals()->setEntries({"000450", "000030"});
-    m_book->setRunTotal(480);
+    m_book->setRunningTotal(480);
     show();
     TListBox *keeper = m_page->keeper();
     keeper->setCurrentIndex(keeper->model()->index(0, 0));
@@ -153,7 +153,7 @@ void TestConfigurePage::deleteKeyTakesTheSelectedTotalOff()
     QCOMPARE(m_book->totals()->entries(), (QStringList{"000450", "000030"}));
     QTest::keyClick(keeper, Qt::Key_Delete);
     QCOMPARE(m_book->totals()->entries(), QStringList{"000030"});
-    QCOMPARE(m_book->runTotal(), 30);
+    QCOMPARE(m_book->runningTotal(), 30);
     QVERIFY(keeper->selectionModel()->selectedIndexes().isEmpty());
     QVERIFY(m_errors.isEmpty());
 }
@@ -162,14 +162,14 @@ void TestConfigurePage::deleteKeyTakesTheSelectedTotalOff()
 void TestConfigurePage::deleteKeyOnANonNumberReportsAndKeepsIt()
 {
     m_book->totals()->setEntries({"000450", "lots"});
-    m_book->setRunTotal(480);
+    m_book->setRunningTotal(480);
     show();
     TListBox *keeper = m_page->keeper();
     keeper->setCurrentIndex(keeper->model()->index(1, 0));
     QTest::keyClick(keeper, Qt::Key_Delete);
     QCOMPARE(m_errors, QStringList{"'lots' is not a valid integer value"});
     QCOMPARE(m_book->totals()->entries(), (QStringList{"000450", "lots"}));
-    QCOMPARE(m_book->runTotal(), 480);
+    QCOMPARE(m_book->runningTotal(), 480);
     keeper->setCurrentIndex(keeper->model()->index(0, 0));
     QTest::keyClick(keeper, Qt::Key_Delete);
     QCOMPARE(m_book->totals()->entries(), QStringList{"lots"});

@@ -339,8 +339,8 @@ void TestLifecycle::sundayEnablesCalculate()
 void TestLifecycle::weekScore_data()
 {
     QTest::addColumn<int>("healthMarks");
-    QTest::addColumn<int>("indulgeMarks");
-    QTest::addColumn<int>("exerMarks");
+    QTest::addColumn<int>("indulgenceMarks");
+    QTest::addColumn<int>("exerciseMarks");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("kept");
     QTest::newRow("nothing") << 0 << 0 << 0 << "000000" << false;
@@ -353,8 +353,8 @@ void TestLifecycle::weekScore_data()
 void TestLifecycle::weekScore()
 {
     QFETCH(int, healthMarks);
-    QFETCH(int, indulgeMarks);
-    QFETCH(int, exerMarks);
+    QFETCH(int, indulgenceMarks);
+    QFETCH(int, exerciseMarks);
     QFETCH(QString, shown);
     QFETCH(bool, kept);
     writeFullFolder();
@@ -362,9 +362,9 @@ void TestLifecycle::weekScore()
     auto form = start();
     for (int i = 0; i < healthMarks; ++i)
         named<TEmiStringGrid>(form.get(), "Health")->setCell(1 + i, 1, QStringLiteral("Y"));
-    for (int i = 0; i < indulgeMarks; ++i)
+    for (int i = 0; i < indulgenceMarks; ++i)
         named<TEmiStringGrid>(form.get(), "indulge")->setCell(1 + i, 2, QStringLiteral("Y"));
-    for (int i = 0; i < exerMarks; ++i)
+    for (int i = 0; i < exerciseMarks; ++i)
         named<TEmiStringGrid>(form.get(), "exergrid")->setCell(1 + i, 3, QStringLiteral("Y"));
     named<TEmiStringGrid>(form.get(), "exergrid")->setCell(7, 3, QStringLiteral("y"));
     named<TEmiStringGrid>(form.get(), "exergrid")->setCell(6, 3, QStringLiteral(" Y"));

@@ -54,7 +54,7 @@ struct Page
         button = page->armingButton();
         label = page->location();
         sheet = gridName == QLatin1String("Health") ? WeekBook::Sheet::Health
-            : gridName == QLatin1String("indulge") ? WeekBook::Sheet::Indulge
+            : gridName == QLatin1String("indulge") ? WeekBook::Sheet::Indulgence
                                                    : WeekBook::Sheet::Exercise;
         bringToFront();
     }
