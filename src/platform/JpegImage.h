@@ -7,8 +7,8 @@
 
 // Decodes a JPEG file held in memory through libjpeg. A damaged or truncated file gives an
 // empty image instead of ending the program; libjpeg's warnings about corrupt data count as damage.
-// Given the size the picture is shown at, libjpeg decodes it at the smallest of its eighths of the
-// full size that still covers that size in both directions (never larger than the full size).
+// Given the size the picture is shown at, libjpeg decodes it at the smallest of an eighth, a
+// quarter, a half and the whole of its full size that still covers that size in both directions.
 QImage decodeJpeg(const QByteArray &data, QSize shownSize = QSize());
 
 // Reads a JPEG file (a resource path such as ":/pictures/yoga.jpg" will do) and decodes it;
