@@ -34,34 +34,40 @@ QList<QStringView> lineViews(QStringView fileText)
 
 QStringList splitLines(const QString &text)
 {
+    const QList<QStringView> views = lineViews(text);
     QStringList lines;
-    for (const QStringView line : lineViews(text))
+    lines.reserve(views.size());
+    for (const QStringView line : views)
         lines.append(line.toString());
     return lines;
 }
 
 QString listFileText(const QStringList &lines)
 {
-    QString text;
+    qsizetype length = 0;
     for (const QString &line : lines)
-        text += line + QLatin1String("\r\n");
+        length += line.size() + 2;
+    QString text;
+    text.reserve(length);
+    for (const QString &line : lines)
+        text.append(line).append(QLatin1String("\r\n"));
     return text;
 }
 
+// Copied a line at a time; the last line keeps having no end when it had none.
 QString editorText(const QString &fileText)
 {
     const QStringView text = beforeNul(fileText);
+    const QList<QStringView> lines = lineViews(text);
+    qsizetype length = 0;
+    for (const QStringView line : lines)
+        length += line.size() + 2;
     QString result;
-    result.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (!isLineEnd(text[i])) {
-            result += text[i];
-            continue;
-        }
-        result += QLatin1String("\r\n");
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-    }
+    result.reserve(length);
+    for (const QStringView line : lines)
+        result.append(line).append(QLatin1String("\r\n"));
+    if (!text.isEmpty() && !isLineEnd(text.back()))
+        result.chop(2);
     return result;
 }
 

@@ -32,9 +32,31 @@ void onMessage(j_common_ptr info, int level)
 
 void silence(j_common_ptr) {}
 
+// libjpeg's output length for a length scaled by eighths, rounded up as it rounds.
+qint64 scaledLength(JDIMENSION length, unsigned int eighths)
+{
+    return (qint64(length) * eighths + 7) / 8;
+}
+
+// The smallest of an eighth, a quarter, a half and the whole of the full size whose decode still
+// covers the shown size: the picture needs no more pixels than it shows. Other eighths are left
+// out, as libjpeg decodes them through slower transforms than the whole picture.
+unsigned int eighthsFor(const jpeg_decompress_struct &info, QSize shownSize)
+{
+    if (!shownSize.isValid())
+        return 8;
+    unsigned int eighths = 1;
+    while (eighths < 8
+           && (scaledLength(info.image_width, eighths) < shownSize.width()
+               || scaledLength(info.image_height, eighths) < shownSize.height()))
+        eighths *= 2;
+    return eighths;
+}
+
 // Only plain data and the caller's image live across setjmp here, so jumping back skips no
 // destructors; the image is assigned before any scanline is read into it.
-bool decodeInto(jpeg_decompress_struct &info, ErrorManager &errors, const QByteArray &data, QImage &image)
+bool decodeInto(jpeg_decompress_struct &info, ErrorManager &errors, const QByteArray &data, QSize shownSize,
+                QImage &image)
 {
     if (setjmp(errors.jump))
         return false;
@@ -42,6 +64,8 @@ bool decodeInto(jpeg_decompress_struct &info, ErrorManager &errors, const QByteA
                  static_cast<unsigned long>(data.size()));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
+    info.scale_num = eighthsFor(info, shownSize);
+    info.scale_denom = 8;
     jpeg_start_decompress(&info);
     image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
     if (image.isNull())
@@ -56,7 +80,7 @@ bool decodeInto(jpeg_decompress_struct &info, ErrorManager &errors, const QByteA
 
 } // namespace
 
-QImage decodeJpeg(const QByteArray &data)
+QImage decodeJpeg(const QByteArray &data, QSize shownSize)
 {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
@@ -66,15 +90,15 @@ QImage decodeJpeg(const QByteArray &data)
     errors.base.output_message = silence;
     jpeg_create_decompress(&info);
     QImage image;
-    const bool ok = decodeInto(info, errors, data, image);
+    const bool ok = decodeInto(info, errors, data, shownSize, image);
     jpeg_destroy_decompress(&info);
     return ok ? image : QImage();
 }
 
-QImage loadJpeg(const QString &fileName)
+QImage loadJpeg(const QString &fileName, QSize shownSize)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return QImage();
-    return decodeJpeg(file.readAll());
+    return decodeJpeg(file.readAll(), shownSize);
 }

@@ -16,6 +16,16 @@
 using ErrorHandler::guarded;
 using namespace PageParts;
 
+namespace {
+
+// The size in the screen's pixels that a picture fills, as the picture box scales it.
+QSize pixelSize(const QWidget *box)
+{
+    return box->size() * box->devicePixelRatioF();
+}
+
+} // namespace
+
 MainPage::MainPage(WeekBook &book, QWidget *parent)
     : QWidget(parent)
     , m_book(book)
@@ -52,12 +62,12 @@ MainPage::MainPage(WeekBook &book, QWidget *parent)
     m_image1 = new PictureBox(this);
     m_image1->setObjectName(QStringLiteral("Image1"));
     m_image1->setGeometry(48, 224, 273, 129);
-    m_image1->setPicture(loadJpeg(QStringLiteral(":/pictures/yoga.jpg")));
+    m_image1->setPicture(loadJpeg(QStringLiteral(":/pictures/yoga.jpg"), pixelSize(m_image1)));
     m_image1->setAccessibleName(QStringLiteral("A person holding a yoga back-bend on an exercise mat"));
     m_image2 = new PictureBox(this);
     m_image2->setObjectName(QStringLiteral("Image2"));
     m_image2->setGeometry(864, 224, 217, 129);
-    m_image2->setPicture(loadJpeg(QStringLiteral(":/pictures/leap.jpg")));
+    m_image2->setPicture(loadJpeg(QStringLiteral(":/pictures/leap.jpg"), pixelSize(m_image2)));
     m_image2->setAccessibleName(QStringLiteral("A person leaping with arms spread"));
 
     m_totalise = button(this, "totalise", QRect(400, 304, 289, 33), QStringLiteral("&Calculate"), Colors::clBtnFace,

@@ -27,6 +27,8 @@ private:
 private slots:
     void embeddedPicturesDecodeToTheirSizes_data();
     void embeddedPicturesDecodeToTheirSizes();
+    void decodesNoLargerThanShown_data();
+    void decodesNoLargerThanShown();
     void picturesStandOnPaleBackdrop_data();
     void picturesStandOnPaleBackdrop();
     void damagedDataGivesEmptyImage_data();
@@ -50,6 +52,28 @@ void TestJpegImage::embeddedPicturesDecodeToTheirSizes()
     QFETCH(QSize, size);
     QCOMPARE(loadJpeg(path).size(), size);
     QCOMPARE(decodeJpeg(readResource(path)).size(), size);
+}
+
+void TestJpegImage::decodesNoLargerThanShown_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QSize>("decoded");
+    QTest::newRow("yoga at half, as Image1") << ":/pictures/yoga.jpg" << QSize(273, 129) << QSize(273, 129);
+    QTest::newRow("yoga a pixel wider than half") << ":/pictures/yoga.jpg" << QSize(274, 129) << QSize(546, 258);
+    QTest::newRow("yoga at a quarter") << ":/pictures/yoga.jpg" << QSize(100, 60) << QSize(137, 65);
+    QTest::newRow("yoga at an eighth") << ":/pictures/yoga.jpg" << QSize(10, 10) << QSize(69, 33);
+    // Seven eighths would cover 217 x 129, but libjpeg decodes them slower than the whole.
+    QTest::newRow("leap whole, as Image2") << ":/pictures/leap.jpg" << QSize(217, 129) << QSize(260, 250);
+    QTest::newRow("leap shown larger") << ":/pictures/leap.jpg" << QSize(520, 500) << QSize(260, 250);
+}
+
+void TestJpegImage::decodesNoLargerThanShown()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, shown);
+    QFETCH(QSize, decoded);
+    QCOMPARE(loadJpeg(path, shown).size(), decoded);
 }
 
 void TestJpegImage::picturesStandOnPaleBackdrop_data()
