@@ -5,8 +5,8 @@
 
 ToolkitEnvironment::ToolkitEnvironment()
 {
-    // Nothing in the program runs on GLib's main loop, and the toolkit's own loop does less at
-    // each wake-up: a help text moving a pixel every 10 ms costs about a tenth less.
+    // Nothing in the program runs on GLib's main loop, and the help text's scrolling stays within
+    // its share of a core only on the toolkit's own loop (bench/README.md).
     setUnlessSet("QT_NO_GLIB", "1");
 }
 

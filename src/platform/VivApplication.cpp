@@ -14,11 +14,12 @@
 
 namespace {
 
-// The icon the package installs, in every size it has, for title bars and task bar buttons.
+// The icon the package installs, for title bars and task bar buttons: up to 128 pixels, as large
+// as a task switcher shows a window; menus and launchers take the installed theme's larger sizes.
 QIcon programIcon()
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    for (int size : {16, 24, 32, 48, 64, 128}) {
         // Read as the PNG files they are: left to find the format, the reader loads every image
         // format plugin installed to ask whether it knows the file.
         QImageReader reader(QStringLiteral(":/icons/vivelta-%1.png").arg(size), "png");

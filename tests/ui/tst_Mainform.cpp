@@ -442,12 +442,12 @@ void TestMainform::pagesScrollInAShrunkWindow()
     QVERIFY(m_form->book().isArmed(WeekBook::Sheet::Health));
 }
 
-// The program's own icon in every size the package installs, not the toolkit's generic one.
+// The program's own icon up to the sizes a task switcher shows, not the toolkit's generic one.
 void TestMainform::windowShowsTheProgramsIcon()
 {
     const QIcon icon = m_form->windowIcon();
     QVERIFY(!icon.isNull());
-    QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
 }
 
 int main(int argc, char *argv[])
