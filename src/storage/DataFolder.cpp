@@ -109,7 +109,10 @@ void DataFolder::removeLinkedLeftovers(const QString &entry)
     if (!isOwnLeftover(FileOps::temporaryName(entry)))
         return;
     const Fd link(::openat(m_folder.get(), QFile::encodeName(entry).constData(), O_PATH | O_CLOEXEC));
-    const QString target = link ? FileReplacement::pathOf(link.get()) : QString();
+    struct stat linked = {};
+    if (!link || ::fstat(link.get(), &linked) != 0 || !S_ISREG(linked.st_mode))
+        return; // only a link to a regular file is ever written through
+    const QString target = FileReplacement::pathOf(link.get());
     const qsizetype slash = target.lastIndexOf(u'/');
     if (slash < 0)
         return;
