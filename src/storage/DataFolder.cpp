@@ -324,7 +324,7 @@ void DataFolder::putInPlace(std::vector<Held> &held)
     if (held.empty())
         return;
     const QDateTime now = QDateTime::currentDateTime();
-    keepVersions(held, now);
+    const bool kept = keepVersions(held, now);
     QList<SaveJournal::Rename> renames;
     for (Held &h : held) {
         if (!h.file.inOtherFolder()) {
@@ -336,6 +336,8 @@ void DataFolder::putInPlace(std::vector<Held> &held)
     if (!renames.isEmpty())
         SaveJournal(m_folder.get()).commit(renames);
     putInOtherFolders(held);
+    if (!kept)
+        return;
     try {
         VersionHistory(m_folder.get()).prune(now);
     } catch (const AppError &) {
@@ -345,7 +347,7 @@ void DataFolder::putInPlace(std::vector<Held> &held)
 
 // Looked at just before the renames, so that a change another program made while the new files
 // were written is kept as well, and told.
-void DataFolder::keepVersions(std::vector<Held> &held, const QDateTime &now)
+bool DataFolder::keepVersions(std::vector<Held> &held, const QDateTime &now)
 {
     using Reason = VersionHistory::Reason;
     VersionHistory history(m_folder.get());
@@ -368,8 +370,10 @@ void DataFolder::keepVersions(std::vector<Held> &held, const QDateTime &now)
             m_notices << QStringLiteral("%1 held rows beyond the last that Vivelta keeps; the whole file is kept in %2.")
                              .arg(h.name, where);
     }
-    if (!stamp.isEmpty())
-        history.finish();
+    if (stamp.isEmpty())
+        return false;
+    history.finish();
+    return true;
 }
 
 // A link's target in another folder is put in place there, each on its own, after the others.

@@ -106,7 +106,8 @@ private:
     void removeLinkedLeftovers(const QString &entry);
     static bool changedOutside(const Held &held);
     void putInPlace(std::vector<Held> &held);
-    void keepVersions(std::vector<Held> &held, const QDateTime &now);
+    // Whether any version was kept.
+    bool keepVersions(std::vector<Held> &held, const QDateTime &now);
     void putInOtherFolders(std::vector<Held> &held);
 
     Fd m_folder;

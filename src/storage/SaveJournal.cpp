@@ -274,8 +274,8 @@ void SaveJournal::finish(const QList<Entry> &entries)
             step();
         }
     }
-    syncFolder();
-    step();
+    // Not synced: a journal that a crash brings back names only files already in place, and the
+    // next start ends it again; second names that come back are removed as leftovers.
 }
 
 void SaveJournal::dropTemporaries(const QList<Entry> &entries)

@@ -85,7 +85,12 @@ VersionHistory::Reason VersionHistory::reasonFrom(const QString &text)
 
 QDateTime VersionHistory::timeOf(const QString &stamp)
 {
-    return QDateTime::fromString(stamp.left(StampFormat.size()), StampFormat);
+    // Read at the format's fixed places: a parse of the format itself costs a hundred times more,
+    // once a version at every save (bench/README.md).
+    const auto number = [&stamp](qsizetype from, qsizetype length) {
+        return QStringView(stamp).mid(from, length).toInt();
+    };
+    return QDateTime(QDate(number(0, 4), number(5, 2), number(8, 2)), QTime(number(11, 2), number(14, 2), number(17, 2)));
 }
 
 QString VersionHistory::begin(const QDateTime &now)
@@ -148,8 +153,9 @@ void VersionHistory::finish()
         done = (reasons.isEmpty() || FileOps::replaceWith(m_stampFd.get(), ReasonsName, reasons))
             && FileOps::sync(m_stampFd.get());
     }
-    // The stamp's own entry, and the history folder's when it is new, must be on disk as well.
-    done = FileOps::sync(m_historyFd.get()) && FileOps::sync(m_dirFd) && done;
+    // The stamp's own entry must be on disk as well. A new history folder's entry in the data
+    // folder is synced with the journal that every replacement writes before it renames anything.
+    done = FileOps::sync(m_historyFd.get()) && done;
     m_stampFd = FileOps::Fd();
     m_kept.clear();
     if (!done)
@@ -224,8 +230,9 @@ void VersionHistory::prune(const QDateTime &now)
     const QList<Stamp> all = stamps();
     QList<Kept> versions;
     for (const Stamp &stamp : all) {
+        const QDateTime when = timeOf(stamp.name);
         for (const Version &version : stamp.versions)
-            versions.append({timeOf(stamp.name), version.file, version.reason});
+            versions.append({when, version.file, version.reason});
     }
     const QList<bool> keep = toKeep(versions, now);
     const FileOps::Fd history = FileOps::openFolder(m_dirFd, FolderName, false);
@@ -242,7 +249,7 @@ void VersionHistory::prune(const QDateTime &now)
             ::unlinkat(history.get(), native(stamp.name).constData(), AT_REMOVEDIR);
         }
     }
-    FileOps::sync(history.get());
+    // Not synced: a version whose removal a crash undoes is removed again at the next save.
 }
 
 // The entry of the data folder a kept file goes back to: the one whose name matches without

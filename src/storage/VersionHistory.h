@@ -58,7 +58,8 @@ public:
     // regular file under that name to keep. Throws "Cannot create file history/<stamp>/<name>".
     bool keep(const QString &diskName, Reason reason = Reason::Replaced);
     // Records the reasons and puts the kept versions on disk for good; call it before any of the
-    // files is replaced. A stamp folder that kept nothing is removed. Throws "Stream write error".
+    // files is replaced through the save journal (whose folder sync also covers a new history
+    // folder). A stamp folder that kept nothing is removed. Throws "Stream write error".
     void finish();
 
     // Every stamp, oldest first.

@@ -191,10 +191,10 @@ void TestSaveJournal::killAtEveryStepLeavesAllOldOrAllNew()
             break;
     }
     // Three files prepared, the journal put in place and synced, three renames, a sync, the journal
-    // and the old files' second names removed, a last sync, and the run that is not killed: a kill
-    // before the journal is in place keeps the old files, any later one gives the new.
+    // and the old files' second names removed, and the run that is not killed: a kill before the
+    // journal is in place keeps the old files, any later one gives the new.
     const int secondNames = mem1Exists ? 3 : 2;
-    QCOMPARE(outcomes.size(), 3 + 2 + 3 + 1 + 1 + secondNames + 1 + 1);
+    QCOMPARE(outcomes.size(), 3 + 2 + 3 + 1 + 1 + secondNames + 1);
     QCOMPARE(outcomes.indexOf(Outcome::AllNew), 3);
     QCOMPARE(outcomes.lastIndexOf(Outcome::AllOld), 2);
 }
