@@ -1,6 +1,7 @@
 #include "common/FileHelpers.h"
 #include "model/AppError.h"
 #include "storage/DataFolder.h"
+#include "storage/SaveJournal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/sysmacros.h>
@@ -958,10 +960,17 @@ void TestDataFolder::killDuringSavesLeavesAWholeFile()
             const QByteArray bytes = fileBytes(dir.filePath(name));
             QVERIFY2(bytes == a || bytes == b, qPrintable(QStringLiteral("torn file of %1 bytes").arg(bytes.size())));
         }
+        // As the next start does: the journal of a save cut short is ended first, then the
+        // leftovers go.
+        {
+            const int folder = ::open(native(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            QVERIFY(folder >= 0);
+            SaveJournal(folder).recover();
+            ::close(folder);
+        }
         DataFolder next(dir.path());
         next.removeLeftovers();
-        QStringList left = entries(dir);
-        QCOMPARE(left, names);
+        QCOMPARE(entries(dir), names);
     }
 }
 
