@@ -1,6 +1,7 @@
 #include "storage/DataFolder.h"
 
 #include "model/AppError.h"
+#include "storage/FileErrors.h"
 #include "storage/DataFiles.h"
 #include "storage/FileOps.h"
 #include "storage/FolderNote.h"
@@ -14,12 +15,10 @@
 #include <fcntl.h>
 #include <optional>
 
-namespace {
+using FileErrors::cannotOpen;
+using FileErrors::streamWriteError;
 
-AppError cannotOpen(const QString &name)
-{
-    return AppError(QStringLiteral("Cannot open file %1").arg(name));
-}
+namespace {
 
 AppError tooLarge(const QString &name)
 {
@@ -31,23 +30,6 @@ AppError tooLarge(const QString &name)
 bool isRegularFile(const Fd &fd, struct stat &info)
 {
     return fd && ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-// Reads to the end, at most limit + 1 bytes, so a file that grows without end is cut short and a
-// result longer than the limit tells that the file is too large.
-bool readAll(const Fd &fd, QByteArray &bytes, qint64 limit)
-{
-    bytes.clear();
-    char buffer[65536];
-    while (bytes.size() <= limit) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n == 0;
-        bytes.append(buffer, qsizetype(std::min<qint64>(n, limit + 1 - bytes.size())));
-    }
-    return true;
 }
 
 } // namespace
@@ -193,7 +175,7 @@ QByteArray DataFolder::readFile(const QString &diskName, const QString &name, Fi
         throw tooLarge(name);
     const Fd fd = FileReplacement::openForReading(m_folder.get(), diskName);
     QByteArray bytes;
-    if (!isRegularFile(fd, info) || !readAll(fd, bytes, MaxFileSize))
+    if (!isRegularFile(fd, info) || !FileOps::readUpTo(fd.get(), MaxFileSize, bytes))
         throw cannotOpen(name);
     if (bytes.size() > MaxFileSize)
         throw tooLarge(name);
@@ -286,7 +268,7 @@ bool DataFolder::changedOutside(const Held &held)
         return bool(fd);
     QByteArray now;
     return !isRegularFile(fd, info) || info.st_size != held.expected->size()
-        || !readAll(fd, now, held.expected->size()) || now != *held.expected;
+        || !FileOps::readUpTo(fd.get(), held.expected->size(), now) || now != *held.expected;
 }
 
 void DataFolder::beginBatch()
@@ -305,7 +287,7 @@ void DataFolder::commit()
     while (synced < held.size() && held[synced].file.sync())
         ++synced;
     if (synced < held.size()) {
-        failure = AppError(QStringLiteral("Stream write error"));
+        failure = FileErrors::streamWriteError();
         held.erase(held.begin() + synced, held.end());
     }
     try {
@@ -384,6 +366,6 @@ void DataFolder::putInOtherFolders(std::vector<Held> &held)
             continue;
         h.file.putInPlace();
         if (!FileReplacement::syncFolder(h.file.folder()))
-            throw AppError(QStringLiteral("Stream write error"));
+            throw FileErrors::streamWriteError();
     }
 }

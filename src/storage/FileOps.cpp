@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -92,26 +93,28 @@ QStringList entries(int dirFd)
     return names;
 }
 
+bool readUpTo(int fd, qint64 limit, QByteArray &bytes)
+{
+    bytes.clear();
+    char buffer[65536];
+    while (bytes.size() <= limit) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n == 0;
+        bytes.append(buffer, qsizetype(std::min<qint64>(n, limit + 1 - bytes.size())));
+    }
+    return true;
+}
+
 bool readSmall(int dirFd, const QString &name, qint64 limit, QByteArray &bytes)
 {
     const Fd fd(::openat(dirFd, native(name).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     struct stat info = {};
     if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > limit)
         return false;
-    bytes.clear();
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        bytes.append(buffer, n);
-        if (bytes.size() > limit)
-            return false;
-    }
+    return readUpTo(fd.get(), limit, bytes) && bytes.size() <= limit;
 }
 
 QString temporaryName(const QString &name)

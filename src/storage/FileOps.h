@@ -26,6 +26,9 @@ bool copyAll(int from, int to);
 bool statEntry(int dirFd, const QString &name, struct stat &info);
 // The names in the folder, "." and ".." left out, in code-unit order.
 QStringList entries(int dirFd);
+// Reads fd to its end, but at most limit + 1 bytes, so that a file growing without end is cut
+// short and a result longer than limit tells that it is too large. False on a read error.
+bool readUpTo(int fd, qint64 limit, QByteArray &bytes);
 // The whole of a small regular file; false when it is missing, no regular file or above limit.
 bool readSmall(int dirFd, const QString &name, qint64 limit, QByteArray &bytes);
 

@@ -1,6 +1,7 @@
 #include "storage/FileReplacement.h"
 
 #include "model/AppError.h"
+#include "storage/FileErrors.h"
 #include "storage/FileOps.h"
 
 #include <QFile>
@@ -9,21 +10,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
+using FileErrors::cannotCreate;
+using FileErrors::streamWriteError;
 
 using FileOps::native;
-
-AppError cannotCreate(const QString &name)
-{
-    return AppError(QStringLiteral("Cannot create file %1").arg(name));
-}
-
-AppError streamWriteError()
-{
-    return AppError(QStringLiteral("Stream write error"));
-}
-
-} // namespace
 
 FileReplacement::FileReplacement(int dirFd, const QString &entry, const QString &linkedPath, const QString &name)
     : m_dirFd(dirFd)

@@ -1,6 +1,7 @@
 #include "storage/SaveJournal.h"
 
 #include "model/AppError.h"
+#include "storage/FileErrors.h"
 #include "storage/FileOps.h"
 
 #include <QCryptographicHash>
@@ -13,17 +14,10 @@
 
 using FileOps::native;
 
+using FileErrors::cannotCreate;
+using FileErrors::streamWriteError;
+
 namespace {
-
-AppError cannotCreate(const QString &name)
-{
-    return AppError(QStringLiteral("Cannot create file %1").arg(name));
-}
-
-AppError streamWriteError()
-{
-    return AppError(QStringLiteral("Stream write error"));
-}
 
 const QByteArray Header = "vivelta journal 1";
 // Far more than the eight files' names need; a larger file is no journal of ours.

@@ -1,6 +1,7 @@
 #include "storage/VersionHistory.h"
 
 #include "model/AppError.h"
+#include "storage/FileErrors.h"
 #include "storage/SaveJournal.h"
 
 #include <QFile>
@@ -14,17 +15,10 @@
 
 using FileOps::native;
 
+using FileErrors::cannotCreate;
+using FileErrors::streamWriteError;
+
 namespace {
-
-AppError cannotCreate(const QString &name)
-{
-    return AppError(QStringLiteral("Cannot create file %1").arg(name));
-}
-
-AppError streamWriteError()
-{
-    return AppError(QStringLiteral("Stream write error"));
-}
 
 const QString StampFormat = QStringLiteral("yyyy-MM-ddTHH-mm-ss");
 
