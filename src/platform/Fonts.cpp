@@ -39,16 +39,31 @@ QStringList &listedFamilies()
     return listed;
 }
 
-// A family listed under its own name is there; any other may still be an alias the system's font
-// configuration resolves to an installed family.
-bool hasFamily(const QString &family)
+bool isListed(const QString &family)
 {
     QStringList &listed = listedFamilies();
     if (listed.isEmpty())
         listed = QFontDatabase::families();
-    return listed.contains(family, Qt::CaseInsensitive) || QFontDatabase::hasFamily(family);
+    return listed.contains(family, Qt::CaseInsensitive);
 }
 
+// The nearest equivalents, best first, from the packages the install script brings. Kept here
+// rather than registered with QFont::insertSubstitutions: a font whose family has registered
+// substitutes makes the toolkit look up fallback fonts for it as soon as it is first drawn.
+QStringList standInsFor(const QString &family)
+{
+    static const QHash<QString, QStringList> standIns = {
+        {QStringLiteral("Arial Black"), {QStringLiteral("Lato Black"), QStringLiteral("DejaVu Sans")}},
+        {QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")}},
+        {QStringLiteral("Courier New"), {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")}},
+        {QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}},
+    };
+    return standIns.value(family);
+}
+
+// A family listed under its own name is there; otherwise its first listed stand-in; otherwise the
+// family as it is, which the system's font configuration may still resolve as an alias. Stand-ins
+// come before asking for an alias, which costs a pass through the font configuration's rules.
 QString familyOrStandIn(const QString &family)
 {
     QHash<QString, QString> &settled = settledFamilies();
@@ -56,10 +71,9 @@ QString familyOrStandIn(const QString &family)
     if (known != settled.cend())
         return *known;
     QString chosen = family;
-    if (!hasFamily(family)) {
-        const QStringList standIns = QFont::substitutes(family);
-        const auto installed = std::find_if(standIns.cbegin(), standIns.cend(),
-                                            [](const QString &standIn) { return hasFamily(standIn); });
+    if (!isListed(family)) {
+        const QStringList standIns = standInsFor(family);
+        const auto installed = std::find_if(standIns.cbegin(), standIns.cend(), isListed);
         if (installed != standIns.cend())
             chosen = *installed;
     }
@@ -89,13 +103,7 @@ void registerFonts()
     settledFamilies().clear();
     listedFamilies().clear();
     marlettFound = marlettFamilies.contains(QStringLiteral("Marlett"), Qt::CaseInsensitive)
-        || hasFamily(QStringLiteral("Marlett"));
-    // A stand-in is only used where the family itself is missing.
-    QFont::insertSubstitutions(QStringLiteral("Arial Black"), {QStringLiteral("Lato Black"), QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Courier New"),
-                               {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
-    QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        || isListed(QStringLiteral("Marlett")) || QFontDatabase::hasFamily(QStringLiteral("Marlett"));
 }
 
 QFont arialBlack(int pixelHeight, bool underline)

@@ -6,8 +6,8 @@
 // equivalent from the packages the install script brings stands in for it.
 namespace Fonts {
 
-// Registers the fonts that ship outside fontconfig's paths (Wine's Tahoma and Marlett) and the
-// substitutions for the others. Safe to call more than once.
+// Registers the fonts that ship outside fontconfig's paths (Wine's Tahoma and Marlett). Safe to
+// call more than once.
 void registerFonts();
 
 QFont arialBlack(int pixelHeight, bool underline = false);
