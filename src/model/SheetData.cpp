@@ -73,8 +73,9 @@ void SheetData::setRowCells(int row, const QStringList &texts)
 
 void SheetData::storeInRow(QHash<int, QStringList>::iterator row, int col, const QString &text)
 {
+    // A row is filled cell by cell as a sheet loads: room for the whole row at once.
     if (col >= row->size())
-        row->resize(col + 1);
+        row->resize(std::max(col + 1, m_colCount));
     (*row)[col] = text;
 }
 
