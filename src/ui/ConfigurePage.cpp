@@ -86,11 +86,6 @@ void ConfigurePage::buildEditors()
         editor->setColor(m_editorColor);
         editor->show();
     }
-    // Kept where the layout has it, hidden; the text of "tot.cfg" lives in the book. Neither the
-    // keyboard nor a screen reader finds it.
-    m_cfigmemo = memo(this, "cfigmemo", QRect(1168, 552, 241, 569));
-    m_cfigmemo->setFocusPolicy(Qt::NoFocus);
-    m_cfigmemo->hide();
     orderEditorsForFocus();
     for (WeekBook::Sheet sheet : WeekBook::Sheets) {
         showItemList(sheet);

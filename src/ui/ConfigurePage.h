@@ -57,6 +57,5 @@ private:
     TGradLabel *m_title3;
     std::array<TMemo *, 3> m_editors{};
     TColor m_editorColor = Colors::clWhite;
-    TMemo *m_cfigmemo = nullptr;
     TListBox *m_keeper;
 };

@@ -3,7 +3,6 @@
 #include "controls/Adjustor.h"
 #include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
-#include "platform/ListBox.h"
 #include "platform/ScrollingCredits.h"
 #include "platform/ScrollingCreditsAccessible.h"
 #include "platform/Shape.h"
@@ -38,15 +37,6 @@ HelpPage::HelpPage(QWidget *parent)
     m_helper->setShowBorder(true);
     m_helper->setAnimate(false);
     m_helper->setInterval(10);
-
-    // Kept where the layout has it, hidden and empty; the item lists are sorted by the book. Neither
-    // the keyboard nor a screen reader finds it.
-    m_lister = new TListBox(this);
-    m_lister->setObjectName(QStringLiteral("lister"));
-    m_lister->setGeometry(1144, 24, 257, 521);
-    m_lister->setItemHeight(23);
-    m_lister->setFocusPolicy(Qt::NoFocus);
-    m_lister->hide();
 
     m_twist = new TAdjustor(this);
     m_twist->setObjectName(QStringLiteral("twist"));

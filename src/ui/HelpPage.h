@@ -3,7 +3,6 @@
 #include <QWidget>
 
 class TAdjustor;
-class TListBox;
 class TScrollingCredits;
 class TShape;
 
@@ -34,6 +33,5 @@ private:
     TShape *m_shape4;
     TShape *m_spdshape;
     TScrollingCredits *m_helper;
-    TListBox *m_lister;
     TAdjustor *m_twist;
 };

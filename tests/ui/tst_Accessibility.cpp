@@ -46,8 +46,6 @@ private slots:
     void statusBarShowsItsPanels();
     void adjustorArrowsSayWhatTheyDo_data();
     void adjustorArrowsSayWhatTheyDo();
-    void hiddenControlsAreNotFound_data();
-    void hiddenControlsAreNotFound();
     void linkOpensItsAddress();
 
     void cellPressMarksArmedSheet();
@@ -220,41 +218,6 @@ void TestAccessibility::adjustorArrowsSayWhatTheyDo()
     QCOMPARE(arrow->role(), QAccessible::Button);
     QCOMPARE(arrow->text(QAccessible::Name), name);
     QCOMPARE(iface("FEdit")->text(QAccessible::Name), QStringLiteral("Help scrolling speed"));
-}
-
-void TestAccessibility::hiddenControlsAreNotFound_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("page");
-    QTest::newRow("sorting list") << "lister" << "TabSheet5";
-    QTest::newRow("running total box") << "cfigmemo" << "TabSheet4";
-}
-
-// Neither Tab nor a screen reader, walking down from the window, ever comes to them.
-void TestAccessibility::hiddenControlsAreNotFound()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, page);
-    QWidget *hidden = c<QWidget>(qPrintable(name));
-    QCOMPARE(hidden->focusPolicy(), Qt::NoFocus);
-    QList<QAccessibleInterface *> pending{QAccessible::queryAccessibleInterface(m_form.get())};
-    int visited = 0;
-    while (!pending.isEmpty()) {
-        QAccessibleInterface *next = pending.takeLast();
-        ++visited;
-        QVERIFY2(next->object() != hidden, qPrintable(name));
-        // The sheets' cells hold nothing more.
-        if (next->role() == QAccessible::Table)
-            continue;
-        for (int i = 0; i < next->childCount(); ++i) {
-            QAccessibleInterface *child = next->child(i);
-            QVERIFY(child);
-            pending << child;
-        }
-    }
-    QVERIFY(visited > 50);
-    QAccessibleInterface *pageIface = iface(qPrintable(page));
-    QCOMPARE(pageIface->indexOfChild(QAccessible::queryAccessibleInterface(hidden)), -1);
 }
 
 void TestAccessibility::linkOpensItsAddress()
