@@ -3,13 +3,6 @@
 #include <QString>
 #include <QtGlobal>
 
-ToolkitEnvironment::ToolkitEnvironment()
-{
-    // Nothing in the program runs on GLib's main loop, and the help text's scrolling stays within
-    // its share of a core only on the toolkit's own loop (bench/README.md).
-    setUnlessSet("QT_NO_GLIB", "1");
-}
-
 void ToolkitEnvironment::scaleBy(double factor)
 {
     bool userSet = false;
@@ -27,13 +20,6 @@ void ToolkitEnvironment::restore()
             qunsetenv(it->name.constData());
     }
     m_setHere.clear();
-}
-
-void ToolkitEnvironment::setUnlessSet(const char *name, const char *value)
-{
-    if (qEnvironmentVariableIsSet(name))
-        return;
-    set(name, value);
 }
 
 void ToolkitEnvironment::set(const char *name, const QByteArray &value)

@@ -4,14 +4,13 @@
 #include <optional>
 #include <vector>
 
-// Settings that the toolkit reads from the environment once, while the application object is
-// made, chosen here for this program. Each is set only where the user has not set it, and taken
-// out again by restore(), so that the programs this one starts (the browser the link opens) see
-// the environment as it was.
+// The scale factor that the toolkit reads from the environment once, while the application object
+// is made, chosen here for this program on top of the user's own. restore() takes it out again, so
+// that the programs this one starts (the browser the link opens) see the environment as it was.
 class ToolkitEnvironment
 {
 public:
-    ToolkitEnvironment();
+    ToolkitEnvironment() = default;
     ~ToolkitEnvironment() { restore(); }
     ToolkitEnvironment(const ToolkitEnvironment &) = delete;
     ToolkitEnvironment &operator=(const ToolkitEnvironment &) = delete;
@@ -29,7 +28,6 @@ private:
         std::optional<QByteArray> userValue;
     };
 
-    void setUnlessSet(const char *name, const char *value);
     void set(const char *name, const QByteArray &value);
 
     std::vector<Setting> m_setHere;

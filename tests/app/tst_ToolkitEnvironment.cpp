@@ -2,34 +2,34 @@
 
 #include <QTest>
 
-// The toolkit settings are in the environment while the application object is made, and the
-// programs started afterwards see the environment as the user left it.
+// The scale factor is in the environment while the application object is made, and the programs
+// started afterwards see the environment as the user left it.
 class tst_ToolkitEnvironment : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        qunsetenv("QT_NO_GLIB");
-    }
+    void init() { qunsetenv("QT_SCALE_FACTOR"); }
+    void cleanup() { qunsetenv("QT_SCALE_FACTOR"); }
 
     void setWhileMadeThenTakenOut()
     {
         ToolkitEnvironment environment;
-        QCOMPARE(qgetenv("QT_NO_GLIB"), QByteArray("1"));
+        environment.scaleBy(0.75);
+        QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("0.75"));
         environment.restore();
-        QVERIFY(!qEnvironmentVariableIsSet("QT_NO_GLIB"));
+        QVERIFY(!qEnvironmentVariableIsSet("QT_SCALE_FACTOR"));
     }
 
-    void userSettingsAreKept()
+    void userFactorIsScaledThenGivenBack()
     {
-        qputenv("QT_NO_GLIB", "0");
+        qputenv("QT_SCALE_FACTOR", "2");
         {
             ToolkitEnvironment environment;
-            QCOMPARE(qgetenv("QT_NO_GLIB"), QByteArray("0"));
+            environment.scaleBy(0.75);
+            QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("1.5"));
         }
-        QCOMPARE(qgetenv("QT_NO_GLIB"), QByteArray("0"));
+        QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("2"));
     }
 };
 
