@@ -149,6 +149,24 @@ for pair in $(seq "$startup_pairs"); do
   fi
 done
 
+# The close of a session that changed nothing: the full folder as a close before left it (lists
+# sorted, sheets written), so the shutdown has nothing to write; the same pairs as above.
+rm -rf "$work/run"; cp -r "$work/full" "$work/run"
+read -r pid _ < <(start "$exe" "$work/run")
+"$probe" close "$pid" >/dev/null || stop "$pid"
+rm -rf "$work/saved"; mv "$work/run" "$work/saved"
+: >"$work/close_unchanged"
+for pair in $(seq "$startup_pairs"); do
+  read -r bpid _ < <(start "$bare" "$work")
+  sleep 1
+  bclose=$("$probe" close "$bpid") || { bclose=""; stop "$bpid"; }
+  rm -rf "$work/run"; cp -r "$work/saved" "$work/run"
+  read -r pid _ < <(start "$exe" "$work/run")
+  sleep 1
+  vclose=$("$probe" close "$pid") || { vclose=""; stop "$pid"; }
+  [ -n "$bclose" ] && [ -n "$vclose" ] && echo "$(ratio "$vclose" "$bclose") $vclose $bclose" >>"$work/close_unchanged"
+done
+
 # Files of about a megabyte each, far beyond real use but within the program's 4 MiB bound: a
 # totals file of 131,072 weeks and item lists of 30,000 lines.
 mkdir "$work/large"; cp "$work/full"/* "$work/large/"
@@ -172,6 +190,7 @@ echo "  first mapped window:            ratio $(col 1 "$work/map")   vivelta $(c
 echo "  first full frame (X DAMAGE):    ratio $(col 1 "$work/frame")   vivelta $(col 2 "$work/frame" %.1f) ms   bare $(col 3 "$work/frame" %.1f) ms"
 echo "  peak memory (VmHWM) after 1 s:  ratio $(col 1 "$work/kib")   vivelta $(col 2 "$work/kib" %.0f) KiB   bare $(col 3 "$work/kib" %.0f) KiB"
 echo "  close request to exit ($(df -T "$work" | awk 'NR==2 {print $2}')): ratio $(col 1 "$work/close")   vivelta $(col 2 "$work/close" %.1f) ms   bare $(col 3 "$work/close" %.1f) ms"
+echo "  same, nothing to write, $startup_pairs pairs: ratio $(col 1 "$work/close_unchanged")   vivelta $(col 2 "$work/close_unchanged" %.1f) ms   bare $(col 3 "$work/close_unchanged" %.1f) ms"
 echo "  start-up alone, $startup_pairs more bare starts, each followed by the program in both folders:"
 echo "  first full frame, full folder:  ratio $(col 1 "$work/frame_full")   vivelta $(col 2 "$work/frame_full" %.1f) ms   bare $(col 3 "$work/frame_full" %.1f) ms"
 echo "  same, item lists of 12 lines:   ratio $(col 1 "$work/frame_small")   vivelta $(col 2 "$work/frame_small" %.1f) ms   bare $(col 3 "$work/frame_small" %.1f) ms"
