@@ -123,6 +123,11 @@ QString dayName(const QDate &date)
     return dayNameList().at(dayIndex(date));
 }
 
+bool isLastDayOfWeek(const QDate &date)
+{
+    return date.dayOfWeek() == Qt::Sunday;
+}
+
 QString shortDateText(const QDate &date, const QLocale &locale)
 {
     if (isCLocale(locale))

@@ -1,5 +1,6 @@
 #include "WeekBook.h"
 
+#include "model/Calendar.h"
 #include "model/ItemList.h"
 #include "model/NumberText.h"
 #include "model/ScoreText.h"
@@ -10,7 +11,7 @@ WeekBook::WeekBook(QObject *parent)
     : QObject(parent)
 {
     for (SheetData *&sheet : m_sheets) {
-        sheet = new SheetData(8, 100, this);
+        sheet = new SheetData(8, DesignedRows, this);
         sheet->setColTitles({QString(), QStringLiteral("MON"), QStringLiteral("TUE"), QStringLiteral("WED"),
                              QStringLiteral("THU"), QStringLiteral("FRI"), QStringLiteral("SAT"),
                              QStringLiteral("SUN")});
@@ -77,6 +78,18 @@ void WeekBook::clearMarks()
         ::clearMarks(sheet(which));
     setWeekScore(0);
     setCanDelete(false);
+}
+
+void WeekBook::startOn(const QDate &today)
+{
+    if (isLastDayOfWeek(today))
+        offerCalculate();
+}
+
+void WeekBook::showRows()
+{
+    for (SheetData *sheet : m_sheets)
+        sheet->setRowCount(ShownRows);
 }
 
 void WeekBook::offerCalculate()

@@ -3,6 +3,7 @@
 #include "model/SheetData.h"
 #include "model/TotalsList.h"
 
+#include <QDate>
 #include <QObject>
 #include <array>
 
@@ -19,9 +20,14 @@ public:
     Q_ENUM(Sheet)
     static constexpr std::array<Sheet, 3> Sheets{Sheet::Health, Sheet::Indulgence, Sheet::Exercise};
 
+    // A sheet as designed has 100 rows; once the window shows, it has the title row and 100 rows
+    // to mark, and rows beyond those are dropped.
+    static constexpr int DesignedRows = 100;
+    static constexpr int ShownRows = 101;
+
     explicit WeekBook(QObject *parent = nullptr);
 
-    // Each sheet as designed: 8 columns of day titles, 100 rows, three example row titles.
+    // Each sheet as designed: 8 columns of day titles, DesignedRows rows, three example row titles.
     SheetData &sheet(Sheet which) { return *m_sheets[index(which)]; }
     const SheetData &sheet(Sheet which) const { return *m_sheets[index(which)]; }
 
@@ -49,8 +55,10 @@ public:
     // calculation takes Calculate away and offers Delete, clearing the marks takes Delete away.
     bool canCalculate() const { return m_canCalculate; }
     bool canDelete() const { return m_canDelete; }
-    // A week started on a Sunday is at its end: Calculate is offered.
-    void offerCalculate();
+    // The program starts on this day: on the week's last day Calculate is offered.
+    void startOn(const QDate &today);
+    // Every sheet gets its shown rows, the title row included; rows beyond are dropped.
+    void showRows();
     // The user asks for the end of the week early: both are offered.
     void offerEndOfWeek();
 
@@ -84,6 +92,7 @@ private:
     static int index(Sheet which) { return int(which); }
     void setArmed(Sheet which, bool armed);
     void setWeekScore(qint32 score);
+    void offerCalculate();
     void setCanCalculate(bool can);
     void setCanDelete(bool can);
 

@@ -7,7 +7,7 @@ int markCount(const SheetData &sheet)
     int count = 0;
     for (int c = 0; c < sheet.colCount(); ++c) {
         for (int r = 0; r < sheet.rowCount(); ++r) {
-            if (sheet.cell(c, r) == MarkText)
+            if (isMark(sheet.cell(c, r)))
                 ++count;
         }
     }
@@ -35,7 +35,7 @@ void clearMarks(SheetData &sheet)
 {
     for (int c = 0; c < sheet.colCount(); ++c) {
         for (int r = 0; r < sheet.rowCount(); ++r) {
-            if (sheet.cell(c, r) == MarkText)
+            if (isMark(sheet.cell(c, r)))
                 sheet.setCell(c, r, QString());
         }
     }

@@ -7,6 +7,12 @@ class SheetData;
 // The mark: a cell that reads exactly this, wherever it stands on a sheet, title cells included.
 inline const QString MarkText = QStringLiteral("Y");
 
+// Any other text, a lower-case y or a "Y" with a space beside it, is no mark.
+inline bool isMark(const QString &cellText)
+{
+    return cellText == MarkText;
+}
+
 // Points that one mark earns on each sheet.
 constexpr qint32 HealthPointsPerMark = 30;
 constexpr qint32 IndulgencePointsPerMark = -20;

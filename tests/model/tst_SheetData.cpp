@@ -23,7 +23,26 @@ private slots:
     void cellHoldsOneLine_data();
     void cellHoldsOneLine();
     void rowWriteAnnouncesEachChangedCell();
+    void locationCountsFromOne_data();
+    void locationCountsFromOne();
 };
+
+void TestSheetData::locationCountsFromOne_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("monday, first item") << 1 << 1 << "Column 2,Row 2";
+    QTest::newRow("sunday, last row") << 7 << 100 << "Column 8,Row 101";
+}
+
+void TestSheetData::locationCountsFromOne()
+{
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    QCOMPARE(SheetData::locationText(col, row), text);
+}
 
 void TestSheetData::countsBelowOneBecomeOne()
 {

@@ -1,5 +1,6 @@
 #include "model/AppError.h"
 #include "model/WeekBook.h"
+#include "model/WeekScore.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -18,6 +19,9 @@ private slots:
     void clearMarksKeepsTotals();
     void endOfWeekActionsOffered_data();
     void endOfWeekActionsOffered();
+    void onlyASundayStartOffersCalculate_data();
+    void onlyASundayStartOffersCalculate();
+    void shownSheetsHaveTheTitleRowAndAHundredRows();
     void removeTotalTakesItOffTheRunningTotal();
     void removeTotalOfANonNumberFailsAndKeepsAll_data();
     void removeTotalOfANonNumberFailsAndKeepsAll();
@@ -161,7 +165,7 @@ void TestWeekBook::endOfWeekActionsOffered()
     QSignalSpy deleteChanged(&book, &WeekBook::canDeleteChanged);
     for (const QString &event : events) {
         if (event == QLatin1String("sunday"))
-            book.offerCalculate();
+            book.startOn(QDate(2026, 12, 13)); // a Sunday
         else if (event == QLatin1String("day"))
             book.offerEndOfWeek();
         else if (event == QLatin1String("calculate"))
@@ -177,6 +181,39 @@ void TestWeekBook::endOfWeekActionsOffered()
         QCOMPARE(calculateChanged.last().at(0).toBool(), canCalculate);
     if (!deleteChanged.isEmpty())
         QCOMPARE(deleteChanged.last().at(0).toBool(), canDelete);
+}
+
+void TestWeekBook::onlyASundayStartOffersCalculate_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("Monday") << QDate(2026, 12, 14) << false;
+    QTest::newRow("Saturday") << QDate(2026, 12, 19) << false;
+    QTest::newRow("Sunday") << QDate(2026, 12, 20) << true;
+    QTest::newRow("leap day, a Sunday") << QDate(2032, 2, 29) << true;
+}
+
+void TestWeekBook::onlyASundayStartOffersCalculate()
+{
+    QFETCH(QDate, today);
+    QFETCH(bool, offered);
+    WeekBook book;
+    book.startOn(today);
+    QCOMPARE(book.canCalculate(), offered);
+    QVERIFY(!book.canDelete());
+}
+
+// Rows beyond the shown ones are no longer counted; a sheet that had fewer grows empty rows.
+void TestWeekBook::shownSheetsHaveTheTitleRowAndAHundredRows()
+{
+    WeekBook book;
+    QCOMPARE(book.sheet(WeekBook::Sheet::Health).rowCount(), 100);
+    book.sheet(WeekBook::Sheet::Indulgence).setRowCount(150);
+    book.sheet(WeekBook::Sheet::Indulgence).setCell(1, 120, "Y");
+    book.showRows();
+    for (WeekBook::Sheet sheet : WeekBook::Sheets)
+        QCOMPARE(book.sheet(sheet).rowCount(), 101);
+    QCOMPARE(markCount(book.sheet(WeekBook::Sheet::Indulgence)), 0);
 }
 
 void TestWeekBook::removeTotalTakesItOffTheRunningTotal()

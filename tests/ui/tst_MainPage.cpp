@@ -1,7 +1,7 @@
 // The Main page over a book of its own, without a window: Calculate and Delete follow what the book
 // offers, and pressing them acts on the book.
 
-#include "controls/Gradlabl.h"
+#include "controls/GradientLabel.h"
 #include "model/WeekBook.h"
 #include "platform/ColorButton.h"
 #include "platform/Fonts.h"
@@ -42,7 +42,7 @@ void TestMainPage::buttonsFollowTheBook()
     WeekBook book;
     MainPage page(book);
     if (sunday)
-        book.offerCalculate();
+        book.startOn(QDate(2026, 12, 13)); // a Sunday
     if (endOfWeek)
         book.offerEndOfWeek();
     QCOMPARE(page.totalise()->isEnabled(), calculateEnabled);
