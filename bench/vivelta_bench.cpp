@@ -9,12 +9,13 @@
 #include "model/SheetData.h"
 #include "model/WeekBook.h"
 #include "platform/Fonts.h"
-#include "platform/ScrollingCredits.h"
+#include "platform/TextScroller.h"
 #include "storage/DataFolder.h"
 #include "storage/SheetFile.h"
 #include "platform/PageControl.h"
 #include "ui/HelpText.h"
-#include "ui/Mainform.h"
+#include "ui/MainWindow.h"
+#include "app/WeekSession.h"
 
 #include <QApplication>
 #include <QBasicTimer>
@@ -251,14 +252,14 @@ double cpuMs()
 // is counted as one step (a few steps lost every restart, many seconds apart).
 struct StepCounter
 {
-    explicit StepCounter(const TScrollingCredits &panel) : panel(panel), last(panel.scrollOffset()) {}
+    explicit StepCounter(const TextScroller &panel) : panel(panel), last(panel.scrollOffset()) {}
     void sample()
     {
         const int now = panel.scrollOffset();
         steps += now <= last ? last - now : 1;
         last = now;
     }
-    const TScrollingCredits &panel;
+    const TextScroller &panel;
     int last;
     long steps = 0;
 };
@@ -342,7 +343,7 @@ int scrollBenchmark(int argc, char *argv[], int seconds)
     QApplication app(argc, argv);
     // The fonts and the text of the program's help page, so that each step draws the same.
     Fonts::registerFonts();
-    TScrollingCredits panel;
+    TextScroller panel;
     panel.setCredits(helpCredits());
     panel.setCreditsFont(Fonts::arialBlack(16));
     panel.resize(833, 550);
@@ -431,13 +432,13 @@ double grabMs(QWidget &w)
 int repaintBenchmark(int argc, char *argv[], const QString &folder, int count)
 {
     QApplication app(argc, argv);
-    TForm1 form(folder);
-    Form1 = &form;
-    form.FormCreate();
+    WeekSession session(folder);
+    MainWindow form(session.book());
+    form.FormCreate({[&] { session.readSheetsAndRunningTotal(); }, [&] { session.readListsAndTotals(); }});
     form.show();
     if (!QTest::qWaitForWindowExposed(&form))
         qFatal("the main window was not shown");
-    TPageControl *tabber = form.findChild<TPageControl *>(QStringLiteral("Tabber"));
+    PageControl *tabber = form.findChild<PageControl *>(QStringLiteral("Tabber"));
 
     QTabWidget bare;
     for (const char *name : {"Main", "Healthy Food", "Indulgences", "Exercises", "Configure", "Help"})
@@ -488,7 +489,6 @@ int repaintBenchmark(int argc, char *argv[], const QString &folder, int count)
     }
     std::printf("  sum over the six pages: to front %.3f ms, whole window %.3f ms\n", turnTotal, grabTotal);
     tabber->setActiveIndex(0);
-    Form1 = nullptr;
     return 0;
 }
 

@@ -2,7 +2,7 @@
 
 #include "ToolkitEnvironment.h"
 #include "platform/VivApplication.h"
-#include "ui/Mainform.h"
+#include "ui/MainWindow.h"
 
 #include <QScreen>
 #include <algorithm>
@@ -28,7 +28,7 @@ std::unique_ptr<VivApplication> ScreenFit::makeApplication(int &argc, char **arg
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return app;
-    const QSize outer = QSize(TForm1::ClientWidth, TForm1::ClientHeight).grownBy(TForm1::NominalFrame);
+    const QSize outer = QSize(MainWindow::ClientWidth, MainWindow::ClientHeight).grownBy(MainWindow::NominalFrame);
     const double scale = factor(screen->availableGeometry().size(), outer, screen->devicePixelRatio());
     if (scale >= 1.0)
         return app;

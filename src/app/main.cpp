@@ -3,71 +3,17 @@
 #include "ScreenFit.h"
 #include "ShutdownSignals.h"
 #include "ToolkitEnvironment.h"
-#include "model/AppError.h"
-#include "platform/VivApplication.h"
+#include "WeekSession.h"
 #include "platform/ErrorHandler.h"
-#include "storage/DataFolder.h"
-#include "storage/FolderLock.h"
-#include "storage/FileOps.h"
-#include "storage/FolderNote.h"
-#include "storage/SaveJournal.h"
-#include "ui/Mainform.h"
+#include "platform/VivApplication.h"
+#include "ui/MainWindow.h"
 
 #include <QDir>
 #include <QSessionManager>
-#include <QFile>
 #include <csignal>
 #include <memory>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
-
-// The data folder as the program found it at start, held open for the note it may leave.
-FileOps::Fd &startFolder()
-{
-    static FileOps::Fd folder;
-    return folder;
-}
-
-DataFolder *dataFolder = nullptr;
-
-// What the user did not see of this run goes to stderr and into the folder's note, which the next
-// start shows: versions kept because another program changed a file, and a save that failed when
-// no box could open any more (already written to stderr).
-void leaveWord(const QStringList &unshownErrors)
-{
-    QStringList lines;
-    if (dataFolder) {
-        for (const QString &notice : dataFolder->takeNotices()) {
-            std::fprintf(stderr, "Vivelta: %s\n", qPrintable(notice));
-            lines << notice;
-        }
-    }
-    for (const QString &error : unshownErrors)
-        lines << QStringLiteral("The last save did not finish: %1").arg(VivApplication::errorText(error));
-    std::fflush(stderr);
-    if (startFolder())
-        FolderNote(startFolder().get()).add(lines);
-}
-
-// Qt ends the process with exit() when the display connection is lost, with no window event:
-// the data still reaches the files then, since the window's controls are all still alive.
-void saveOnExit()
-{
-    if (!Form1 || Form1->shutdownDone())
-        return;
-    QStringList errors;
-    ErrorHandler::setSink([&errors](const QString &message) {
-        std::fprintf(stderr, "Vivelta: %s\n", qPrintable(VivApplication::errorText(message)));
-        errors << message;
-    });
-    ErrorHandler::guard([] { Form1->FormDestroy(); });
-    ErrorHandler::setSink({});
-    leaveWord(errors);
-}
 
 // How long a second start waits for the program holding its folder to answer; that program
 // answers from its event loop, which an open error box keeps running too.
@@ -86,33 +32,15 @@ void bringToFront(QWidget &form)
     window->activateWindow();
 }
 
-// A save or a restore that a kill cut short is finished or undone before anything is read, and
-// before the clean-up of leftovers could take the new files its journal names. The message of a
-// failure, or an empty text.
-QString finishCutShortSave(int folder)
-{
-    if (folder < 0)
-        return QString(); // the reads report a folder that cannot be opened
-    try {
-        SaveJournal(folder).recover();
-    } catch (const AppError &e) {
-        return e.message();
-    }
-    return QString();
-}
-
 // The word the last run left, shown once.
-void showNote(VivApplication &app, int folder)
+void showNote(VivApplication &app, WeekSession &session)
 {
-    if (folder < 0)
-        return;
-    FolderNote note(folder);
-    const QString text = note.text();
+    const QString text = session.note();
     if (text.isEmpty())
         return;
     app.showErrorBox(QStringLiteral("Vivelta"), text);
     if (!app.quitRequested())
-        note.remove();
+        session.dropNote();
 }
 
 } // namespace
@@ -139,9 +67,9 @@ int main(int argc, char *argv[])
     // Two programs on one folder would each write back their own view of it at the end: a second
     // start brings the first one's window forward and ends, having read and written nothing. Only
     // when the first cannot be reached is the user told why nothing seems to happen.
-    FolderLock lock(QDir::currentPath());
-    const QByteArray instanceName = RunningInstance::nameFor(lock.identity());
-    if (!lock.tryLock()) {
+    WeekSession session(QDir::currentPath());
+    const QByteArray instanceName = RunningInstance::nameFor(session.identity());
+    if (!session.claim()) {
         if (RunningInstance::ring(instanceName, RingTimeoutMs))
             return 0;
         app.showErrorBox(QStringLiteral("Vivelta"),
@@ -150,28 +78,27 @@ int main(int argc, char *argv[])
     }
     RunningInstance runningInstance;
     runningInstance.listen(instanceName);
-    startFolder() = FileOps::Fd(::open(QFile::encodeName(QDir::currentPath()).constData(),
-                                       O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (const QString problem = finishCutShortSave(startFolder().get()); !problem.isEmpty()) {
+    // A save or a restore that a kill cut short is finished or undone before anything is read, and
+    // before the clean-up of leftovers could take the new files its journal names.
+    if (const QString problem = session.finishCutShortSave(); !problem.isEmpty()) {
         // Reading now could take some files of the last save and not others.
         app.showErrorBox(QStringLiteral("Vivelta"), problem);
         return 1;
     }
-    showNote(app, startFolder().get());
-    auto folder = std::make_unique<DataFolder>();
-    folder->removeLeftovers();
-    dataFolder = folder.get();
+    showNote(app, session);
+    session.removeLeftovers();
 
-    TForm1 form(std::move(folder));
-    Form1 = &form;
-    std::atexit(saveOnExit);
+    MainWindow form(session.book());
     QObject::connect(&shutdownSignals, &ShutdownSignals::shutdownRequested, &form, &QWidget::close);
     QObject::connect(&runningInstance, &RunningInstance::raiseRequested, &form, [&form] { bringToFront(form); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager &) { form.close(); });
 
-    ErrorHandler::guard([&] { form.FormCreate(); });
+    ErrorHandler::guard([&] {
+        form.FormCreate({[&] { session.readSheetsAndRunningTotal(); }, [&] { session.readListsAndTotals(); }});
+    });
     // A start-up error is shown before the window; the window opens once the box is closed.
     app.showPendingErrors();
+    session.closeAtProcessExit();
     if (!app.quitRequested()) {
         form.placeOnScreen();
         form.show();
@@ -179,10 +106,8 @@ int main(int argc, char *argv[])
     }
 
     form.hide();
-    ErrorHandler::guard([&] { form.FormDestroy(); });
+    ErrorHandler::guard([&] { session.close(); });
     app.showPendingErrors();
-    leaveWord(app.unshownErrors());
-    Form1 = nullptr;
-    dataFolder = nullptr;
+    session.leaveWord(app.unshownErrors());
     return app.unshownErrors().isEmpty() ? 0 : 1;
 }

@@ -10,8 +10,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-TAdjustor::TAdjustor(QWidget *parent)
-    : TPanelEx(parent)
+Adjustor::Adjustor(QWidget *parent)
+    : KeyPanel(parent)
 {
     LineEditAccessible::install();
     setSingleBorder(true);
@@ -21,13 +21,13 @@ TAdjustor::TAdjustor(QWidget *parent)
     ArrangeArrows();
 }
 
-void TAdjustor::createParts()
+void Adjustor::createParts()
 {
     auto step = [this](int tag) { Step(tag); };
-    FFineBox = new TArrowBox(this, step, 0);
+    FFineBox = new ArrowBox(this, step, 0);
     FFineBox->setObjectName(QStringLiteral("FFineBox"));
     FFineBox->setToolTip(QStringLiteral("Fine Adjustment"));
-    FCoarseBox = new TArrowBox(this, step, 2);
+    FCoarseBox = new ArrowBox(this, step, 2);
     FCoarseBox->setObjectName(QStringLiteral("FCoarseBox"));
     FCoarseBox->setToolTip(QStringLiteral("Coarse Adjustment"));
     // The captions are the symbol font's arrows ("5", "6"); a screen reader says what they do.
@@ -53,7 +53,7 @@ void TAdjustor::createParts()
 }
 
 // Fine arrows along the left, coarse along the right, the value box in between.
-void TAdjustor::alignParts()
+void Adjustor::alignParts()
 {
     const QRect area = alignRect();
     const int fine = FFineBox->width(), coarse = FCoarseBox->width();
@@ -62,21 +62,21 @@ void TAdjustor::alignParts()
     FEdit->setGeometry(area.left() + fine, area.top(), qMax(area.width() - fine - coarse, 0), area.height());
 }
 
-void TAdjustor::setMaximum(qint32 maximum)
+void Adjustor::setMaximum(qint32 maximum)
 {
     if (maximum >= FMinimum)
         FMaximum = maximum;
     setPosition(qint16(FMinimum));
 }
 
-void TAdjustor::setMinimum(qint32 minimum)
+void Adjustor::setMinimum(qint32 minimum)
 {
     if (minimum < FMaximum)
         FMinimum = minimum;
     setPosition(qint16(FMinimum));
 }
 
-void TAdjustor::setPosition(qint16 value)
+void Adjustor::setPosition(qint16 value)
 {
     if (value < FMinimum || value > FMaximum)
         return;
@@ -89,7 +89,7 @@ void TAdjustor::setPosition(qint16 value)
     emit adjust(this, FPosition);
 }
 
-void TAdjustor::enableArrows()
+void Adjustor::enableArrows()
 {
     const qint32 pos = FPosition;
     FFineBox->upButton()->setEnabled(pos + FSmallAdjustment <= FMaximum);
@@ -98,7 +98,7 @@ void TAdjustor::enableArrows()
     FCoarseBox->downButton()->setEnabled(pos - FBigAdjustment >= FMinimum);
 }
 
-void TAdjustor::Step(int tag)
+void Adjustor::Step(int tag)
 {
     // The steps wrap in 16 bits; a result outside the limits is refused like any other.
     switch (tag) {
@@ -111,7 +111,7 @@ void TAdjustor::Step(int tag)
     FEdit->setFocus(Qt::OtherFocusReason);
 }
 
-void TAdjustor::EditKeyUp()
+void Adjustor::EditKeyUp()
 {
     const QString text = FEdit->text();
     if (text.isEmpty())
@@ -123,13 +123,13 @@ void TAdjustor::EditKeyUp()
     setPosition(qint16(value));
 }
 
-void TAdjustor::ArrangeArrows()
+void Adjustor::ArrangeArrows()
 {
     FFineBox->ArrangeButtons();
     FCoarseBox->ArrangeButtons();
 }
 
-bool TAdjustor::eventFilter(QObject *watched, QEvent *event)
+bool Adjustor::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == FEdit) {
         if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat()) {
@@ -141,12 +141,12 @@ bool TAdjustor::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return TPanelEx::eventFilter(watched, event);
+    return KeyPanel::eventFilter(watched, event);
 }
 
-void TAdjustor::resizeEvent(QResizeEvent *event)
+void Adjustor::resizeEvent(QResizeEvent *event)
 {
-    TPanelEx::resizeEvent(event);
+    KeyPanel::resizeEvent(event);
     alignParts();
     ArrangeArrows();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "controls/PanelEx.h"
+#include "controls/KeyPanel.h"
 
 class QLineEdit;
-class TArrowBox;
+class ArrowBox;
 
 // An integer chooser: a value box between a pair of fine arrows (left) and a pair of coarse
 // arrows (right). Every accepted position is reported, also one equal to the old position.
@@ -11,7 +11,7 @@ class TArrowBox;
 // A form sets a placed adjustor up in this order, so that it reports 0, 10 and 10 as it goes:
 //   setWantSpecial(true); connect adjust; setBigAdjustment(10);
 //   setSmallAdjustment(5); setMaximum(100); setMinimum(10); setPosition(10).
-class TAdjustor : public TPanelEx
+class Adjustor : public KeyPanel
 {
     Q_OBJECT
     Q_PROPERTY(qint16 BigAdjustment READ bigAdjustment WRITE setBigAdjustment)
@@ -22,7 +22,7 @@ class TAdjustor : public TPanelEx
 
 public:
     // The owner becomes the parent at once.
-    explicit TAdjustor(QWidget *parent = nullptr);
+    explicit Adjustor(QWidget *parent = nullptr);
 
     qint16 bigAdjustment() const { return FBigAdjustment; }
     void setBigAdjustment(qint16 step) { FBigAdjustment = step; }
@@ -57,7 +57,7 @@ private:
     qint32 FMaximum = 100;
     qint32 FMinimum = 0;
     qint16 FPosition = 0;
-    TArrowBox *FFineBox = nullptr;
-    TArrowBox *FCoarseBox = nullptr;
+    ArrowBox *FFineBox = nullptr;
+    ArrowBox *FCoarseBox = nullptr;
     QLineEdit *FEdit = nullptr;
 };

@@ -8,8 +8,8 @@
 #include <QScopedValueRollback>
 #include <QToolButton>
 
-TArrowBox::TArrowBox(QWidget *owner, TStepCallback onStep, int firstTag)
-    : TPanelEx(owner)
+ArrowBox::ArrowBox(QWidget *owner, TStepCallback onStep, int firstTag)
+    : KeyPanel(owner)
     , FOnStep(std::move(onStep))
 {
     setFont(Fonts::marlett(6));
@@ -22,7 +22,7 @@ TArrowBox::TArrowBox(QWidget *owner, TStepCallback onStep, int firstTag)
     alignButtons();
 }
 
-QToolButton *TArrowBox::makeButton(const QString &caption, int tag, const char *name, Qt::ArrowType arrow)
+QToolButton *ArrowBox::makeButton(const QString &caption, int tag, const char *name, Qt::ArrowType arrow)
 {
     auto *button = new QToolButton(this);
     button->setObjectName(QLatin1String(name));
@@ -43,7 +43,7 @@ QToolButton *TArrowBox::makeButton(const QString &caption, int tag, const char *
     return button;
 }
 
-bool TArrowBox::eventFilter(QObject *watched, QEvent *event)
+bool ArrowBox::eventFilter(QObject *watched, QEvent *event)
 {
     // Filters see events before a disabled button drops them, so the button's state is checked here.
     if (event->type() == QEvent::MouseButtonRelease && (watched == FUpButton || watched == FDownButton)) {
@@ -56,17 +56,17 @@ bool TArrowBox::eventFilter(QObject *watched, QEvent *event)
         static_cast<QObject *>(button)->event(event);
         return true;
     }
-    return TPanelEx::eventFilter(watched, event);
+    return KeyPanel::eventFilter(watched, event);
 }
 
-void TArrowBox::resizeEvent(QResizeEvent *event)
+void ArrowBox::resizeEvent(QResizeEvent *event)
 {
-    TPanelEx::resizeEvent(event);
+    KeyPanel::resizeEvent(event);
     if (FAligned)
         alignButtons();
 }
 
-void TArrowBox::alignButtons()
+void ArrowBox::alignButtons()
 {
     const QRect area = alignRect();
     const int up = qMin(FUpHeight, area.height());
@@ -74,7 +74,7 @@ void TArrowBox::alignButtons()
     FDownButton->setGeometry(area.left(), area.top() + up, area.width(), area.height() - up);
 }
 
-void TArrowBox::ArrangeButtons()
+void ArrowBox::ArrangeButtons()
 {
     FAligned = false;
     const int c = alignRect().height();

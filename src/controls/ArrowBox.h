@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/PanelEx.h"
+#include "controls/KeyPanel.h"
 
 #include <functional>
 
@@ -8,7 +8,7 @@ class QToolButton;
 
 // A pair of flat arrow buttons, one above the other. Each release of a mouse button on one of
 // them is one step, reported with that button's tag; so is a click without the mouse.
-class TArrowBox : public TPanelEx
+class ArrowBox : public KeyPanel
 {
     Q_OBJECT
 
@@ -16,7 +16,7 @@ public:
     using TStepCallback = std::function<void(int tag)>;
 
     // The owner becomes the parent; the upper button carries firstTag, the lower one firstTag + 1.
-    TArrowBox(QWidget *owner, TStepCallback onStep, int firstTag);
+    ArrowBox(QWidget *owner, TStepCallback onStep, int firstTag);
 
     QToolButton *upButton() const { return FUpButton; }
     QToolButton *downButton() const { return FDownButton; }
@@ -26,7 +26,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    friend class TAdjustor;
+    friend class Adjustor;
 
     QToolButton *makeButton(const QString &caption, int tag, const char *name, Qt::ArrowType arrow);
     void alignButtons();

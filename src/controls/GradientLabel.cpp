@@ -1,4 +1,4 @@
-#include "controls/Gradlabl.h"
+#include "controls/GradientLabel.h"
 
 #include "platform/Fonts.h"
 
@@ -82,7 +82,7 @@ void FillText(QPainter &canvas, int x, int y, const QImage &fill, const QString 
     canvas.drawImage(x, y, work);
 }
 
-TGradLabel::TGradLabel(QWidget *parent)
+GradientLabel::GradientLabel(QWidget *parent)
     : QWidget(parent)
 {
     resize(120, 60);
@@ -95,14 +95,14 @@ TGradLabel::TGradLabel(QWidget *parent)
     BuildColorTable();
 }
 
-void TGradLabel::mousePressEvent(QMouseEvent *event)
+void GradientLabel::mousePressEvent(QMouseEvent *event)
 {
     m_clickPending = event->button() == Qt::LeftButton;
     emit mouseDown(event->button(), event->modifiers(), event->position().toPoint());
 }
 
 // The second press of a double-click makes no click of its own when it is released.
-void TGradLabel::mouseDoubleClickEvent(QMouseEvent *event)
+void GradientLabel::mouseDoubleClickEvent(QMouseEvent *event)
 {
     m_clickPending = false;
     if (event->button() == Qt::LeftButton)
@@ -110,12 +110,12 @@ void TGradLabel::mouseDoubleClickEvent(QMouseEvent *event)
     emit mouseDown(event->button(), event->modifiers(), event->position().toPoint());
 }
 
-void TGradLabel::mouseMoveEvent(QMouseEvent *event)
+void GradientLabel::mouseMoveEvent(QMouseEvent *event)
 {
     emit mouseMove(event->modifiers(), event->position().toPoint());
 }
 
-void TGradLabel::mouseReleaseEvent(QMouseEvent *event)
+void GradientLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::LeftButton && m_clickPending && rect().contains(pos))
@@ -125,7 +125,7 @@ void TGradLabel::mouseReleaseEvent(QMouseEvent *event)
     emit mouseUp(event->button(), event->modifiers(), pos);
 }
 
-void TGradLabel::setCaption(const QString &caption)
+void GradientLabel::setCaption(const QString &caption)
 {
     if (caption == FCaption)
         return;
@@ -136,7 +136,7 @@ void TGradLabel::setCaption(const QString &caption)
     update();
 }
 
-void TGradLabel::setFontColor(TColor color)
+void GradientLabel::setFontColor(TColor color)
 {
     if (color == FFontColor)
         return;
@@ -145,7 +145,7 @@ void TGradLabel::setFontColor(TColor color)
     update();
 }
 
-void TGradLabel::setBorder(bool border)
+void GradientLabel::setBorder(bool border)
 {
     if (border == FBorder)
         return;
@@ -154,7 +154,7 @@ void TGradLabel::setBorder(bool border)
     update();
 }
 
-void TGradLabel::setBorderColor(TColor color)
+void GradientLabel::setBorderColor(TColor color)
 {
     if (color == FBorderColor)
         return;
@@ -165,7 +165,7 @@ void TGradLabel::setBorderColor(TColor color)
         update();
 }
 
-void TGradLabel::setShadow(bool shadow)
+void GradientLabel::setShadow(bool shadow)
 {
     if (shadow == FShadow)
         return;
@@ -174,7 +174,7 @@ void TGradLabel::setShadow(bool shadow)
     update();
 }
 
-void TGradLabel::setShadowColor(TColor color)
+void GradientLabel::setShadowColor(TColor color)
 {
     if (color == FShadowColor)
         return;
@@ -184,7 +184,7 @@ void TGradLabel::setShadowColor(TColor color)
         update();
 }
 
-void TGradLabel::setTexture(const QImage &texture)
+void GradientLabel::setTexture(const QImage &texture)
 {
     // A copy of the picture, never the caller's object.
     FTexture = texture.copy();
@@ -192,7 +192,7 @@ void TGradLabel::setTexture(const QImage &texture)
     update();
 }
 
-void TGradLabel::setStarTColor(TColor color)
+void GradientLabel::setStarTColor(TColor color)
 {
     if (color == FStarTColor)
         return;
@@ -204,7 +204,7 @@ void TGradLabel::setStarTColor(TColor color)
     }
 }
 
-void TGradLabel::setEndColor(TColor color)
+void GradientLabel::setEndColor(TColor color)
 {
     if (color == FEndColor)
         return;
@@ -216,7 +216,7 @@ void TGradLabel::setEndColor(TColor color)
     }
 }
 
-void TGradLabel::setTxType(TTextureType type)
+void GradientLabel::setTxType(TTextureType type)
 {
     if (type == FTxType)
         return;
@@ -228,7 +228,7 @@ void TGradLabel::setTxType(TTextureType type)
     update();
 }
 
-void TGradLabel::setShadowDeep(int deep)
+void GradientLabel::setShadowDeep(int deep)
 {
     if (deep < 0 || deep > 9 || deep == FShadowDeep)
         return;
@@ -238,17 +238,17 @@ void TGradLabel::setShadowDeep(int deep)
         update();
 }
 
-void TGradLabel::invalidate()
+void GradientLabel::invalidate()
 {
     m_picture.drop();
 }
 
-void TGradLabel::resizeEvent(QResizeEvent *)
+void GradientLabel::resizeEvent(QResizeEvent *)
 {
     invalidate();
 }
 
-void TGradLabel::changeEvent(QEvent *event)
+void GradientLabel::changeEvent(QEvent *event)
 {
     // The font is the widget's own and system colours resolve against the palette; the base
     // repaints for both.
@@ -258,7 +258,7 @@ void TGradLabel::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-void TGradLabel::BuildColorTable()
+void GradientLabel::BuildColorTable()
 {
     const QColor start = Colors::toQColor(FStarTColor);
     const QColor end = Colors::toQColor(FEndColor);
@@ -269,7 +269,7 @@ void TGradLabel::BuildColorTable()
                                      channel(i, start.blue(), end.blue()));
 }
 
-void TGradLabel::PaintGradient(QPainter &canvas, int width, int height) const
+void GradientLabel::PaintGradient(QPainter &canvas, int width, int height) const
 {
     QImage bands(width, height, QImage::Format_RGB32);
     QPainter p(&bands);
@@ -282,7 +282,7 @@ void TGradLabel::PaintGradient(QPainter &canvas, int width, int height) const
     canvas.drawImage(0, 0, bands);
 }
 
-QImage TGradLabel::gradientImage() const
+QImage GradientLabel::gradientImage() const
 {
     QImage gradient(width(), height(), QImage::Format_RGB32);
     QPainter p(&gradient);
@@ -290,7 +290,7 @@ QImage TGradLabel::gradientImage() const
     return gradient;
 }
 
-void TGradLabel::Paint(QPainter &canvas)
+void GradientLabel::Paint(QPainter &canvas)
 {
     QFont f = font();
     // Single-bit glyphs, so outline and fill pixels are exactly one colour or another.
@@ -315,7 +315,7 @@ void TGradLabel::Paint(QPainter &canvas)
     }
 }
 
-void TGradLabel::paintEvent(QPaintEvent *)
+void GradientLabel::paintEvent(QPaintEvent *)
 {
     if (width() <= 0 || height() <= 0)
         return;

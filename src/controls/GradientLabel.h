@@ -19,7 +19,7 @@ void FillText(QPainter &canvas, int x, int y, const QImage &fill, const QString 
 // A label without a background of its own: it paints only its caption, outline and shadow, so
 // whatever lies behind it shows through. It never takes focus; the mouse's clicks, presses, moves
 // and releases over it are reported to its user.
-class TGradLabel : public QWidget
+class GradientLabel : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
@@ -38,7 +38,7 @@ public:
     enum TTextureType { TyBitmap, TyGradient, TyOutline };
     Q_ENUM(TTextureType)
 
-    explicit TGradLabel(QWidget *parent = nullptr);
+    explicit GradientLabel(QWidget *parent = nullptr);
 
     QString caption() const { return FCaption; }
     void setCaption(const QString &caption);

@@ -1,9 +1,9 @@
-#include "controls/PanelEx.h"
+#include "controls/KeyPanel.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 
-TPanelEx::TPanelEx(QWidget *parent)
+KeyPanel::KeyPanel(QWidget *parent)
     : QFrame(parent)
 {
     setBackgroundRole(QPalette::Button);
@@ -11,7 +11,7 @@ TPanelEx::TPanelEx(QWidget *parent)
     setFrameStyle(QFrame::NoFrame);
 }
 
-void TPanelEx::setCaption(const QString &caption)
+void KeyPanel::setCaption(const QString &caption)
 {
     if (caption == FCaption)
         return;
@@ -19,13 +19,13 @@ void TPanelEx::setCaption(const QString &caption)
     update();
 }
 
-void TPanelEx::setSingleBorder(bool single)
+void KeyPanel::setSingleBorder(bool single)
 {
     setFrameStyle(single ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
     setLineWidth(1);
 }
 
-void TPanelEx::setBorderWidth(int width)
+void KeyPanel::setBorderWidth(int width)
 {
     if (width == FBorderWidth)
         return;
@@ -34,12 +34,12 @@ void TPanelEx::setBorderWidth(int width)
 }
 
 // QFrame keeps its line in the contents margins, so the border width is taken off separately.
-QRect TPanelEx::alignRect() const
+QRect KeyPanel::alignRect() const
 {
     return contentsRect().marginsRemoved(QMargins(FBorderWidth, FBorderWidth, FBorderWidth, FBorderWidth));
 }
 
-bool TPanelEx::claimsKey(int key, Qt::KeyboardModifiers modifiers) const
+bool KeyPanel::claimsKey(int key, Qt::KeyboardModifiers modifiers) const
 {
     if (!FWantSpecial)
         return false;
@@ -58,7 +58,7 @@ bool TPanelEx::claimsKey(int key, Qt::KeyboardModifiers modifiers) const
     }
 }
 
-bool TPanelEx::event(QEvent *event)
+bool KeyPanel::event(QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -73,7 +73,7 @@ bool TPanelEx::event(QEvent *event)
     return QFrame::event(event);
 }
 
-void TPanelEx::keyPressEvent(QKeyEvent *event)
+void KeyPanel::keyPressEvent(QKeyEvent *event)
 {
     emit keyDown(this, event->key(), event->modifiers());
     if (!event->text().isEmpty())
@@ -82,13 +82,13 @@ void TPanelEx::keyPressEvent(QKeyEvent *event)
         QFrame::keyPressEvent(event);
 }
 
-void TPanelEx::keyReleaseEvent(QKeyEvent *event)
+void KeyPanel::keyReleaseEvent(QKeyEvent *event)
 {
     emit keyUp(this, event->key(), event->modifiers());
     QFrame::keyReleaseEvent(event);
 }
 
-void TPanelEx::paintEvent(QPaintEvent *)
+void KeyPanel::paintEvent(QPaintEvent *)
 {
     QPainter canvas(this);
     drawFrame(&canvas);

@@ -6,14 +6,14 @@ class QKeyEvent;
 
 // A panel that tells its user about its keys and its painting, and that can keep Tab and the
 // arrow keys for itself instead of letting them move the focus.
-class TPanelEx : public QFrame
+class KeyPanel : public QFrame
 {
     Q_OBJECT
     Q_PROPERTY(bool WantSpecial READ wantSpecial WRITE setWantSpecial)
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
 
 public:
-    explicit TPanelEx(QWidget *parent = nullptr);
+    explicit KeyPanel(QWidget *parent = nullptr);
 
     bool wantSpecial() const { return FWantSpecial; }
     void setWantSpecial(bool want) { FWantSpecial = want; }

@@ -1,4 +1,4 @@
-#include "controls/ktMBevel.h"
+#include "controls/MultiBevelFrame.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -88,7 +88,7 @@ void fillSpan(QPainter &p, QPair<int, int> xs, QPair<int, int> ys, const QColor 
 
 } // namespace
 
-TktMultiBevel::TktMultiBevel(QWidget *parent)
+MultiBevelFrame::MultiBevelFrame(QWidget *parent)
     : QWidget(parent)
 {
     resize(50, 50);
@@ -99,7 +99,7 @@ TktMultiBevel::TktMultiBevel(QWidget *parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-void TktMultiBevel::setBevelInner(TBevelStyle style)
+void MultiBevelFrame::setBevelInner(TBevelStyle style)
 {
     if (style == FBevelInner)
         return;
@@ -107,7 +107,7 @@ void TktMultiBevel::setBevelInner(TBevelStyle style)
     redraw();
 }
 
-void TktMultiBevel::setBevelOuter(TBevelStyle style)
+void MultiBevelFrame::setBevelOuter(TBevelStyle style)
 {
     if (style == FBevelOuter)
         return;
@@ -115,7 +115,7 @@ void TktMultiBevel::setBevelOuter(TBevelStyle style)
     redraw();
 }
 
-void TktMultiBevel::setBevelWidth(int width)
+void MultiBevelFrame::setBevelWidth(int width)
 {
     if (width == FBevelWidth)
         return;
@@ -123,7 +123,7 @@ void TktMultiBevel::setBevelWidth(int width)
     redraw();
 }
 
-void TktMultiBevel::setBorderWidth(int width)
+void MultiBevelFrame::setBorderWidth(int width)
 {
     if (width == FBorderWidth)
         return;
@@ -131,7 +131,7 @@ void TktMultiBevel::setBorderWidth(int width)
     redraw();
 }
 
-void TktMultiBevel::setColor(TColor color)
+void MultiBevelFrame::setColor(TColor color)
 {
     FColor = color;
     if (FColorFixed)
@@ -139,7 +139,7 @@ void TktMultiBevel::setColor(TColor color)
     redraw();
 }
 
-void TktMultiBevel::setColorFixed(bool fixed)
+void MultiBevelFrame::setColorFixed(bool fixed)
 {
     if (fixed == FColorFixed)
         return;
@@ -147,7 +147,7 @@ void TktMultiBevel::setColorFixed(bool fixed)
     setColor(FColor);
 }
 
-void TktMultiBevel::setColorHighlight(TColor color)
+void MultiBevelFrame::setColorHighlight(TColor color)
 {
     if (FColorFixed || color == FColorHighlight)
         return;
@@ -155,7 +155,7 @@ void TktMultiBevel::setColorHighlight(TColor color)
     redraw();
 }
 
-void TktMultiBevel::setColorShadow(TColor color)
+void MultiBevelFrame::setColorShadow(TColor color)
 {
     if (FColorFixed || color == FColorShadow)
         return;
@@ -163,7 +163,7 @@ void TktMultiBevel::setColorShadow(TColor color)
     redraw();
 }
 
-void TktMultiBevel::setShape(TBevelShape shape)
+void MultiBevelFrame::setShape(TBevelShape shape)
 {
     if (shape == FShape)
         return;
@@ -171,7 +171,7 @@ void TktMultiBevel::setShape(TBevelShape shape)
     redraw();
 }
 
-void TktMultiBevel::setTransparent(bool transparent)
+void MultiBevelFrame::setTransparent(bool transparent)
 {
     if (transparent == FTransparent)
         return;
@@ -179,18 +179,18 @@ void TktMultiBevel::setTransparent(bool transparent)
     redraw();
 }
 
-void TktMultiBevel::redraw()
+void MultiBevelFrame::redraw()
 {
     m_picture.drop();
     update();
 }
 
-void TktMultiBevel::resizeEvent(QResizeEvent *)
+void MultiBevelFrame::resizeEvent(QResizeEvent *)
 {
     m_picture.drop();
 }
 
-void TktMultiBevel::changeEvent(QEvent *event)
+void MultiBevelFrame::changeEvent(QEvent *event)
 {
     // System colours resolve against the palette; the base repaints.
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
@@ -198,7 +198,7 @@ void TktMultiBevel::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-void TktMultiBevel::deriveColors()
+void MultiBevelFrame::deriveColors()
 {
     // The button face keeps the desktop's own bevel colours, resolved when drawn.
     if (FColor == Colors::clBtnFace) {
@@ -210,7 +210,7 @@ void TktMultiBevel::deriveColors()
     }
 }
 
-bool TktMultiBevel::bevelColors(TBevelStyle style, QColor &c1, QColor &c2) const
+bool MultiBevelFrame::bevelColors(TBevelStyle style, QColor &c1, QColor &c2) const
 {
     const QColor highlight = Colors::toQColor(FColorHighlight);
     const QColor shadow = Colors::toQColor(FColorShadow);
@@ -222,7 +222,7 @@ bool TktMultiBevel::bevelColors(TBevelStyle style, QColor &c1, QColor &c2) const
     return false;
 }
 
-void TktMultiBevel::paintRect(QPainter &canvas) const
+void MultiBevelFrame::paintRect(QPainter &canvas) const
 {
     const int W = width(), H = height(), w = FBevelWidth, d = FBorderWidth;
     const QColor band = Colors::toQColor(FColor);
@@ -245,7 +245,7 @@ void TktMultiBevel::paintRect(QPainter &canvas) const
         drawRings(canvas, inner, w, c1, c2);
 }
 
-void TktMultiBevel::paintMiddleLine(QPainter &canvas) const
+void MultiBevelFrame::paintMiddleLine(QPainter &canvas) const
 {
     const int W = width(), H = height(), w = FBevelWidth, d = FBorderWidth, h = (d + 1) / 2;
     const QColor c = Colors::toQColor(FColor);
@@ -269,7 +269,7 @@ void TktMultiBevel::paintMiddleLine(QPainter &canvas) const
     }
 }
 
-void TktMultiBevel::paintLineBevel(QPainter &canvas) const
+void MultiBevelFrame::paintLineBevel(QPainter &canvas) const
 {
     const int W = width(), H = height(), w = FBevelWidth, bar = 2 * w + FBorderWidth;
     QColor c1, c2;
@@ -284,14 +284,14 @@ void TktMultiBevel::paintLineBevel(QPainter &canvas) const
     }
 }
 
-void TktMultiBevel::paintLine(QPainter &canvas) const
+void MultiBevelFrame::paintLine(QPainter &canvas) const
 {
     if (!FTransparent)
         paintMiddleLine(canvas);
     paintLineBevel(canvas);
 }
 
-void TktMultiBevel::Paint(QPainter &canvas) const
+void MultiBevelFrame::Paint(QPainter &canvas) const
 {
     if (FShape == bspRect)
         paintRect(canvas);
@@ -299,7 +299,7 @@ void TktMultiBevel::Paint(QPainter &canvas) const
         paintLine(canvas);
 }
 
-void TktMultiBevel::paintEvent(QPaintEvent *)
+void MultiBevelFrame::paintEvent(QPaintEvent *)
 {
     if (width() <= 0 || height() <= 0)
         return;

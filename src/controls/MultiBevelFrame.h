@@ -10,7 +10,7 @@ class QPainter;
 
 // A decorative frame of an outer bevel, a solid band and an inner bevel, or one bevelled bar
 // along an edge. It draws lines only: its interior shows whatever lies behind it.
-class TktMultiBevel : public QWidget
+class MultiBevelFrame : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(TBevelStyle BevelInner READ bevelInner WRITE setBevelInner)
@@ -30,7 +30,7 @@ public:
     enum TBevelShape { bspBottomLine, bspLeftLine, bspRect, bspRightLine, bspTopLine };
     Q_ENUM(TBevelShape)
 
-    explicit TktMultiBevel(QWidget *parent = nullptr);
+    explicit MultiBevelFrame(QWidget *parent = nullptr);
 
     TBevelStyle bevelInner() const { return FBevelInner; }
     void setBevelInner(TBevelStyle style);

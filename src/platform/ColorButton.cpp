@@ -15,13 +15,13 @@ bool isEnterKey(const QKeyEvent *e)
 
 } // namespace
 
-TColorButton::TColorButton(QWidget *parent)
+ColorButton::ColorButton(QWidget *parent)
     : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::TabFocus);
 }
 
-void TColorButton::setColor(TColor color)
+void ColorButton::setColor(TColor color)
 {
     if (color == FColor)
         return;
@@ -29,7 +29,7 @@ void TColorButton::setColor(TColor color)
     update();
 }
 
-void TColorButton::setBevelSize(int size)
+void ColorButton::setBevelSize(int size)
 {
     if (size == FBevelSize)
         return;
@@ -37,7 +37,7 @@ void TColorButton::setBevelSize(int size)
     update();
 }
 
-void TColorButton::setFontStyle(TFontStyle style)
+void ColorButton::setFontStyle(TFontStyle style)
 {
     if (style == FFontStyle)
         return;
@@ -45,7 +45,7 @@ void TColorButton::setFontStyle(TFontStyle style)
     update();
 }
 
-void TColorButton::setTextColor(TColor color)
+void ColorButton::setTextColor(TColor color)
 {
     QPalette pal = palette();
     const QColor c = Colors::toQColor(color);
@@ -56,13 +56,13 @@ void TColorButton::setTextColor(TColor color)
     update();
 }
 
-QSize TColorButton::sizeHint() const
+QSize ColorButton::sizeHint() const
 {
     const QSize caption = fontMetrics().size(Qt::TextShowMnemonic, text());
     return caption + QSize(2 * FBevelSize + 12, 2 * FBevelSize + 6);
 }
 
-bool TColorButton::event(QEvent *e)
+bool ColorButton::event(QEvent *e)
 {
     // The accelerator clicks at once rather than through the base class's timed press animation.
     if (e->type() == QEvent::Shortcut && !static_cast<QShortcutEvent *>(e)->isAmbiguous()) {
@@ -73,7 +73,7 @@ bool TColorButton::event(QEvent *e)
     return QAbstractButton::event(e);
 }
 
-void TColorButton::keyPressEvent(QKeyEvent *e)
+void ColorButton::keyPressEvent(QKeyEvent *e)
 {
     if (!isEnterKey(e)) {
         QAbstractButton::keyPressEvent(e);
@@ -85,7 +85,7 @@ void TColorButton::keyPressEvent(QKeyEvent *e)
 }
 
 // Enter clicks on its release, as Space does.
-void TColorButton::keyReleaseEvent(QKeyEvent *e)
+void ColorButton::keyReleaseEvent(QKeyEvent *e)
 {
     if (!isEnterKey(e)) {
         QAbstractButton::keyReleaseEvent(e);
@@ -98,7 +98,7 @@ void TColorButton::keyReleaseEvent(QKeyEvent *e)
     click();
 }
 
-void TColorButton::paintEvent(QPaintEvent *)
+void ColorButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), Colors::toQColor(FColor));
@@ -118,7 +118,7 @@ void TColorButton::paintEvent(QPaintEvent *)
 }
 
 // Nested one-pixel frames; the top and left edges stop short of the far corners.
-void TColorButton::drawBevel(QPainter &p, const QColor &topLeft, const QColor &bottomRight) const
+void ColorButton::drawBevel(QPainter &p, const QColor &topLeft, const QColor &bottomRight) const
 {
     const int w = width();
     const int h = height();
@@ -130,7 +130,7 @@ void TColorButton::drawBevel(QPainter &p, const QColor &topLeft, const QColor &b
     }
 }
 
-void TColorButton::drawCaption(QPainter &p) const
+void ColorButton::drawCaption(QPainter &p) const
 {
     const int flags = Qt::AlignCenter | Qt::TextShowMnemonic;
     QRect r = rect().adjusted(FBevelSize, FBevelSize, -FBevelSize, -FBevelSize);

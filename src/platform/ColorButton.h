@@ -9,7 +9,7 @@ class QPainter;
 // A push button with a flat face in its own colour and a raised bevel that sinks while pressed.
 // It takes the focus only by Tab, so clicking it leaves the keyboard focus where it was, and shows
 // the focus with a dotted rectangle inside the bevel.
-class TColorButton : public QAbstractButton
+class ColorButton : public QAbstractButton
 {
     Q_OBJECT
     Q_PROPERTY(TColor Color READ color WRITE setColor)
@@ -20,7 +20,7 @@ public:
     enum TFontStyle { fnNormal };
     Q_ENUM(TFontStyle)
 
-    explicit TColorButton(QWidget *parent = nullptr);
+    explicit ColorButton(QWidget *parent = nullptr);
 
     TColor color() const { return FColor; }
     void setColor(TColor color);

@@ -1,9 +1,9 @@
-#include "PJHotLabel.h"
+#include "LinkLabel.h"
 
 #include "model/AppError.h"
 #include "platform/ErrorHandler.h"
 #include "platform/FocusMark.h"
-#include "platform/PJHotLabelAccessible.h"
+#include "platform/LinkLabelAccessible.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>
@@ -13,19 +13,19 @@
 
 namespace {
 
-TPJHotLabel::Opener &opener()
+LinkLabel::Opener &opener()
 {
-    static TPJHotLabel::Opener instance;
+    static LinkLabel::Opener instance;
     return instance;
 }
 
 } // namespace
 
-TPJHotLabel::TPJHotLabel(QWidget *parent)
+LinkLabel::LinkLabel(QWidget *parent)
     : QLabel(parent)
     , m_highlightFont(font())
 {
-    TPJHotLabelAccessible::install();
+    LinkLabelAccessible::install();
     setCursor(Qt::PointingHandCursor);
     // Reached by Tab only, so a click opens the address without taking the focus elsewhere.
     setFocusPolicy(Qt::TabFocus);
@@ -34,7 +34,7 @@ TPJHotLabel::TPJHotLabel(QWidget *parent)
 }
 
 // The address is also the caption.
-void TPJHotLabel::setURL(const QString &url)
+void LinkLabel::setURL(const QString &url)
 {
     if (m_url == url)
         return;
@@ -42,7 +42,7 @@ void TPJHotLabel::setURL(const QString &url)
     setText(url);
 }
 
-void TPJHotLabel::setFontColor(TColor color)
+void LinkLabel::setFontColor(TColor color)
 {
     if (m_fontColor == color)
         return;
@@ -50,7 +50,7 @@ void TPJHotLabel::setFontColor(TColor color)
     update();
 }
 
-void TPJHotLabel::setHighlightFont(const QFont &font)
+void LinkLabel::setHighlightFont(const QFont &font)
 {
     if (m_highlightFont == font)
         return;
@@ -58,7 +58,7 @@ void TPJHotLabel::setHighlightFont(const QFont &font)
     update();
 }
 
-void TPJHotLabel::setHighlightFontColor(TColor color)
+void LinkLabel::setHighlightFontColor(TColor color)
 {
     if (m_highlightFontColor == color)
         return;
@@ -66,7 +66,7 @@ void TPJHotLabel::setHighlightFontColor(TColor color)
     update();
 }
 
-void TPJHotLabel::setHighlightURL(bool highlight)
+void LinkLabel::setHighlightURL(bool highlight)
 {
     if (m_highlightURL == highlight)
         return;
@@ -74,17 +74,17 @@ void TPJHotLabel::setHighlightURL(bool highlight)
     update();
 }
 
-QFont TPJHotLabel::shownFont() const
+QFont LinkLabel::shownFont() const
 {
     return isHighlighted() ? m_highlightFont : font();
 }
 
-QColor TPJHotLabel::shownColor() const
+QColor LinkLabel::shownColor() const
 {
     return Colors::toQColor(isHighlighted() ? m_highlightFontColor : m_fontColor);
 }
 
-void TPJHotLabel::openURL()
+void LinkLabel::openURL()
 {
     const QUrl address(m_url);
     const bool opened = opener() ? opener()(address) : QDesktopServices::openUrl(address);
@@ -92,12 +92,12 @@ void TPJHotLabel::openURL()
         throw AppError(QStringLiteral("Can't access URL \"%1\"").arg(m_url));
 }
 
-void TPJHotLabel::setOpener(Opener replacement)
+void LinkLabel::setOpener(Opener replacement)
 {
     opener() = std::move(replacement);
 }
 
-void TPJHotLabel::keyPressEvent(QKeyEvent *event)
+void LinkLabel::keyPressEvent(QKeyEvent *event)
 {
     if (!FocusMark::isActivationKey(*event)) {
         QLabel::keyPressEvent(event);
@@ -108,14 +108,14 @@ void TPJHotLabel::keyPressEvent(QKeyEvent *event)
         ErrorHandler::guard([this] { openURL(); });
 }
 
-void TPJHotLabel::enterEvent(QEnterEvent *event)
+void LinkLabel::enterEvent(QEnterEvent *event)
 {
     m_hovered = true;
     update();
     QLabel::enterEvent(event);
 }
 
-void TPJHotLabel::leaveEvent(QEvent *event)
+void LinkLabel::leaveEvent(QEvent *event)
 {
     m_hovered = false;
     update();
@@ -123,14 +123,14 @@ void TPJHotLabel::leaveEvent(QEvent *event)
 }
 
 // A click is a left press released over the label; the application's error handler shows a failure.
-void TPJHotLabel::mouseReleaseEvent(QMouseEvent *event)
+void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         ErrorHandler::guard([this] { openURL(); });
 }
 
-void TPJHotLabel::paintEvent(QPaintEvent *)
+void LinkLabel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setFont(shownFont());

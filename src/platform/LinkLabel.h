@@ -13,7 +13,7 @@ class QUrl;
 // with the desktop's default handler when clicked. Its own font and FontColor are the normal look;
 // HighlightFont and HighlightFontColor the look while pointed at. Tab reaches it like a link in a
 // dialog: Enter or Space then opens the address, and a dotted rectangle shows the focus.
-class TPJHotLabel : public QLabel
+class LinkLabel : public QLabel
 {
     Q_OBJECT
     Q_PROPERTY(QString URL READ url WRITE setURL)
@@ -26,7 +26,7 @@ public:
     // Opens an address and tells whether that worked; tests put their own in place of the desktop's.
     using Opener = std::function<bool(const QUrl &)>;
 
-    explicit TPJHotLabel(QWidget *parent = nullptr);
+    explicit LinkLabel(QWidget *parent = nullptr);
 
     QString url() const { return m_url; }
     void setURL(const QString &url);

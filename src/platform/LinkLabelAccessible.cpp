@@ -1,25 +1,25 @@
-#include "PJHotLabelAccessible.h"
+#include "LinkLabelAccessible.h"
 
 #include "AccessibleFactory.h"
 #include "ErrorHandler.h"
-#include "PJHotLabel.h"
+#include "LinkLabel.h"
 
-TPJHotLabelAccessible::TPJHotLabelAccessible(QWidget *label)
+LinkLabelAccessible::LinkLabelAccessible(QWidget *label)
     : QAccessibleWidget(label, QAccessible::Link)
 {
 }
 
-void TPJHotLabelAccessible::install()
+void LinkLabelAccessible::install()
 {
-    installAccessibleFactory<accessibleFor<TPJHotLabel, TPJHotLabelAccessible>>();
+    installAccessibleFactory<accessibleFor<LinkLabel, LinkLabelAccessible>>();
 }
 
-TPJHotLabel *TPJHotLabelAccessible::label() const
+LinkLabel *LinkLabelAccessible::label() const
 {
-    return static_cast<TPJHotLabel *>(widget());
+    return static_cast<LinkLabel *>(widget());
 }
 
-QString TPJHotLabelAccessible::text(QAccessible::Text t) const
+QString LinkLabelAccessible::text(QAccessible::Text t) const
 {
     // The address is the caption; a name of its own, if given, goes first.
     if (t == QAccessible::Name && label()->accessibleName().isEmpty())
@@ -29,13 +29,13 @@ QString TPJHotLabelAccessible::text(QAccessible::Text t) const
     return QAccessibleWidget::text(t);
 }
 
-QStringList TPJHotLabelAccessible::actionNames() const
+QStringList LinkLabelAccessible::actionNames() const
 {
     return QStringList{pressAction()} + QAccessibleWidget::actionNames();
 }
 
 // As a click: a failure to open is reported by the application's error handler.
-void TPJHotLabelAccessible::doAction(const QString &actionName)
+void LinkLabelAccessible::doAction(const QString &actionName)
 {
     if (actionName != pressAction()) {
         QAccessibleWidget::doAction(actionName);
@@ -45,7 +45,7 @@ void TPJHotLabelAccessible::doAction(const QString &actionName)
         ErrorHandler::guard([this] { label()->openURL(); });
 }
 
-QStringList TPJHotLabelAccessible::keyBindingsForAction(const QString &actionName) const
+QStringList LinkLabelAccessible::keyBindingsForAction(const QString &actionName) const
 {
     if (actionName == pressAction())
         return {QStringLiteral("Return"), QStringLiteral("Space")};

@@ -2,14 +2,14 @@
 
 #include <QAccessibleWidget>
 
-class TPJHotLabel;
+class LinkLabel;
 
 // The link label as a screen reader sees it: a link named by its address, whose press action opens
 // the address as a click does.
-class TPJHotLabelAccessible : public QAccessibleWidget
+class LinkLabelAccessible : public QAccessibleWidget
 {
 public:
-    explicit TPJHotLabelAccessible(QWidget *label);
+    explicit LinkLabelAccessible(QWidget *label);
 
     // Installs the factory that gives every link label this interface; safe to call more than once.
     static void install();
@@ -20,5 +20,5 @@ public:
     QStringList keyBindingsForAction(const QString &actionName) const override;
 
 private:
-    TPJHotLabel *label() const;
+    LinkLabel *label() const;
 };

@@ -10,8 +10,8 @@ namespace {
 class ItemHeightDelegate : public QStyledItemDelegate
 {
 public:
-    ItemHeightDelegate(const TListBox *list)
-        : QStyledItemDelegate(const_cast<TListBox *>(list))
+    ItemHeightDelegate(const ListBox *list)
+        : QStyledItemDelegate(const_cast<ListBox *>(list))
         , m_list(list)
     {
     }
@@ -22,19 +22,19 @@ public:
     }
 
 private:
-    const TListBox *m_list;
+    const ListBox *m_list;
 };
 
 } // namespace
 
-TListBox::TListBox(QWidget *parent)
+ListBox::ListBox(QWidget *parent)
     : QListView(parent)
 {
     setUniformItemSizes(true);
     setItemDelegate(new ItemHeightDelegate(this));
 }
 
-void TListBox::setItemHeight(int height)
+void ListBox::setItemHeight(int height)
 {
     if (m_itemHeight == height)
         return;
@@ -45,13 +45,13 @@ void TListBox::setItemHeight(int height)
 // Qt tells a screen reader of the entry the list stands on before it tells of the list taking the
 // focus, so the reader would hear the list but not the entry: it is told again once the focus
 // has settled.
-void TListBox::focusInEvent(QFocusEvent *event)
+void ListBox::focusInEvent(QFocusEvent *event)
 {
     QListView::focusInEvent(event);
     QMetaObject::invokeMethod(this, [this] { announceCurrent(); }, Qt::QueuedConnection);
 }
 
-void TListBox::announceCurrent()
+void ListBox::announceCurrent()
 {
     const QModelIndex current = currentIndex();
     if (!hasFocus() || !current.isValid() || !QAccessible::isActive())

@@ -2,7 +2,7 @@
 
 #include "MemoAccessible.h"
 
-TMemo::TMemo(QWidget *parent)
+Memo::Memo(QWidget *parent)
     : QPlainTextEdit(parent)
 {
     MemoAccessible::install();
@@ -25,7 +25,7 @@ constexpr QChar ParagraphSeparatorStandIn(char16_t(0xDC29));
 
 } // namespace
 
-QString TMemo::text() const
+QString Memo::text() const
 {
     // The raw text, since the plain text turns no-break spaces into spaces; the document keeps its
     // lines apart with paragraph separators.
@@ -36,7 +36,7 @@ QString TMemo::text() const
     return text;
 }
 
-void TMemo::setText(const QString &text)
+void Memo::setText(const QString &text)
 {
     QString shown = text;
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -45,12 +45,12 @@ void TMemo::setText(const QString &text)
     setPlainText(shown);
 }
 
-void TMemo::setLines(const QStringList &lines)
+void Memo::setLines(const QStringList &lines)
 {
     setText(lines.join(QLatin1String("\r\n")));
 }
 
-void TMemo::setColor(TColor color)
+void Memo::setColor(TColor color)
 {
     m_color = color;
     QPalette pal = palette();

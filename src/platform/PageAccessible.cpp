@@ -11,7 +11,7 @@ QAccessibleInterface *pageFactory(const QString &, QObject *object)
 {
     // Everything the page control holds besides its tabs is a page, or about to become one.
     auto *widget = qobject_cast<QWidget *>(object);
-    auto *control = widget ? qobject_cast<TPageControl *>(widget->parentWidget()) : nullptr;
+    auto *control = widget ? qobject_cast<PageControl *>(widget->parentWidget()) : nullptr;
     if (control && widget != control->tabBar())
         return new PageAccessible(widget);
     return nullptr;
@@ -29,9 +29,9 @@ void PageAccessible::install()
     installAccessibleFactory<pageFactory>();
 }
 
-TPageControl *PageAccessible::pageControl() const
+PageControl *PageAccessible::pageControl() const
 {
-    return qobject_cast<TPageControl *>(widget()->parentWidget());
+    return qobject_cast<PageControl *>(widget()->parentWidget());
 }
 
 QString PageAccessible::text(QAccessible::Text t) const

@@ -2,7 +2,7 @@
 
 #include <QAccessibleWidget>
 
-class TPageControl;
+class PageControl;
 
 // A page of the page control as a screen reader sees it: a panel named by its tab's caption, whose
 // children are the controls it shows. A control the page keeps hidden is not among them, nor found
@@ -22,6 +22,6 @@ public:
     int indexOfChild(const QAccessibleInterface *child) const override;
 
 private:
-    TPageControl *pageControl() const;
+    PageControl *pageControl() const;
     QList<QWidget *> shownChildren() const;
 };

@@ -10,7 +10,7 @@
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 
-TPageControl::TPageControl(QWidget *parent)
+PageControl::PageControl(QWidget *parent)
     : QWidget(parent)
     , m_tabs(new QTabBar(this))
 {
@@ -36,7 +36,7 @@ TPageControl::TPageControl(QWidget *parent)
     }
 }
 
-void TPageControl::addPage(QWidget *page, const QString &caption)
+void PageControl::addPage(QWidget *page, const QString &caption)
 {
     page->setParent(this);
     page->setGeometry(pageRect());
@@ -50,42 +50,42 @@ void TPageControl::addPage(QWidget *page, const QString &caption)
     showOnly(m_tabs->currentIndex());
 }
 
-bool TPageControl::event(QEvent *event)
+bool PageControl::event(QEvent *event)
 {
     if (event->type() == QEvent::Polish)
         fitTabs();
     return QWidget::event(event);
 }
 
-void TPageControl::fitTabs()
+void PageControl::fitTabs()
 {
     m_tabs->resize(m_tabs->sizeHint());
 }
 
-int TPageControl::count() const { return int(m_pages.size()); }
+int PageControl::count() const { return int(m_pages.size()); }
 
-QWidget *TPageControl::page(int index) const { return m_pages.value(index); }
+QWidget *PageControl::page(int index) const { return m_pages.value(index); }
 
-int TPageControl::indexOfPage(const QWidget *page) const
+int PageControl::indexOfPage(const QWidget *page) const
 {
     return int(m_pages.indexOf(const_cast<QWidget *>(page)));
 }
 
-QString TPageControl::pageCaption(int index) const
+QString PageControl::pageCaption(int index) const
 {
     return m_tabs->tabText(index);
 }
 
-QWidget *TPageControl::activePage() const { return page(activeIndex()); }
+QWidget *PageControl::activePage() const { return page(activeIndex()); }
 
-int TPageControl::activeIndex() const { return m_tabs->currentIndex(); }
+int PageControl::activeIndex() const { return m_tabs->currentIndex(); }
 
-void TPageControl::setActivePage(QWidget *page)
+void PageControl::setActivePage(QWidget *page)
 {
     setActiveIndex(int(m_pages.indexOf(page)));
 }
 
-void TPageControl::setActiveIndex(int index)
+void PageControl::setActiveIndex(int index)
 {
     if (index < 0 || index >= count())
         return;
@@ -94,12 +94,12 @@ void TPageControl::setActiveIndex(int index)
     m_programChange = false;
 }
 
-QRect TPageControl::pageRect() const
+QRect PageControl::pageRect() const
 {
     return QRect(Inset, TabsHeight, width() - 2 * Inset, height() - TabsHeight - Inset);
 }
 
-void TPageControl::resizeEvent(QResizeEvent *)
+void PageControl::resizeEvent(QResizeEvent *)
 {
     const QRect r = pageRect();
     for (QWidget *page : std::as_const(m_pages))
@@ -107,7 +107,7 @@ void TPageControl::resizeEvent(QResizeEvent *)
 }
 
 // The frame around the pages in the style's tab-widget look, over the window's ground.
-void TPageControl::paintEvent(QPaintEvent *)
+void PageControl::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     QStyleOptionTabWidgetFrame frame;
@@ -119,13 +119,13 @@ void TPageControl::paintEvent(QPaintEvent *)
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &p, this);
 }
 
-void TPageControl::showOnly(int index)
+void PageControl::showOnly(int index)
 {
     for (int i = 0; i < count(); ++i)
         m_pages.at(i)->setVisible(i == index);
 }
 
-void TPageControl::stepPage(int delta)
+void PageControl::stepPage(int delta)
 {
     if (count() == 0)
         return;

@@ -7,7 +7,7 @@ class QTabBar;
 // A page control: a row of tabs over a stack of pages. Each page's client area is inset 4 pixels
 // from the control's sides and bottom, under the tabs. changed() reports only the user's own
 // page changes (a tab clicked, Ctrl+Tab, the arrow keys on the tabs), never the program's.
-class TPageControl : public QWidget
+class PageControl : public QWidget
 {
     Q_OBJECT
 
@@ -15,7 +15,7 @@ public:
     static constexpr int TabsHeight = 34;
     static constexpr int Inset = 4;
 
-    explicit TPageControl(QWidget *parent = nullptr);
+    explicit PageControl(QWidget *parent = nullptr);
 
     // Adds a page and its tab; the page becomes the control's child and the parent of the controls
     // placed on it.

@@ -3,13 +3,13 @@
 #include <QEvent>
 #include <QPainter>
 
-TShape::TShape(QWidget *parent)
+Shape::Shape(QWidget *parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TShape::setBrushColor(TColor color)
+void Shape::setBrushColor(TColor color)
 {
     if (color == m_brushColor)
         return;
@@ -17,7 +17,7 @@ void TShape::setBrushColor(TColor color)
     update();
 }
 
-void TShape::setFillsParent(bool fills)
+void Shape::setFillsParent(bool fills)
 {
     if (fills == m_fillsParent || !parentWidget())
         return;
@@ -30,14 +30,14 @@ void TShape::setFillsParent(bool fills)
     }
 }
 
-bool TShape::eventFilter(QObject *watched, QEvent *event)
+bool Shape::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_fillsParent && watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
     return QWidget::eventFilter(watched, event);
 }
 
-void TShape::paintEvent(QPaintEvent *)
+void Shape::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QRect r = rect();

@@ -6,13 +6,13 @@
 
 // A rectangle shape: a fill colour inside a one-pixel black outline. A shape that fills its parent
 // follows the parent's size, as the page backgrounds do when the window is resized.
-class TShape : public QWidget
+class Shape : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(TColor BrushColor READ brushColor WRITE setBrushColor)
 
 public:
-    explicit TShape(QWidget *parent = nullptr);
+    explicit Shape(QWidget *parent = nullptr);
 
     TColor brushColor() const { return m_brushColor; }
     void setBrushColor(TColor color);

@@ -1,6 +1,6 @@
-#include "platform/EmiStringGrid.h"
+#include "platform/StringGrid.h"
 
-#include "platform/EmiStringGridAccessible.h"
+#include "platform/StringGridAccessible.h"
 #include "platform/LineEditAccessible.h"
 
 #include "model/SheetData.h"
@@ -25,11 +25,11 @@ constexpr int WheelNotch = 120;
 
 } // namespace
 
-TEmiStringGrid::TEmiStringGrid(QWidget *parent)
+StringGrid::StringGrid(QWidget *parent)
     : QAbstractScrollArea(parent)
     , m_sheet(new SheetData(5, 5, this))
 {
-    TEmiStringGridAccessible::install();
+    StringGridAccessible::install();
     LineEditAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
     watchSheet();
@@ -38,7 +38,7 @@ TEmiStringGrid::TEmiStringGrid(QWidget *parent)
 
 // The in-place editor is made the first time a cell is edited: a sheet that is only looked at
 // never pays for one.
-QLineEdit *TEmiStringGrid::inplaceEditor()
+QLineEdit *StringGrid::inplaceEditor()
 {
     if (m_editor)
         return m_editor;
@@ -67,7 +67,7 @@ QLineEdit *TEmiStringGrid::inplaceEditor()
     return m_editor;
 }
 
-void TEmiStringGrid::setSheet(SheetData *sheet)
+void StringGrid::setSheet(SheetData *sheet)
 {
     if (sheet == m_sheet)
         return;
@@ -82,44 +82,44 @@ void TEmiStringGrid::setSheet(SheetData *sheet)
     onLayoutChanged();
 }
 
-void TEmiStringGrid::watchSheet()
+void StringGrid::watchSheet()
 {
-    connect(m_sheet, &SheetData::cellChanged, this, &TEmiStringGrid::onCellChanged);
-    connect(m_sheet, &SheetData::layoutChanged, this, &TEmiStringGrid::onLayoutChanged);
+    connect(m_sheet, &SheetData::cellChanged, this, &StringGrid::onCellChanged);
+    connect(m_sheet, &SheetData::layoutChanged, this, &StringGrid::onLayoutChanged);
     connect(m_sheet, &SheetData::selectionChanged, viewport(), qOverload<>(&QWidget::update));
     // A change of count that pulls the current cell asks the same question as a press or a key.
-    connect(m_sheet, &SheetData::selectCell, this, &TEmiStringGrid::selectCell);
+    connect(m_sheet, &SheetData::selectCell, this, &StringGrid::selectCell);
 }
 
 // --- Forwarders to the sheet data ---
 
-QString TEmiStringGrid::cell(int col, int row) const { return m_sheet->cell(col, row); }
-void TEmiStringGrid::setCell(int col, int row, const QString &text) { m_sheet->setCell(col, row, text); }
-int TEmiStringGrid::colCount() const { return m_sheet->colCount(); }
-int TEmiStringGrid::rowCount() const { return m_sheet->rowCount(); }
-void TEmiStringGrid::setColCount(int count) { m_sheet->setColCount(count); }
-void TEmiStringGrid::setRowCount(int count) { m_sheet->setRowCount(count); }
-int TEmiStringGrid::fixedCols() const { return m_sheet->fixedCols(); }
-int TEmiStringGrid::fixedRows() const { return m_sheet->fixedRows(); }
-void TEmiStringGrid::setFixedCols(int count) { m_sheet->setFixedCols(count); }
-void TEmiStringGrid::setFixedRows(int count) { m_sheet->setFixedRows(count); }
-QStringList TEmiStringGrid::rowTitles() const { return m_sheet->rowTitles(); }
-void TEmiStringGrid::setRowTitles(const QStringList &titles) { m_sheet->setRowTitles(titles); }
-QStringList TEmiStringGrid::colTitles() const { return m_sheet->colTitles(); }
-void TEmiStringGrid::setColTitles(const QStringList &titles) { m_sheet->setColTitles(titles); }
-int TEmiStringGrid::col() const { return m_sheet->col(); }
-int TEmiStringGrid::row() const { return m_sheet->row(); }
-QRect TEmiStringGrid::selection() const { return m_sheet->selection(); }
-void TEmiStringGrid::setSelection(const QRect &rect) { m_sheet->setSelection(rect); }
+QString StringGrid::cell(int col, int row) const { return m_sheet->cell(col, row); }
+void StringGrid::setCell(int col, int row, const QString &text) { m_sheet->setCell(col, row, text); }
+int StringGrid::colCount() const { return m_sheet->colCount(); }
+int StringGrid::rowCount() const { return m_sheet->rowCount(); }
+void StringGrid::setColCount(int count) { m_sheet->setColCount(count); }
+void StringGrid::setRowCount(int count) { m_sheet->setRowCount(count); }
+int StringGrid::fixedCols() const { return m_sheet->fixedCols(); }
+int StringGrid::fixedRows() const { return m_sheet->fixedRows(); }
+void StringGrid::setFixedCols(int count) { m_sheet->setFixedCols(count); }
+void StringGrid::setFixedRows(int count) { m_sheet->setFixedRows(count); }
+QStringList StringGrid::rowTitles() const { return m_sheet->rowTitles(); }
+void StringGrid::setRowTitles(const QStringList &titles) { m_sheet->setRowTitles(titles); }
+QStringList StringGrid::colTitles() const { return m_sheet->colTitles(); }
+void StringGrid::setColTitles(const QStringList &titles) { m_sheet->setColTitles(titles); }
+int StringGrid::col() const { return m_sheet->col(); }
+int StringGrid::row() const { return m_sheet->row(); }
+QRect StringGrid::selection() const { return m_sheet->selection(); }
+void StringGrid::setSelection(const QRect &rect) { m_sheet->setSelection(rect); }
 
 // --- Settings ---
 
-int TEmiStringGrid::colWidth(int col) const
+int StringGrid::colWidth(int col) const
 {
     return m_colWidths.value(col, m_defaultColWidth);
 }
 
-void TEmiStringGrid::setColWidth(int col, int width)
+void StringGrid::setColWidth(int col, int width)
 {
     if (colWidth(col) == width && m_colWidths.contains(col))
         return;
@@ -127,7 +127,7 @@ void TEmiStringGrid::setColWidth(int col, int width)
     onLayoutChanged();
 }
 
-void TEmiStringGrid::setDefaultColWidth(int width)
+void StringGrid::setDefaultColWidth(int width)
 {
     if (width == m_defaultColWidth)
         return;
@@ -135,7 +135,7 @@ void TEmiStringGrid::setDefaultColWidth(int width)
     onLayoutChanged();
 }
 
-void TEmiStringGrid::setDefaultRowHeight(int height)
+void StringGrid::setDefaultRowHeight(int height)
 {
     if (height == m_defaultRowHeight)
         return;
@@ -143,7 +143,7 @@ void TEmiStringGrid::setDefaultRowHeight(int height)
     onLayoutChanged();
 }
 
-void TEmiStringGrid::setGridLineWidth(int width)
+void StringGrid::setGridLineWidth(int width)
 {
     if (width == m_gridLineWidth)
         return;
@@ -151,7 +151,7 @@ void TEmiStringGrid::setGridLineWidth(int width)
     onLayoutChanged();
 }
 
-void TEmiStringGrid::setColor(TColor color)
+void StringGrid::setColor(TColor color)
 {
     if (color == m_color)
         return;
@@ -160,7 +160,7 @@ void TEmiStringGrid::setColor(TColor color)
     viewport()->update();
 }
 
-void TEmiStringGrid::setFixedColor(TColor color)
+void StringGrid::setFixedColor(TColor color)
 {
     if (color == m_fixedColor)
         return;
@@ -170,17 +170,17 @@ void TEmiStringGrid::setFixedColor(TColor color)
 
 // --- Geometry ---
 
-int TEmiStringGrid::topRow() const
+int StringGrid::topRow() const
 {
     return std::max(verticalScrollBar()->value(), fixedRows());
 }
 
-int TEmiStringGrid::leftCol() const
+int StringGrid::leftCol() const
 {
     return std::max(horizontalScrollBar()->value(), fixedCols());
 }
 
-QList<TEmiStringGrid::Span> TEmiStringGrid::visibleCols() const
+QList<StringGrid::Span> StringGrid::visibleCols() const
 {
     QList<Span> spans;
     const int width = viewport()->width();
@@ -196,7 +196,7 @@ QList<TEmiStringGrid::Span> TEmiStringGrid::visibleCols() const
     return spans;
 }
 
-QList<TEmiStringGrid::Span> TEmiStringGrid::visibleRows() const
+QList<StringGrid::Span> StringGrid::visibleRows() const
 {
     QList<Span> spans;
     const int height = viewport()->height();
@@ -209,7 +209,7 @@ QList<TEmiStringGrid::Span> TEmiStringGrid::visibleRows() const
     return spans;
 }
 
-int TEmiStringGrid::fixedWidth() const
+int StringGrid::fixedWidth() const
 {
     int width = 0;
     for (int c = 0; c < fixedCols(); ++c)
@@ -217,13 +217,13 @@ int TEmiStringGrid::fixedWidth() const
     return width;
 }
 
-int TEmiStringGrid::fixedHeight() const
+int StringGrid::fixedHeight() const
 {
     return fixedRows() * (m_defaultRowHeight + m_gridLineWidth);
 }
 
 // Non-title rows fully on screen below the title row, counting from the top row.
-int TEmiStringGrid::fullyVisibleRows() const
+int StringGrid::fullyVisibleRows() const
 {
     int count = 0;
     for (const Span &s : visibleRows())
@@ -231,7 +231,7 @@ int TEmiStringGrid::fullyVisibleRows() const
     return count;
 }
 
-int TEmiStringGrid::fullyVisibleCols() const
+int StringGrid::fullyVisibleCols() const
 {
     int count = 0;
     for (const Span &s : visibleCols())
@@ -240,14 +240,14 @@ int TEmiStringGrid::fullyVisibleCols() const
 }
 
 // The top row at which the last row just shows in full.
-int TEmiStringGrid::maxTopRow() const
+int StringGrid::maxTopRow() const
 {
     const int room = viewport()->height() - fixedHeight();
     const int fit = room >= m_defaultRowHeight ? (room - m_defaultRowHeight) / (m_defaultRowHeight + m_gridLineWidth) + 1 : 1;
     return std::max(fixedRows(), rowCount() - fit);
 }
 
-int TEmiStringGrid::maxLeftCol() const
+int StringGrid::maxLeftCol() const
 {
     const int room = viewport()->width() - fixedWidth();
     int c = colCount() - 1;
@@ -259,7 +259,7 @@ int TEmiStringGrid::maxLeftCol() const
     return std::max(c, fixedCols());
 }
 
-QRect TEmiStringGrid::cellRect(int col, int row) const
+QRect StringGrid::cellRect(int col, int row) const
 {
     const QList<Span> cols = visibleCols();
     const QList<Span> rows = visibleRows();
@@ -270,7 +270,7 @@ QRect TEmiStringGrid::cellRect(int col, int row) const
     return QRect(c->pos, r->pos, c->size, r->size);
 }
 
-QPoint TEmiStringGrid::cellAt(const QPoint &pos) const
+QPoint StringGrid::cellAt(const QPoint &pos) const
 {
     int col = -1;
     int row = -1;
@@ -287,12 +287,12 @@ QPoint TEmiStringGrid::cellAt(const QPoint &pos) const
     return {col, row};
 }
 
-bool TEmiStringGrid::isMarkingCell(const QPoint &cell) const
+bool StringGrid::isMarkingCell(const QPoint &cell) const
 {
     return cell.x() >= fixedCols() && cell.x() < colCount() && cell.y() >= fixedRows() && cell.y() < rowCount();
 }
 
-QPoint TEmiStringGrid::clampedToMarkingArea(QPoint cell) const
+QPoint StringGrid::clampedToMarkingArea(QPoint cell) const
 {
     cell.setX(std::clamp(cell.x(), fixedCols(), colCount() - 1));
     cell.setY(std::clamp(cell.y(), fixedRows(), rowCount() - 1));
@@ -301,7 +301,7 @@ QPoint TEmiStringGrid::clampedToMarkingArea(QPoint cell) const
 
 // --- Painting ---
 
-void TEmiStringGrid::paintEvent(QPaintEvent *)
+void StringGrid::paintEvent(QPaintEvent *)
 {
     QPainter p(viewport());
     p.fillRect(viewport()->rect(), Colors::toQColor(m_color));
@@ -315,7 +315,7 @@ void TEmiStringGrid::paintEvent(QPaintEvent *)
     }
 }
 
-void TEmiStringGrid::drawCell(QPainter &p, const QRect &r, int col, int row) const
+void StringGrid::drawCell(QPainter &p, const QRect &r, int col, int row) const
 {
     const bool title = col < fixedCols() || row < fixedRows();
     const bool selected = !title && selection().contains(col, row);
@@ -337,7 +337,7 @@ void TEmiStringGrid::drawCell(QPainter &p, const QRect &r, int col, int row) con
     p.restore();
 }
 
-void TEmiStringGrid::drawTitleBevel(QPainter &p, const QRect &r) const
+void StringGrid::drawTitleBevel(QPainter &p, const QRect &r) const
 {
     const QColor light = Colors::toQColor(Colors::lighten(m_fixedColor));
     const QColor dark = Colors::toQColor(Colors::darken(m_fixedColor));
@@ -347,7 +347,7 @@ void TEmiStringGrid::drawTitleBevel(QPainter &p, const QRect &r) const
     p.fillRect(QRect(r.right(), r.top(), 1, r.height()), dark);
 }
 
-void TEmiStringGrid::drawLines(QPainter &p, const QRect &r) const
+void StringGrid::drawLines(QPainter &p, const QRect &r) const
 {
     p.fillRect(QRect(r.right() + 1, r.top(), m_gridLineWidth, r.height() + m_gridLineWidth), LineColor);
     p.fillRect(QRect(r.left(), r.bottom() + 1, r.width(), m_gridLineWidth), LineColor);
@@ -355,7 +355,7 @@ void TEmiStringGrid::drawLines(QPainter &p, const QRect &r) const
 
 // --- Scrolling ---
 
-void TEmiStringGrid::updateScrollBars()
+void StringGrid::updateScrollBars()
 {
     verticalScrollBar()->setRange(fixedRows(), maxTopRow());
     verticalScrollBar()->setSingleStep(1);
@@ -365,31 +365,31 @@ void TEmiStringGrid::updateScrollBars()
     horizontalScrollBar()->setPageStep(std::max(1, fullyVisibleCols()));
 }
 
-void TEmiStringGrid::resizeEvent(QResizeEvent *e)
+void StringGrid::resizeEvent(QResizeEvent *e)
 {
     QAbstractScrollArea::resizeEvent(e);
     updateScrollBars();
     placeEditor();
 }
 
-void TEmiStringGrid::scrollContentsBy(int, int)
+void StringGrid::scrollContentsBy(int, int)
 {
     placeEditor();
     viewport()->update();
 }
 
-void TEmiStringGrid::scrollRows(int delta)
+void StringGrid::scrollRows(int delta)
 {
     verticalScrollBar()->setValue(topRow() + delta);
 }
 
-void TEmiStringGrid::scrollCols(int delta)
+void StringGrid::scrollCols(int delta)
 {
     horizontalScrollBar()->setValue(leftCol() + delta);
 }
 
 // Scrolls by whole rows and columns until the cell shows in full; title cells never scroll.
-void TEmiStringGrid::scrollToCell(const QPoint &cell)
+void StringGrid::scrollToCell(const QPoint &cell)
 {
     if (cell.y() >= fixedRows()) {
         const int room = viewport()->height() - fixedHeight();
@@ -416,13 +416,13 @@ void TEmiStringGrid::scrollToCell(const QPoint &cell)
 
 // --- Mouse ---
 
-void TEmiStringGrid::mousePressEvent(QMouseEvent *e)
+void StringGrid::mousePressEvent(QMouseEvent *e)
 {
     const QPoint pos = e->position().toPoint();
     press(e->button(), e->modifiers(), pos, cellAt(pos));
 }
 
-void TEmiStringGrid::press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos, const QPoint &cell)
+void StringGrid::press(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos, const QPoint &cell)
 {
     closeEditor();
     setFocus(Qt::MouseFocusReason);
@@ -433,19 +433,19 @@ void TEmiStringGrid::press(Qt::MouseButton button, Qt::KeyboardModifiers modifie
     emit mouseDown(button, modifiers, pos);
 }
 
-void TEmiStringGrid::release(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos)
+void StringGrid::release(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint &pos)
 {
     closeEditor();
     emit mouseUp(button, modifiers, pos);
     // The focus is back on the sheet; a screen reader hears the cell just pressed, as it is now.
     const QPoint pressed = std::exchange(m_pressedCell, QPoint(-1, -1));
     if (isMarkingCell(pressed))
-        TEmiStringGridAccessible::notifyCellFocused(this, pressed.x(), pressed.y());
+        StringGridAccessible::notifyCellFocused(this, pressed.x(), pressed.y());
 }
 
 // The cell need not be on screen: the press scrolls it into view, as a press on a cell that shows
 // only in part does.
-void TEmiStringGrid::clickCell(int col, int row)
+void StringGrid::clickCell(int col, int row)
 {
     const QPoint cell(col, row);
     if (!isMarkingCell(cell) || !isVisible() || !isEnabled())
@@ -456,7 +456,7 @@ void TEmiStringGrid::clickCell(int col, int row)
 }
 
 // Shift and Ctrl change nothing: the editing grid selects no ranges by mouse.
-void TEmiStringGrid::pressCell(const QPoint &cell)
+void StringGrid::pressCell(const QPoint &cell)
 {
     const bool isCurrent = cell == m_sheet->current();
     if (isCurrent)
@@ -466,7 +466,7 @@ void TEmiStringGrid::pressCell(const QPoint &cell)
     emit clicked();
 }
 
-void TEmiStringGrid::mouseDoubleClickEvent(QMouseEvent *e)
+void StringGrid::mouseDoubleClickEvent(QMouseEvent *e)
 {
     if (e->button() != Qt::LeftButton) {
         mousePressEvent(e);
@@ -479,12 +479,12 @@ void TEmiStringGrid::mouseDoubleClickEvent(QMouseEvent *e)
 }
 
 // Dragging selects nothing and raises nothing.
-void TEmiStringGrid::mouseMoveEvent(QMouseEvent *e)
+void StringGrid::mouseMoveEvent(QMouseEvent *e)
 {
     e->accept();
 }
 
-void TEmiStringGrid::mouseReleaseEvent(QMouseEvent *e)
+void StringGrid::mouseReleaseEvent(QMouseEvent *e)
 {
     const QPoint pos = e->position().toPoint();
     // The left button is held by the grid until released; the others count only over the grid.
@@ -496,7 +496,7 @@ void TEmiStringGrid::mouseReleaseEvent(QMouseEvent *e)
 
 // --- Moves ---
 
-bool TEmiStringGrid::moveCurrentTo(const QPoint &cell, bool moveAnchor)
+bool StringGrid::moveCurrentTo(const QPoint &cell, bool moveAnchor)
 {
     bool canSelect = true;
     emit selectCell(cell.x(), cell.y(), canSelect);
@@ -507,7 +507,7 @@ bool TEmiStringGrid::moveCurrentTo(const QPoint &cell, bool moveAnchor)
     return true;
 }
 
-void TEmiStringGrid::keyMove(int key, Qt::KeyboardModifiers modifiers)
+void StringGrid::keyMove(int key, Qt::KeyboardModifiers modifiers)
 {
     const QPoint target = clampedToMarkingArea(keyTarget(key, modifiers));
     if (target != m_sheet->current()) {
@@ -521,7 +521,7 @@ void TEmiStringGrid::keyMove(int key, Qt::KeyboardModifiers modifiers)
 }
 
 // Where a key would take the current cell before clamping; the page keys scroll the view as well.
-QPoint TEmiStringGrid::keyTarget(int key, Qt::KeyboardModifiers modifiers)
+QPoint StringGrid::keyTarget(int key, Qt::KeyboardModifiers modifiers)
 {
     const bool ctrl = modifiers & Qt::ControlModifier;
     const QPoint cur = m_sheet->current();
@@ -576,7 +576,7 @@ QPoint TEmiStringGrid::keyTarget(int key, Qt::KeyboardModifiers modifiers)
 }
 
 // Tab runs along the rows and wraps at the last column and at the last row.
-QPoint TEmiStringGrid::tabTarget(bool forward) const
+QPoint StringGrid::tabTarget(bool forward) const
 {
     QPoint cur = m_sheet->current();
     if (forward) {
@@ -597,7 +597,7 @@ QPoint TEmiStringGrid::tabTarget(bool forward) const
     return cur;
 }
 
-bool TEmiStringGrid::event(QEvent *e)
+bool StringGrid::event(QEvent *e)
 {
     // The grid keeps Tab and Shift+Tab for itself instead of moving the focus on.
     if (e->type() == QEvent::KeyPress) {
@@ -614,7 +614,7 @@ bool TEmiStringGrid::event(QEvent *e)
     return QAbstractScrollArea::event(e);
 }
 
-void TEmiStringGrid::keyPressEvent(QKeyEvent *e)
+void StringGrid::keyPressEvent(QKeyEvent *e)
 {
     keyMove(e->key(), e->modifiers());
     if (typesCharacter(e))
@@ -622,7 +622,7 @@ void TEmiStringGrid::keyPressEvent(QKeyEvent *e)
     e->accept();
 }
 
-bool TEmiStringGrid::typesCharacter(const QKeyEvent *e)
+bool StringGrid::typesCharacter(const QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Backspace)
         return true;
@@ -635,7 +635,7 @@ bool TEmiStringGrid::typesCharacter(const QKeyEvent *e)
 
 // A character typed on the grid itself goes to the current cell as the editor's new text. After a
 // move the current cell is parked, so the character lands where nothing shows, saves or counts it.
-void TEmiStringGrid::typeCharacter(const QString &text)
+void StringGrid::typeCharacter(const QString &text)
 {
     closeEditor();
     const QPoint cur = m_sheet->current();
@@ -646,12 +646,12 @@ void TEmiStringGrid::typeCharacter(const QString &text)
     m_editor->end(false);
 }
 
-bool TEmiStringGrid::hasFocusWithin() const
+bool StringGrid::hasFocusWithin() const
 {
     return hasFocus() || (m_editor && m_editor->hasFocus());
 }
 
-void TEmiStringGrid::wheelEvent(QWheelEvent *e)
+void StringGrid::wheelEvent(QWheelEvent *e)
 {
     if (!hasFocusWithin()) {
         e->ignore();
@@ -665,7 +665,7 @@ void TEmiStringGrid::wheelEvent(QWheelEvent *e)
         wheelStep(true);
 }
 
-void TEmiStringGrid::wheelStep(bool down)
+void StringGrid::wheelStep(bool down)
 {
     if (m_sheet->isParked())
         return;
@@ -681,7 +681,7 @@ void TEmiStringGrid::wheelStep(bool down)
 
 // --- In-place editor ---
 
-void TEmiStringGrid::openEditor(const QPoint &cell)
+void StringGrid::openEditor(const QPoint &cell)
 {
     inplaceEditor();
     m_editorOpen = true;
@@ -689,15 +689,15 @@ void TEmiStringGrid::openEditor(const QPoint &cell)
     m_editor->setText(m_sheet->cell(cell.x(), cell.y()));
     m_editor->selectAll();
     placeEditor();
-    m_editor->setAccessibleName(TEmiStringGridAccessible::cellText(this, cell.x(), cell.y()));
+    m_editor->setAccessibleName(StringGridAccessible::cellText(this, cell.x(), cell.y()));
     m_editor->show();
     m_editor->setFocus(Qt::OtherFocusReason);
     // A press tells of its cell once, on the release.
     if (!isMarkingCell(m_pressedCell))
-        TEmiStringGridAccessible::notifyCellFocused(this, cell.x(), cell.y());
+        StringGridAccessible::notifyCellFocused(this, cell.x(), cell.y());
 }
 
-void TEmiStringGrid::closeEditor()
+void StringGrid::closeEditor()
 {
     if (!m_editorOpen)
         return;
@@ -711,7 +711,7 @@ void TEmiStringGrid::closeEditor()
 }
 
 // An editor cell scrolled out of view keeps the editor (and its focus) but off the viewport.
-void TEmiStringGrid::placeEditor()
+void StringGrid::placeEditor()
 {
     if (!m_editorOpen)
         return;
@@ -722,7 +722,7 @@ void TEmiStringGrid::placeEditor()
         m_editor->setGeometry(rect);
 }
 
-void TEmiStringGrid::updateEditorColors()
+void StringGrid::updateEditorColors()
 {
     if (!m_editor)
         return;
@@ -732,14 +732,14 @@ void TEmiStringGrid::updateEditorColors()
     m_editor->setPalette(pal);
 }
 
-bool TEmiStringGrid::eventFilter(QObject *watched, QEvent *e)
+bool StringGrid::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == m_editor && e->type() == QEvent::KeyPress && !m_keyKeptByEditor)
         return editorKey(static_cast<QKeyEvent *>(e));
     return QAbstractScrollArea::eventFilter(watched, e);
 }
 
-bool TEmiStringGrid::editorKey(QKeyEvent *e)
+bool StringGrid::editorKey(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         const bool allSelected = m_editor->hasSelectedText() && m_editor->selectedText() == m_editor->text();
@@ -759,14 +759,14 @@ bool TEmiStringGrid::editorKey(QKeyEvent *e)
 
 // A key the editor does not pass on is its own even when it ignores it (Shift alone, a function
 // key): left to climb to the grid, it would make a key move from the parked cell to the last one.
-void TEmiStringGrid::keepInEditor(QKeyEvent *e)
+void StringGrid::keepInEditor(QKeyEvent *e)
 {
     const QScopedValueRollback kept(m_keyKeptByEditor, true);
     QCoreApplication::sendEvent(m_editor, e);
     e->accept();
 }
 
-bool TEmiStringGrid::editorPassesOn(const QKeyEvent *e) const
+bool StringGrid::editorPassesOn(const QKeyEvent *e) const
 {
     const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     const bool ctrl = mods & Qt::ControlModifier;
@@ -798,7 +798,7 @@ bool TEmiStringGrid::editorPassesOn(const QKeyEvent *e) const
     }
 }
 
-void TEmiStringGrid::onCellChanged(int col, int row)
+void StringGrid::onCellChanged(int col, int row)
 {
     if (m_editorOpen && m_editCell == QPoint(col, row)) {
         const QString text = m_sheet->cell(col, row);
@@ -806,10 +806,10 @@ void TEmiStringGrid::onCellChanged(int col, int row)
             m_editor->setText(text);
     }
     viewport()->update();
-    TEmiStringGridAccessible::notifyCellChanged(this, col, row);
+    StringGridAccessible::notifyCellChanged(this, col, row);
 }
 
-void TEmiStringGrid::onLayoutChanged()
+void StringGrid::onLayoutChanged()
 {
     updateScrollBars();
     if (m_editorOpen && !isMarkingCell(m_editCell))

@@ -18,7 +18,7 @@ class SheetData;
 // own: it shows one SheetData and forwards the cell, count, title and selection operations to it.
 // Marking relies on the exact order of its events, so a press, a key and the wheel each run one
 // fixed sequence (select-cell, move, editor, click, mouse-up).
-class TEmiStringGrid : public QAbstractScrollArea
+class StringGrid : public QAbstractScrollArea
 {
     Q_OBJECT
     Q_PROPERTY(int ColCount READ colCount WRITE setColCount)
@@ -36,7 +36,7 @@ class TEmiStringGrid : public QAbstractScrollArea
     Q_PROPERTY(int Row READ row)
 
 public:
-    explicit TEmiStringGrid(QWidget *parent = nullptr);
+    explicit StringGrid(QWidget *parent = nullptr);
 
     SheetData &sheet() { return *m_sheet; }
     const SheetData &sheet() const { return *m_sheet; }

@@ -1,7 +1,7 @@
-#include "EmiStringGridAccessible.h"
+#include "StringGridAccessible.h"
 
 #include "AccessibleFactory.h"
-#include "EmiStringGrid.h"
+#include "StringGrid.h"
 #include "PartAccessible.h"
 #include "model/SheetData.h"
 #include "model/WeekScore.h"
@@ -15,12 +15,12 @@ quint64 cellKey(int col, int row)
     return (quint64(quint32(col)) << 32) | quint32(row);
 }
 
-class CellAccessible : public PartAccessible<TEmiStringGrid>,
+class CellAccessible : public PartAccessible<StringGrid>,
                        public QAccessibleTableCellInterface,
                        public QAccessibleActionInterface
 {
 public:
-    CellAccessible(TEmiStringGrid *grid, int col, int row)
+    CellAccessible(StringGrid *grid, int col, int row)
         : PartAccessible(grid)
         , m_col(col)
         , m_row(row)
@@ -66,7 +66,7 @@ public:
         if (!isValid())
             return QString();
         if (t == QAccessible::Name)
-            return TEmiStringGridAccessible::cellText(m_control, m_col, m_row);
+            return StringGridAccessible::cellText(m_control, m_col, m_row);
         if (t == QAccessible::Value)
             return m_control->cell(m_col, m_row);
         if (t == QAccessible::Description && isMarking())
@@ -87,7 +87,7 @@ public:
         QAccessible::State s;
         s.selectable = m_col > 0 && m_row > 0;
         s.checkable = s.selectable;
-        s.checked = isValid() && m_control->cell(m_col, m_row) == MarkText;
+        s.checked = isValid() && isMark(m_control->cell(m_col, m_row));
         s.selected = isSelected();
         s.focusable = isMarking();
         s.focused = isMarking() && isFocusCell();
@@ -136,12 +136,12 @@ private:
 };
 
 // A line of text about the sheet as a whole: its caption or its summary.
-class SheetNoteAccessible : public PartAccessible<TEmiStringGrid>
+class SheetNoteAccessible : public PartAccessible<StringGrid>
 {
 public:
-    using Text = QString (*)(const TEmiStringGrid *);
+    using Text = QString (*)(const StringGrid *);
 
-    SheetNoteAccessible(TEmiStringGrid *grid, Text text)
+    SheetNoteAccessible(StringGrid *grid, Text text)
         : PartAccessible(grid)
         , m_text(text)
     {
@@ -165,19 +165,19 @@ private:
     Text m_text;
 };
 
-QString captionText(const TEmiStringGrid *grid)
+QString captionText(const StringGrid *grid)
 {
     return grid->accessibleName();
 }
 
 } // namespace
 
-TEmiStringGridAccessible::TEmiStringGridAccessible(QWidget *grid)
+StringGridAccessible::StringGridAccessible(QWidget *grid)
     : QAccessibleWidget(grid, QAccessible::Table)
 {
 }
 
-TEmiStringGridAccessible::~TEmiStringGridAccessible()
+StringGridAccessible::~StringGridAccessible()
 {
     for (QAccessible::Id id : std::as_const(m_cells))
         QAccessible::deleteAccessibleInterface(id);
@@ -186,16 +186,16 @@ TEmiStringGridAccessible::~TEmiStringGridAccessible()
             QAccessible::deleteAccessibleInterface(id);
 }
 
-void TEmiStringGridAccessible::install()
+void StringGridAccessible::install()
 {
-    installAccessibleFactory<accessibleFor<TEmiStringGrid, TEmiStringGridAccessible>>();
+    installAccessibleFactory<accessibleFor<StringGrid, StringGridAccessible>>();
 }
 
-void TEmiStringGridAccessible::notifyCellChanged(TEmiStringGrid *grid, int col, int row)
+void StringGridAccessible::notifyCellChanged(StringGrid *grid, int col, int row)
 {
     if (!QAccessible::isActive())
         return;
-    auto *sheet = dynamic_cast<TEmiStringGridAccessible *>(QAccessible::queryAccessibleInterface(grid));
+    auto *sheet = dynamic_cast<StringGridAccessible *>(QAccessible::queryAccessibleInterface(grid));
     // A cell that no screen reader has asked for yet has nothing to update.
     QAccessibleInterface *cell = sheet ? sheet->existingCell(col, row) : nullptr;
     if (!cell)
@@ -208,11 +208,11 @@ void TEmiStringGridAccessible::notifyCellChanged(TEmiStringGrid *grid, int col, 
     QAccessible::updateAccessibility(&stateChanged);
 }
 
-void TEmiStringGridAccessible::notifyCellFocused(TEmiStringGrid *grid, int col, int row)
+void StringGridAccessible::notifyCellFocused(StringGrid *grid, int col, int row)
 {
     if (!QAccessible::isActive())
         return;
-    auto *sheet = dynamic_cast<TEmiStringGridAccessible *>(QAccessible::queryAccessibleInterface(grid));
+    auto *sheet = dynamic_cast<StringGridAccessible *>(QAccessible::queryAccessibleInterface(grid));
     QAccessibleInterface *cell = sheet ? sheet->cell(col, row) : nullptr;
     if (!cell)
         return;
@@ -220,25 +220,25 @@ void TEmiStringGridAccessible::notifyCellFocused(TEmiStringGrid *grid, int col, 
     QAccessible::updateAccessibility(&focus);
 }
 
-void *TEmiStringGridAccessible::interface_cast(QAccessible::InterfaceType type)
+void *StringGridAccessible::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::TableInterface)
         return static_cast<QAccessibleTableInterface *>(this);
     return QAccessibleWidget::interface_cast(type);
 }
 
-TEmiStringGrid *TEmiStringGridAccessible::grid() const
+StringGrid *StringGridAccessible::grid() const
 {
-    return static_cast<TEmiStringGrid *>(widget());
+    return static_cast<StringGrid *>(widget());
 }
 
-QAccessibleInterface *TEmiStringGridAccessible::existingCell(int col, int row) const
+QAccessibleInterface *StringGridAccessible::existingCell(int col, int row) const
 {
     const auto it = m_cells.constFind(cellKey(col, row));
     return it == m_cells.cend() ? nullptr : QAccessible::accessibleInterface(*it);
 }
 
-QAccessibleInterface *TEmiStringGridAccessible::cell(int col, int row) const
+QAccessibleInterface *StringGridAccessible::cell(int col, int row) const
 {
     if (col < 0 || row < 0 || col >= grid()->colCount() || row >= grid()->rowCount())
         return nullptr;
@@ -249,13 +249,13 @@ QAccessibleInterface *TEmiStringGridAccessible::cell(int col, int row) const
     return made;
 }
 
-int TEmiStringGridAccessible::childCount() const
+int StringGridAccessible::childCount() const
 {
     return grid()->colCount() * grid()->rowCount();
 }
 
 // Children run row by row, the title row first.
-QAccessibleInterface *TEmiStringGridAccessible::child(int index) const
+QAccessibleInterface *StringGridAccessible::child(int index) const
 {
     if (index < 0 || index >= childCount())
         return nullptr;
@@ -263,7 +263,7 @@ QAccessibleInterface *TEmiStringGridAccessible::child(int index) const
     return cell(index % cols, index / cols);
 }
 
-int TEmiStringGridAccessible::indexOfChild(const QAccessibleInterface *child) const
+int StringGridAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
     const QAccessibleTableCellInterface *cell = child ? const_cast<QAccessibleInterface *>(child)->tableCellInterface() : nullptr;
     if (!cell || existingCell(cell->columnIndex(), cell->rowIndex()) != child)
@@ -271,38 +271,38 @@ int TEmiStringGridAccessible::indexOfChild(const QAccessibleInterface *child) co
     return cell->rowIndex() * grid()->colCount() + cell->columnIndex();
 }
 
-QAccessibleInterface *TEmiStringGridAccessible::childAt(int x, int y) const
+QAccessibleInterface *StringGridAccessible::childAt(int x, int y) const
 {
     const QPoint at = grid()->cellAt(grid()->viewport()->mapFromGlobal(QPoint(x, y)));
     return cell(at.x(), at.y());
 }
 
-QAccessibleInterface *TEmiStringGridAccessible::caption() const
+QAccessibleInterface *StringGridAccessible::caption() const
 {
     if (!m_caption)
         m_caption = QAccessible::registerAccessibleInterface(new SheetNoteAccessible(grid(), captionText));
     return QAccessible::accessibleInterface(m_caption);
 }
 
-QAccessibleInterface *TEmiStringGridAccessible::summary() const
+QAccessibleInterface *StringGridAccessible::summary() const
 {
     if (!m_summary)
         m_summary = QAccessible::registerAccessibleInterface(new SheetNoteAccessible(grid(), summaryText));
     return QAccessible::accessibleInterface(m_summary);
 }
 
-QAccessibleInterface *TEmiStringGridAccessible::cellAt(int row, int column) const
+QAccessibleInterface *StringGridAccessible::cellAt(int row, int column) const
 {
     return cell(column, row);
 }
 
-bool TEmiStringGridAccessible::isCellSelected(int col, int row) const
+bool StringGridAccessible::isCellSelected(int col, int row) const
 {
     return col >= grid()->fixedCols() && row >= grid()->fixedRows() && col < grid()->colCount()
         && row < grid()->rowCount() && grid()->selection().contains(col, row);
 }
 
-QList<QAccessibleInterface *> TEmiStringGridAccessible::selectedCells() const
+QList<QAccessibleInterface *> StringGridAccessible::selectedCells() const
 {
     // Only the part of the selection inside the sheet; a parked sheet has none.
     const QRect marking(QPoint(grid()->fixedCols(), grid()->fixedRows()),
@@ -315,32 +315,32 @@ QList<QAccessibleInterface *> TEmiStringGridAccessible::selectedCells() const
     return cells;
 }
 
-int TEmiStringGridAccessible::selectedCellCount() const
+int StringGridAccessible::selectedCellCount() const
 {
     return int(selectedCells().size());
 }
 
-QString TEmiStringGridAccessible::columnDescription(int column) const
+QString StringGridAccessible::columnDescription(int column) const
 {
     return column >= 0 && column < grid()->colCount() ? grid()->cell(column, 0).trimmed() : QString();
 }
 
-QString TEmiStringGridAccessible::rowDescription(int row) const
+QString StringGridAccessible::rowDescription(int row) const
 {
     return row >= 0 && row < grid()->rowCount() ? grid()->cell(0, row).trimmed() : QString();
 }
 
-int TEmiStringGridAccessible::columnCount() const
+int StringGridAccessible::columnCount() const
 {
     return grid()->colCount();
 }
 
-int TEmiStringGridAccessible::rowCount() const
+int StringGridAccessible::rowCount() const
 {
     return grid()->rowCount();
 }
 
-bool TEmiStringGridAccessible::isColumnSelected(int column) const
+bool StringGridAccessible::isColumnSelected(int column) const
 {
     for (int row = grid()->fixedRows(); row < grid()->rowCount(); ++row)
         if (!isCellSelected(column, row))
@@ -348,7 +348,7 @@ bool TEmiStringGridAccessible::isColumnSelected(int column) const
     return grid()->rowCount() > grid()->fixedRows();
 }
 
-bool TEmiStringGridAccessible::isRowSelected(int row) const
+bool StringGridAccessible::isRowSelected(int row) const
 {
     for (int col = grid()->fixedCols(); col < grid()->colCount(); ++col)
         if (!isCellSelected(col, row))
@@ -356,7 +356,7 @@ bool TEmiStringGridAccessible::isRowSelected(int row) const
     return grid()->colCount() > grid()->fixedCols();
 }
 
-QList<int> TEmiStringGridAccessible::selectedColumns() const
+QList<int> StringGridAccessible::selectedColumns() const
 {
     QList<int> columns;
     for (int col = 0; col < grid()->colCount(); ++col)
@@ -365,7 +365,7 @@ QList<int> TEmiStringGridAccessible::selectedColumns() const
     return columns;
 }
 
-QList<int> TEmiStringGridAccessible::selectedRows() const
+QList<int> StringGridAccessible::selectedRows() const
 {
     QList<int> rows;
     for (int row = 0; row < grid()->rowCount(); ++row)
@@ -374,17 +374,17 @@ QList<int> TEmiStringGridAccessible::selectedRows() const
     return rows;
 }
 
-int TEmiStringGridAccessible::selectedColumnCount() const
+int StringGridAccessible::selectedColumnCount() const
 {
     return int(selectedColumns().size());
 }
 
-int TEmiStringGridAccessible::selectedRowCount() const
+int StringGridAccessible::selectedRowCount() const
 {
     return int(selectedRows().size());
 }
 
-QString TEmiStringGridAccessible::cellText(const TEmiStringGrid *grid, int col, int row)
+QString StringGridAccessible::cellText(const StringGrid *grid, int col, int row)
 {
     const QString text = grid->cell(col, row);
     if (col == 0 || row == 0)
@@ -392,7 +392,7 @@ QString TEmiStringGridAccessible::cellText(const TEmiStringGrid *grid, int col, 
     const QString item = grid->cell(0, row).trimmed();
     const QString day = grid->cell(col, 0).trimmed();
     QString state;
-    if (text == MarkText)
+    if (isMark(text))
         state = QStringLiteral("marked");
     else if (text.trimmed().isEmpty())
         state = QStringLiteral("not marked");
@@ -402,15 +402,12 @@ QString TEmiStringGridAccessible::cellText(const TEmiStringGrid *grid, int col, 
                                             day.isEmpty() ? QStringLiteral("column %1").arg(col + 1) : day, state);
 }
 
-QString TEmiStringGridAccessible::summaryText(const TEmiStringGrid *grid)
+QString StringGridAccessible::summaryText(const StringGrid *grid)
 {
     int items = 0;
     for (int row = grid->fixedRows(); row < grid->rowCount(); ++row)
         items += grid->cell(0, row).trimmed().isEmpty() ? 0 : 1;
-    int marks = 0;
-    for (int row = 0; row < grid->rowCount(); ++row)
-        for (int col = 0; col < grid->colCount(); ++col)
-            marks += grid->cell(col, row) == MarkText ? 1 : 0;
+    const int marks = markCount(grid->sheet());
     const int days = grid->colCount() - grid->fixedCols();
     auto count = [](int n, const char *one, const char *many) {
         return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));

@@ -3,24 +3,24 @@
 #include <QAccessibleWidget>
 #include <QHash>
 
-class TEmiStringGrid;
+class StringGrid;
 
 // What a screen reader hears of a week sheet: a table of every cell of the grid, the title row and
 // column included, whose cells name their item (the row's title), their day (the column's title)
 // and whether they are marked. The title cells are the row and column headers.
-class TEmiStringGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface
+class StringGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface
 {
 public:
-    explicit TEmiStringGridAccessible(QWidget *grid);
-    ~TEmiStringGridAccessible() override;
+    explicit StringGridAccessible(QWidget *grid);
+    ~StringGridAccessible() override;
 
     // Installs the factory that gives every string grid this interface; safe to call more than once.
     static void install();
     // Tells a listening screen reader that a cell's text, and so its mark, changed.
-    static void notifyCellChanged(TEmiStringGrid *grid, int col, int row);
+    static void notifyCellChanged(StringGrid *grid, int col, int row);
     // Tells a listening screen reader that the keyboard now works on this cell, whether through
     // the in-place editor over it or the sheet itself: it reads the cell, not an unnamed editor.
-    static void notifyCellFocused(TEmiStringGrid *grid, int col, int row);
+    static void notifyCellFocused(StringGrid *grid, int col, int row);
 
     void *interface_cast(QAccessible::InterfaceType type) override;
     int childCount() const override;
@@ -51,12 +51,12 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent *) override {}
 
     // The spoken text of one cell, e.g. "Salmon, TUE, marked".
-    static QString cellText(const TEmiStringGrid *grid, int col, int row);
+    static QString cellText(const StringGrid *grid, int col, int row);
     // A line about the whole sheet, e.g. "3 items, 7 days, 2 marked".
-    static QString summaryText(const TEmiStringGrid *grid);
+    static QString summaryText(const StringGrid *grid);
 
 private:
-    TEmiStringGrid *grid() const;
+    StringGrid *grid() const;
     // The cell's interface, made the first time it is asked for; null outside the grid.
     QAccessibleInterface *cell(int col, int row) const;
     QAccessibleInterface *existingCell(int col, int row) const;

@@ -1,4 +1,4 @@
-#include "ScrollingCredits.h"
+#include "TextScroller.h"
 
 #include <QFontMetrics>
 #include <QPaintEvent>
@@ -84,14 +84,14 @@ Markup parseMarkup(const QString &line)
 
 } // namespace
 
-TScrollingCredits::TScrollingCredits(QWidget *parent)
+TextScroller::TextScroller(QWidget *parent)
     : QWidget(parent)
 {
     // Every pixel is painted, from the band; it also lets Qt move the picture a step without a repaint.
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TScrollingCredits::setCredits(const QStringList &credits)
+void TextScroller::setCredits(const QStringList &credits)
 {
     if (m_credits == credits)
         return;
@@ -100,7 +100,7 @@ void TScrollingCredits::setCredits(const QStringList &credits)
     update();
 }
 
-void TScrollingCredits::setCreditsFont(const QFont &font)
+void TextScroller::setCreditsFont(const QFont &font)
 {
     if (m_creditsFont == font)
         return;
@@ -109,7 +109,7 @@ void TScrollingCredits::setCreditsFont(const QFont &font)
     update();
 }
 
-void TScrollingCredits::setCreditsFontColor(TColor color)
+void TextScroller::setCreditsFontColor(TColor color)
 {
     if (m_creditsFontColor == color)
         return;
@@ -118,7 +118,7 @@ void TScrollingCredits::setCreditsFontColor(TColor color)
     update();
 }
 
-void TScrollingCredits::setBackgroundColor(TColor color)
+void TextScroller::setBackgroundColor(TColor color)
 {
     if (m_backgroundColor == color)
         return;
@@ -127,7 +127,7 @@ void TScrollingCredits::setBackgroundColor(TColor color)
     update();
 }
 
-void TScrollingCredits::setBorderColor(TColor color)
+void TextScroller::setBorderColor(TColor color)
 {
     if (m_borderColor == color)
         return;
@@ -135,7 +135,7 @@ void TScrollingCredits::setBorderColor(TColor color)
     update();
 }
 
-void TScrollingCredits::setShowBorder(bool show)
+void TextScroller::setShowBorder(bool show)
 {
     if (m_showBorder == show)
         return;
@@ -144,7 +144,7 @@ void TScrollingCredits::setShowBorder(bool show)
 }
 
 // Every setting restarts the text one line below the bottom edge, even when the value is unchanged.
-void TScrollingCredits::setAnimate(bool animate)
+void TextScroller::setAnimate(bool animate)
 {
     m_offset = height() + lineHeight(font());
     m_animate = animate;
@@ -153,7 +153,7 @@ void TScrollingCredits::setAnimate(bool animate)
 }
 
 // The text keeps its place; only the period changes.
-void TScrollingCredits::setInterval(uint msec)
+void TextScroller::setInterval(uint msec)
 {
     if (m_interval == msec)
         return;
@@ -162,7 +162,7 @@ void TScrollingCredits::setInterval(uint msec)
 }
 
 // A period of 0 never fires, so no timer runs for it.
-void TScrollingCredits::updateTimer()
+void TextScroller::updateTimer()
 {
     if (m_animate && m_interval > 0)
         m_timer.start(int(qMin<uint>(m_interval, INT_MAX)), this);
@@ -171,7 +171,7 @@ void TScrollingCredits::updateTimer()
 }
 
 // The end test counts every line at the base font's height, whatever its own font.
-void TScrollingCredits::step()
+void TextScroller::step()
 {
     if (m_baseHeight < 0)
         m_baseHeight = lineHeight(m_creditsFont);
@@ -190,13 +190,13 @@ void TScrollingCredits::step()
     }
 }
 
-void TScrollingCredits::resizeEvent(QResizeEvent *)
+void TextScroller::resizeEvent(QResizeEvent *)
 {
     // The lines are centred on the width, and the band is as wide as the panel.
     dropBand();
 }
 
-void TScrollingCredits::changeEvent(QEvent *event)
+void TextScroller::changeEvent(QEvent *event)
 {
     // System colours resolve against the palette.
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
@@ -206,7 +206,7 @@ void TScrollingCredits::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-void TScrollingCredits::timerEvent(QTimerEvent *event)
+void TextScroller::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == m_timer.timerId())
         step();
@@ -214,7 +214,7 @@ void TScrollingCredits::timerEvent(QTimerEvent *event)
         QWidget::timerEvent(event);
 }
 
-TScrollingCredits::Line TScrollingCredits::parseLine(const QString &line, const QFont &base,
+TextScroller::Line TextScroller::parseLine(const QString &line, const QFont &base,
                                                      const QColor &baseColor)
 {
     const Markup m = parseMarkup(line);
@@ -234,39 +234,39 @@ TScrollingCredits::Line TScrollingCredits::parseLine(const QString &line, const 
     return {m.text, font, m.hasColor ? m.color : baseColor};
 }
 
-int TScrollingCredits::lineHeight(const QFont &font)
+int TextScroller::lineHeight(const QFont &font)
 {
     return QFontMetrics(font).height();
 }
 
-TScrollingCredits::Line TScrollingCredits::resolve(const QString &line) const
+TextScroller::Line TextScroller::resolve(const QString &line) const
 {
     return parseLine(line, m_creditsFont, Colors::toQColor(m_creditsFontColor));
 }
 
-int TScrollingCredits::textOffset() const
+int TextScroller::textOffset() const
 {
     return m_animate ? m_offset : 4;
 }
 
-QRect TScrollingCredits::textRect() const
+QRect TextScroller::textRect() const
 {
     return m_showBorder ? rect().adjusted(1, 1, -1, -1) : rect();
 }
 
-void TScrollingCredits::dropLayout()
+void TextScroller::dropLayout()
 {
     m_layout.clear();
     m_baseHeight = -1;
     dropBand();
 }
 
-void TScrollingCredits::dropBand()
+void TextScroller::dropBand()
 {
     m_band = QImage();
 }
 
-const std::vector<TScrollingCredits::PlacedLine> &TScrollingCredits::layout()
+const std::vector<TextScroller::PlacedLine> &TextScroller::layout()
 {
     if (m_layout.empty() && !m_credits.isEmpty()) {
         m_layout.reserve(size_t(m_credits.size()));
@@ -282,7 +282,7 @@ const std::vector<TScrollingCredits::PlacedLine> &TScrollingCredits::layout()
 }
 
 // The band holds the rows from firstRow down; it is drawn again only when the panel's rows leave it.
-void TScrollingCredits::ensureBand(int firstRow)
+void TextScroller::ensureBand(int firstRow)
 {
     const qreal ratio = devicePixelRatioF();
     const bool fits = !m_band.isNull() && m_band.devicePixelRatio() == ratio && firstRow >= m_bandTop
@@ -305,7 +305,7 @@ void TScrollingCredits::ensureBand(int firstRow)
 
 // Every line that reaches into the band is drawn where it lies, the later over the earlier,
 // exactly as the whole panel would be drawn with the band's top row at the panel's top.
-void TScrollingCredits::drawBand()
+void TextScroller::drawBand()
 {
     m_band.fill(Colors::toQColor(m_backgroundColor));
     const int rows = int(m_band.height() / m_band.devicePixelRatio());
@@ -319,7 +319,7 @@ void TScrollingCredits::drawBand()
     }
 }
 
-void TScrollingCredits::paintEvent(QPaintEvent *event)
+void TextScroller::paintEvent(QPaintEvent *event)
 {
     if (width() <= 0 || height() <= 0)
         return;
@@ -340,7 +340,7 @@ void TScrollingCredits::paintEvent(QPaintEvent *event)
     }
 }
 
-void TScrollingCredits::drawLine(QPainter &p, const Line &line, int y) const
+void TextScroller::drawLine(QPainter &p, const Line &line, int y) const
 {
     p.setFont(line.font);
     p.setPen(line.color);

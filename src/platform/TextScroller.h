@@ -15,7 +15,7 @@ class QPainter;
 
 // A panel that scrolls lines of text upwards one pixel per timer period, each line styled by a
 // small mark-up of its own ("&b", "&i", "&u", "&cR,G,B;", "&sN;", "&&").
-class TScrollingCredits : public QWidget
+class TextScroller : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QStringList Credits READ credits WRITE setCredits)
@@ -36,7 +36,7 @@ public:
         QColor color;
     };
 
-    explicit TScrollingCredits(QWidget *parent = nullptr);
+    explicit TextScroller(QWidget *parent = nullptr);
 
     QStringList credits() const { return m_credits; }
     void setCredits(const QStringList &credits);

@@ -1,39 +1,39 @@
-#include "ScrollingCreditsAccessible.h"
+#include "TextScrollerAccessible.h"
 
 #include "AccessibleFactory.h"
-#include "ScrollingCredits.h"
+#include "TextScroller.h"
 
-TScrollingCreditsAccessible::TScrollingCreditsAccessible(QWidget *credits)
+TextScrollerAccessible::TextScrollerAccessible(QWidget *credits)
     : QAccessibleWidget(credits, QAccessible::StaticText)
 {
 }
 
-void TScrollingCreditsAccessible::install()
+void TextScrollerAccessible::install()
 {
-    installAccessibleFactory<accessibleFor<TScrollingCredits, TScrollingCreditsAccessible>>();
+    installAccessibleFactory<accessibleFor<TextScroller, TextScrollerAccessible>>();
 }
 
-QString TScrollingCreditsAccessible::plainText(const TScrollingCredits *credits)
+QString TextScrollerAccessible::plainText(const TextScroller *credits)
 {
     QStringList lines;
     for (const QString &line : credits->credits())
-        lines << TScrollingCredits::parseLine(line, credits->creditsFont(), QColor()).text;
+        lines << TextScroller::parseLine(line, credits->creditsFont(), QColor()).text;
     return lines.join(QLatin1Char('\n'));
 }
 
-TScrollingCredits *TScrollingCreditsAccessible::credits() const
+TextScroller *TextScrollerAccessible::credits() const
 {
-    return static_cast<TScrollingCredits *>(widget());
+    return static_cast<TextScroller *>(widget());
 }
 
-void *TScrollingCreditsAccessible::interface_cast(QAccessible::InterfaceType type)
+void *TextScrollerAccessible::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::TextInterface)
         return static_cast<QAccessibleTextInterface *>(this);
     return QAccessibleWidget::interface_cast(type);
 }
 
-QAccessible::State TScrollingCreditsAccessible::state() const
+QAccessible::State TextScrollerAccessible::state() const
 {
     QAccessible::State s = QAccessibleWidget::state();
     s.readOnly = true;
@@ -41,13 +41,13 @@ QAccessible::State TScrollingCreditsAccessible::state() const
     return s;
 }
 
-void TScrollingCreditsAccessible::selection(int, int *startOffset, int *endOffset) const
+void TextScrollerAccessible::selection(int, int *startOffset, int *endOffset) const
 {
     *startOffset = 0;
     *endOffset = 0;
 }
 
-QString TScrollingCreditsAccessible::text(int startOffset, int endOffset) const
+QString TextScrollerAccessible::text(int startOffset, int endOffset) const
 {
     const QString all = plainText(credits());
     if (endOffset < 0 || endOffset > all.size())
@@ -56,7 +56,7 @@ QString TScrollingCreditsAccessible::text(int startOffset, int endOffset) const
     return all.mid(startOffset, endOffset - startOffset);
 }
 
-int TScrollingCreditsAccessible::characterCount() const
+int TextScrollerAccessible::characterCount() const
 {
     return int(plainText(credits()).size());
 }

@@ -4,19 +4,19 @@
 
 #include <QAccessibleWidget>
 
-class TScrollingCredits;
+class TextScroller;
 
 // What a screen reader reads of the scrolling help: its lines as plain text, one line a line,
 // without their mark-up, wherever the scrolling has got to.
-class TScrollingCreditsAccessible : public QAccessibleWidget, public BoundedTextInterface
+class TextScrollerAccessible : public QAccessibleWidget, public BoundedTextInterface
 {
 public:
-    explicit TScrollingCreditsAccessible(QWidget *credits);
+    explicit TextScrollerAccessible(QWidget *credits);
 
     // Installs the factory that gives every scroller this interface; safe to call more than once.
     static void install();
     // The lines with their mark-up resolved, joined by line feeds.
-    static QString plainText(const TScrollingCredits *credits);
+    static QString plainText(const TextScroller *credits);
 
     void *interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;
@@ -38,5 +38,5 @@ public:
     void scrollToSubstring(int, int) override {}
 
 private:
-    TScrollingCredits *credits() const;
+    TextScroller *credits() const;
 };

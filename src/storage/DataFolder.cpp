@@ -40,6 +40,11 @@ DataFolder::DataFolder(const QString &path)
 {
 }
 
+DataFolder::DataFolder(Fd folder)
+    : m_folder(std::move(folder))
+{
+}
+
 DataFolder::~DataFolder()
 {
     try {

@@ -33,6 +33,8 @@ public:
     static constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
 
     explicit DataFolder(const QString &path = QString());
+    // The folder already open as folder, which the data folder takes over.
+    explicit DataFolder(Fd folder);
     // Puts in place what a batch still holds.
     ~DataFolder();
     DataFolder(const DataFolder &) = delete;

@@ -12,6 +12,12 @@ FolderLock::FolderLock(const QString &path)
 {
 }
 
+// A lock belongs to an open folder; its own open of the folder, not another name for the caller's.
+FolderLock::FolderLock(int dirFd)
+    : m_folder(dirFd < 0 ? -1 : ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+}
+
 bool FolderLock::tryLock()
 {
     if (!m_folder)

@@ -12,6 +12,8 @@ class FolderLock
 {
 public:
     explicit FolderLock(const QString &path);
+    // The folder already open as dirFd, which stays the caller's.
+    explicit FolderLock(int dirFd);
 
     // False when another holder has the folder. A folder that cannot be opened is not shared by
     // anyone: true, and its reads and writes report the fault themselves.

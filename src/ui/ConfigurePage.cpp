@@ -1,6 +1,6 @@
 #include "ConfigurePage.h"
 
-#include "controls/Gradlabl.h"
+#include "controls/GradientLabel.h"
 #include "model/ScoreText.h"
 #include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
@@ -36,7 +36,7 @@ ConfigurePage::ConfigurePage(WeekBook &book, QWidget *parent)
 
 void ConfigurePage::buildKeeper()
 {
-    m_keeper = new TListBox(this);
+    m_keeper = new ListBox(this);
     m_keeper->setObjectName(QStringLiteral("keeper"));
     m_keeper->setAccessibleName(QStringLiteral("Weekly totals"));
     m_keeper->setGeometry(792, 8, 113, 553);
@@ -82,7 +82,7 @@ void ConfigurePage::buildEditors()
     m_editors[0]->setAccessibleName(QStringLiteral("Healthy Food items"));
     m_editors[1]->setAccessibleName(QStringLiteral("Indulgences items"));
     m_editors[2]->setAccessibleName(QStringLiteral("Exercises items"));
-    for (TMemo *editor : m_editors) {
+    for (Memo *editor : m_editors) {
         editor->setColor(m_editorColor);
         editor->show();
     }
@@ -109,7 +109,7 @@ void ConfigurePage::orderEditorsForFocus()
 
 void ConfigurePage::showItemList(WeekBook::Sheet sheet)
 {
-    TMemo *editor = itemEditor(sheet);
+    Memo *editor = itemEditor(sheet);
     // Showing the book's list is no edit of it: the book keeps its text exactly as it stands.
     const QSignalBlocker showing(editor);
     editor->setText(m_book.itemList(sheet));
@@ -167,12 +167,12 @@ bool ConfigurePage::eventFilter(QObject *watched, QEvent *event)
 
 void ConfigurePage::applyStartupColours()
 {
-    for (TGradLabel *label : {m_title2, m_title3})
+    for (GradientLabel *label : {m_title2, m_title3})
         label->setFontColor(Colors::PageColor);
-    for (TShape *shape : {m_sh4, m_shape6})
+    for (Shape *shape : {m_sh4, m_shape6})
         shape->setBrushColor(Colors::PageColor);
     m_editorColor = Colors::PageColor;
-    for (TMemo *editor : m_editors) {
+    for (Memo *editor : m_editors) {
         if (editor)
             editor->setColor(m_editorColor);
     }

@@ -6,10 +6,10 @@
 #include <QWidget>
 #include <array>
 
-class TGradLabel;
-class TListBox;
-class TMemo;
-class TShape;
+class GradientLabel;
+class ListBox;
+class Memo;
+class Shape;
 
 // The Configure page: the three item lists to edit, the weekly totals and the running total.
 // The lists are the book's: the editors show them from the first time the page is shown, and
@@ -22,13 +22,11 @@ public:
     explicit ConfigurePage(WeekBook &book, QWidget *parent = nullptr);
 
     // The editor of a list, once the page has been shown; null before.
-    TMemo *itemEditor(WeekBook::Sheet sheet) const { return m_editors[int(sheet)]; }
-    TListBox *keeper() const { return m_keeper; }
+    Memo *itemEditor(WeekBook::Sheet sheet) const { return m_editors[int(sheet)]; }
+    ListBox *keeper() const { return m_keeper; }
 
     // The running total's label, moved left for a total of seven digits.
     void placeRunningTotal(qint32 total);
-    // A key pressed on the totals list: Delete takes the selected total off the running total.
-    void keeperKeyDown(int key);
     void applyStartupColours();
 
 protected:
@@ -36,6 +34,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A key pressed on the totals list: Delete takes the selected total off the running total.
+    void keeperKeyDown(int key);
     void buildKeeper();
     void connectBook();
     void buildEditors();
@@ -49,13 +49,13 @@ private:
     void clearTotalsSelection();
 
     WeekBook &m_book;
-    TShape *m_sh4;
-    TShape *m_shape5;
-    TShape *m_shape6;
-    TGradLabel *m_runcap;
-    TGradLabel *m_title2;
-    TGradLabel *m_title3;
-    std::array<TMemo *, 3> m_editors{};
+    Shape *m_sh4;
+    Shape *m_shape5;
+    Shape *m_shape6;
+    GradientLabel *m_runcap;
+    GradientLabel *m_title2;
+    GradientLabel *m_title3;
+    std::array<Memo *, 3> m_editors{};
     TColor m_editorColor = Colors::clWhite;
-    TListBox *m_keeper;
+    ListBox *m_keeper;
 };

@@ -3,8 +3,8 @@
 #include "controls/Adjustor.h"
 #include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
-#include "platform/ScrollingCredits.h"
-#include "platform/ScrollingCreditsAccessible.h"
+#include "platform/TextScroller.h"
+#include "platform/TextScrollerAccessible.h"
 #include "platform/Shape.h"
 #include "ui/HelpText.h"
 #include "ui/PageParts.h"
@@ -13,6 +13,17 @@
 
 using ErrorHandler::guarded;
 using namespace PageParts;
+
+namespace {
+
+// The help text's speed in milliseconds a pixel, higher being slower; it starts at the fastest.
+constexpr int FastestInterval = 10;
+constexpr int SlowestInterval = 100;
+// The adjustor's coarse and fine steps.
+constexpr int CoarseStep = 10;
+constexpr int FineStep = 5;
+
+} // namespace
 
 HelpPage::HelpPage(QWidget *parent)
     : QWidget(parent)
@@ -24,8 +35,8 @@ HelpPage::HelpPage(QWidget *parent)
     m_spdshape->setToolTip(QStringLiteral("Change Speed of\nScrolling Help\nHigher is Slower"));
 
     // A screen reader reads the help's lines as text, whatever the scrolling shows.
-    TScrollingCreditsAccessible::install();
-    m_helper = new TScrollingCredits(this);
+    TextScrollerAccessible::install();
+    m_helper = new TextScroller(this);
     m_helper->setObjectName(QStringLiteral("helper"));
     m_helper->setAccessibleName(QStringLiteral("Help text"));
     m_helper->setGeometry(9, 8, 833, 550);
@@ -36,27 +47,29 @@ HelpPage::HelpPage(QWidget *parent)
     m_helper->setBorderColor(Colors::clBlack);
     m_helper->setShowBorder(true);
     m_helper->setAnimate(false);
-    m_helper->setInterval(10);
+    m_helper->setInterval(FastestInterval);
 
-    m_twist = new TAdjustor(this);
+    m_twist = new Adjustor(this);
     m_twist->setObjectName(QStringLiteral("twist"));
     m_twist->setAccessibleName(QStringLiteral("Help scrolling speed"));
     m_twist->setGeometry(962, 248, 65, 57);
     // The value box is what the keyboard reaches, so it carries the name and the shape's hint.
     m_twist->valueBox()->setAccessibleName(m_twist->accessibleName());
     m_twist->valueBox()->setAccessibleDescription(
-        QStringLiteral("Milliseconds between steps of the help text, 10 to 100; higher is slower"));
-    connect(m_twist, &TAdjustor::adjust, this, guarded([this] { followSpeedAdjustor(); }));
+        QStringLiteral("Milliseconds between steps of the help text, %1 to %2; higher is slower")
+            .arg(FastestInterval)
+            .arg(SlowestInterval));
+    connect(m_twist, &Adjustor::adjust, this, guarded([this] { followSpeedAdjustor(); }));
 }
 
 void HelpPage::configureSpeedAdjustor()
 {
     m_twist->setWantSpecial(true);
-    m_twist->setBigAdjustment(10);
-    m_twist->setSmallAdjustment(5);
-    m_twist->setMaximum(100);
-    m_twist->setMinimum(10);
-    m_twist->setPosition(10);
+    m_twist->setBigAdjustment(CoarseStep);
+    m_twist->setSmallAdjustment(FineStep);
+    m_twist->setMaximum(SlowestInterval);
+    m_twist->setMinimum(FastestInterval);
+    m_twist->setPosition(FastestInterval);
 }
 
 void HelpPage::followSpeedAdjustor()

@@ -1,14 +1,14 @@
 #include "MainPage.h"
 
-#include "controls/Gradlabl.h"
-#include "controls/ktMBevel.h"
+#include "controls/GradientLabel.h"
+#include "controls/MultiBevelFrame.h"
 #include "model/ScoreText.h"
 #include "model/WeekBook.h"
 #include "platform/ColorButton.h"
 #include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
 #include "platform/JpegImage.h"
-#include "platform/PJHotLabel.h"
+#include "platform/LinkLabel.h"
 #include "platform/PictureBox.h"
 #include "platform/Shape.h"
 #include "ui/PageParts.h"
@@ -38,17 +38,17 @@ MainPage::MainPage(WeekBook &book, QWidget *parent)
                            Colors::clYellow, 3);
     m_gcap->setAccessibleDescription(QStringLiteral("Week score"));
 
-    m_surround = new TktMultiBevel(this);
+    m_surround = new MultiBevelFrame(this);
     m_surround->setObjectName(QStringLiteral("surround"));
     m_surround->setGeometry(568, 96, 529, 385);
-    m_surround->setBevelInner(TktMultiBevel::bstLowered);
+    m_surround->setBevelInner(MultiBevelFrame::bstLowered);
     m_surround->setBevelWidth(6);
     m_surround->setBorderWidth(6);
     m_surround->setColor(Colors::clYellow);
     m_surround->setColorHighlight(4259839);
     m_surround->setColorShadow(49087);
 
-    m_link = new TPJHotLabel(this);
+    m_link = new LinkLabel(this);
     m_link->setObjectName(QStringLiteral("PJHotLabel1"));
     m_link->setGeometry(328, 488, 526, 45);
     m_link->setURL(QStringLiteral(VIVELTA_AUTHOR_URL));
@@ -89,18 +89,8 @@ void MainPage::connectControls()
     connect(&m_book, &WeekBook::weekScoreChanged, m_gcap, [this](qint32 score) { m_gcap->setCaption(scoreText(score)); });
     connect(&m_book, &WeekBook::canCalculateChanged, m_totalise, &QWidget::setEnabled);
     connect(&m_book, &WeekBook::canDeleteChanged, m_erase1, &QWidget::setEnabled);
-    connect(m_totalise, &TColorButton::clicked, this, guarded([this] { calculate(); }));
-    connect(m_erase1, &TColorButton::clicked, this, guarded([this] { erase(); }));
-}
-
-void MainPage::calculate()
-{
-    m_book.calculate();
-}
-
-void MainPage::erase()
-{
-    m_book.clearMarks();
+    connect(m_totalise, &ColorButton::clicked, this, guarded([this] { m_book.calculate(); }));
+    connect(m_erase1, &ColorButton::clicked, this, guarded([this] { m_book.clearMarks(); }));
 }
 
 void MainPage::centre(int outerWidth)

@@ -2,11 +2,11 @@
 
 #include <QWidget>
 
-class TColorButton;
-class TGradLabel;
-class TktMultiBevel;
-class TPJHotLabel;
-class TShape;
+class ColorButton;
+class GradientLabel;
+class MultiBevelFrame;
+class LinkLabel;
+class Shape;
 class PictureBox;
 class WeekBook;
 
@@ -20,14 +20,9 @@ class MainPage : public QWidget
 public:
     explicit MainPage(WeekBook &book, QWidget *parent = nullptr);
 
-    TGradLabel *Gcap() const { return m_gcap; }
-    TColorButton *totalise() const { return m_totalise; }
-    TColorButton *erase1() const { return m_erase1; }
-
-    // Calculate was pressed: the week is counted.
-    void calculate();
-    // Delete was pressed: the week's marks are cleared.
-    void erase();
+    GradientLabel *Gcap() const { return m_gcap; }
+    ColorButton *totalise() const { return m_totalise; }
+    ColorButton *erase1() const { return m_erase1; }
 
     // Centres the title, the week score, both buttons and the frame on the window's outer width.
     void centre(int outerWidth);
@@ -37,13 +32,13 @@ private:
     void connectControls();
 
     WeekBook &m_book;
-    TShape *m_sh1;
-    TGradLabel *m_title;
-    TGradLabel *m_gcap;
-    TktMultiBevel *m_surround;
-    TPJHotLabel *m_link;
+    Shape *m_sh1;
+    GradientLabel *m_title;
+    GradientLabel *m_gcap;
+    MultiBevelFrame *m_surround;
+    LinkLabel *m_link;
     PictureBox *m_image1;
     PictureBox *m_image2;
-    TColorButton *m_totalise;
-    TColorButton *m_erase1;
+    ColorButton *m_totalise;
+    ColorButton *m_erase1;
 };

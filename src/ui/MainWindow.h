@@ -6,44 +6,48 @@
 #include <QMargins>
 #include <QWidget>
 #include <array>
-#include <memory>
+#include <functional>
 
 class Announcer;
 class ConfigurePage;
-class DataFolder;
 class DayLabel;
 class HelpPage;
 class MainPage;
 class QLabel;
 class QScrollArea;
 class QTimer;
-class TALStatusBar;
-class TPageControl;
+class StatusBar;
+class PageControl;
 class WeekSheetPage;
 
-// The main window: six pages (Main, the three week sheets, Configure, Help) over a status bar with
-// the day, date, time and a status text, and the one-second clock. The week itself is the book;
-// the window shows it, reads it from the data files at start-up and writes it back at shutdown.
-// The handlers keep the names the program's conventions give them and forward to the pages.
-class TForm1 : public QWidget
+// The main window (`Form1`): six pages (Main, the three week sheets, Configure, Help) over a status
+// bar with the day, date, time and a status text, and the one-second clock. It shows the book and
+// passes the user's actions to it; where the week is stored is not its business.
+class MainWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    // The data files live in dataDir (the current directory when the program runs).
-    explicit TForm1(const QString &dataDir = QString(), QWidget *parent = nullptr);
-    // The data files live in a folder the program has already opened and taken for itself.
-    explicit TForm1(std::unique_ptr<DataFolder> folder, QWidget *parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(WeekBook &book, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     WeekBook &book() { return m_book; }
 
-    // The start-up and shutdown sequences; an error ends the sequence at the failing step.
-    void FormCreate();
-    void FormShow();
-    void FormDestroy();
-    bool shutdownDone() const { return m_shutdownDone; }
+    // The stored week, read into the book in two parts: the running total is placed in between,
+    // so a failure in the second part leaves it placed, as start-up leaves it.
+    struct StoredWeek
+    {
+        std::function<void()> readSheetsAndRunningTotal;
+        std::function<void()> readListsAndTotals;
+    };
 
+    // The start-up sequence; an error ends it at the failing step, with what came before done.
+    void FormCreate(const StoredWeek &stored = {});
+    // Just before the window first shows: every sheet gets its shown rows.
+    void FormShow();
+
+    // The clock's tick: the date and the time in the status bar.
+    void Timer1Timer();
     // Page changes made by the user.
     void TabberChange();
     // Lays out the Main page's controls on the window's outer width.
@@ -55,26 +59,6 @@ public:
     // The client geometry that placeOnScreen gives a client area of the given size, in a frame with
     // the given margins, on the given available area.
     static QRect placedGeometry(const QRect &available, const QSize &client, const QMargins &frame);
-
-    // Handlers of the controls' events; public so a test can raise them as the user would.
-    void HealthSelectCell(QObject *Sender, int ACol, int ARow, bool &CanSelect);
-    void HealthMouseUp();
-    void HealthClick();
-    void HbuttonClick();
-    void indulgeSelectCell(QObject *Sender, int ACol, int ARow, bool &CanSelect);
-    void indulgeMouseUp();
-    void indulgeClick();
-    void indbuttonClick();
-    void exergridSelectCell(QObject *Sender, int ACol, int ARow, bool &CanSelect);
-    void exergridMouseUp();
-    void exergridClick();
-    void exerbuttonClick();
-    void totaliseClick();
-    void erase1Click();
-    void keeperKeyDown(int Key, Qt::KeyboardModifiers Shift);
-    void Timer1Timer();
-    void SHOWDAYDblClick();
-    void twistAdjust(QObject *Sender, int Position);
 
     // The window's client size as laid out, and the frame width the window manager is taken to add
     // (its real width is not known before the window is shown).
@@ -98,21 +82,19 @@ private:
     void scrollPages();
     void applyStartupColours();
     void placeRunningTotal();
-    void saveAll();
-    std::array<WeekSheetPage *, 3> sheetPages() const { return {TabSheet2, TabSheet3, tabsheet6}; }
+    std::array<WeekSheetPage *, 3> sheetPages() const { return {m_healthPage, m_indulgencePage, m_exercisePage}; }
 
-    WeekBook m_book;
-    std::unique_ptr<DataFolder> m_folder;
+    WeekBook &m_book;
 
-    TPageControl *Tabber;
+    PageControl *Tabber;
     QScrollArea *m_pageScroller = nullptr;
-    MainPage *TabSheet1;
-    WeekSheetPage *TabSheet2;
-    WeekSheetPage *TabSheet3;
-    WeekSheetPage *tabsheet6;
-    ConfigurePage *TabSheet4;
-    HelpPage *TabSheet5;
-    TALStatusBar *stat;
+    MainPage *m_mainPage;
+    WeekSheetPage *m_healthPage;
+    WeekSheetPage *m_indulgencePage;
+    WeekSheetPage *m_exercisePage;
+    ConfigurePage *m_configurePage;
+    HelpPage *m_helpPage;
+    StatusBar *stat;
     DayLabel *SHOWDAY;
     QLabel *statcap;
     QTimer *Timer1;
@@ -120,10 +102,5 @@ private:
     Announcer *m_announcer;
 
     QDateTime startstamp;
-    std::array<QString, 7> daynames;
     bool m_shown = false;
-    bool m_shutdownDone = false;
 };
-
-// The one main window of the program, from its creation until the program ends.
-extern TForm1 *Form1;

@@ -1,15 +1,15 @@
-#include "MainformAccessible.h"
+#include "MainWindowAccessible.h"
 
-#include "Mainform.h"
+#include "MainWindow.h"
 #include "platform/AccessibleFactory.h"
 
 // The widget's own interface names a window by its caption.
-TForm1Accessible::TForm1Accessible(QWidget *form)
+MainWindowAccessible::MainWindowAccessible(QWidget *form)
     : QAccessibleWidget(form, QAccessible::Window)
 {
 }
 
-void TForm1Accessible::install()
+void MainWindowAccessible::install()
 {
-    installAccessibleFactory<accessibleFor<TForm1, TForm1Accessible>>();
+    installAccessibleFactory<accessibleFor<MainWindow, MainWindowAccessible>>();
 }

@@ -3,10 +3,10 @@
 #include <QAccessibleWidget>
 
 // The main window as a screen reader sees it: a window (a frame, to AT-SPI) named by its caption.
-class TForm1Accessible : public QAccessibleWidget
+class MainWindowAccessible : public QAccessibleWidget
 {
 public:
-    explicit TForm1Accessible(QWidget *form);
+    explicit MainWindowAccessible(QWidget *form);
 
     // Installs the factory that gives the main window this interface; safe to call more than once.
     static void install();

@@ -1,6 +1,6 @@
 #include "PageParts.h"
 
-#include "controls/Gradlabl.h"
+#include "controls/GradientLabel.h"
 #include "platform/ColorButton.h"
 #include "platform/Memo.h"
 #include "platform/Shape.h"
@@ -33,26 +33,26 @@ void setUpLabel(QLabel *label, const char *name, const QFont &font, TColor color
     label->move(pos);
 }
 
-TShape *shape(QWidget *parent, const char *name, QRect geometry, TColor fill)
+Shape *shape(QWidget *parent, const char *name, QRect geometry, TColor fill)
 {
-    auto *shape = new TShape(parent);
+    auto *shape = new Shape(parent);
     shape->setObjectName(QLatin1String(name));
     shape->setGeometry(geometry);
     shape->setBrushColor(fill);
     return shape;
 }
 
-TShape *pageShape(QWidget *page, const char *name, TColor fill)
+Shape *pageShape(QWidget *page, const char *name, TColor fill)
 {
-    TShape *filler = shape(page, name, page->rect(), fill);
+    Shape *filler = shape(page, name, page->rect(), fill);
     filler->setFillsParent(true);
     return filler;
 }
 
-TGradLabel *outlinedLabel(QWidget *parent, const char *name, QRect geometry, const QString &caption,
+GradientLabel *outlinedLabel(QWidget *parent, const char *name, QRect geometry, const QString &caption,
                           const QFont &font, TColor fontColor, int shadowDeep)
 {
-    auto *label = new TGradLabel(parent);
+    auto *label = new GradientLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
     label->setFont(font);
@@ -63,16 +63,16 @@ TGradLabel *outlinedLabel(QWidget *parent, const char *name, QRect geometry, con
     label->setShadowColor(Colors::clBlack);
     label->setStarTColor(Colors::clYellow);
     label->setEndColor(Colors::clYellow);
-    label->setTxType(TGradLabel::TyOutline);
+    label->setTxType(GradientLabel::TyOutline);
     label->setShadowDeep(shadowDeep);
     label->setCaption(caption);
     return label;
 }
 
-TColorButton *button(QWidget *parent, const char *name, QRect geometry, const QString &caption, TColor face,
+ColorButton *button(QWidget *parent, const char *name, QRect geometry, const QString &caption, TColor face,
                      const QString &hint)
 {
-    auto *button = new TColorButton(parent);
+    auto *button = new ColorButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
     button->setText(caption);
@@ -82,9 +82,9 @@ TColorButton *button(QWidget *parent, const char *name, QRect geometry, const QS
     return button;
 }
 
-TMemo *memo(QWidget *parent, const char *name, QRect geometry)
+Memo *memo(QWidget *parent, const char *name, QRect geometry)
 {
-    auto *memo = new TMemo(parent);
+    auto *memo = new Memo(parent);
     memo->setObjectName(QLatin1String(name));
     memo->setGeometry(geometry);
     return memo;

@@ -8,10 +8,10 @@
 
 class QLabel;
 class QWidget;
-class TColorButton;
-class TGradLabel;
-class TMemo;
-class TShape;
+class ColorButton;
+class GradientLabel;
+class Memo;
+class Shape;
 
 // The controls that several pages build alike, each named as the window knows it.
 namespace PageParts {
@@ -19,15 +19,15 @@ namespace PageParts {
 QLabel *label(QWidget *parent, const char *name, const QFont &font, TColor color, QPoint pos);
 // Gives a label made elsewhere the same settings.
 void setUpLabel(QLabel *label, const char *name, const QFont &font, TColor color, QPoint pos);
-TShape *shape(QWidget *parent, const char *name, QRect geometry, TColor fill);
+Shape *shape(QWidget *parent, const char *name, QRect geometry, TColor fill);
 // A rectangle that fills its page and follows the page's size.
-TShape *pageShape(QWidget *page, const char *name, TColor fill);
+Shape *pageShape(QWidget *page, const char *name, TColor fill);
 // A caption drawn outlined in black with a black shadow, as the big numbers and titles are.
-TGradLabel *outlinedLabel(QWidget *parent, const char *name, QRect geometry, const QString &caption,
+GradientLabel *outlinedLabel(QWidget *parent, const char *name, QRect geometry, const QString &caption,
                           const QFont &font, TColor fontColor, int shadowDeep);
-TColorButton *button(QWidget *parent, const char *name, QRect geometry, const QString &caption, TColor face,
+ColorButton *button(QWidget *parent, const char *name, QRect geometry, const QString &caption, TColor face,
                      const QString &hint);
-TMemo *memo(QWidget *parent, const char *name, QRect geometry);
+Memo *memo(QWidget *parent, const char *name, QRect geometry);
 void setTextColor(QWidget *widget, TColor color);
 
 } // namespace PageParts

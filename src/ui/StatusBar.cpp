@@ -1,6 +1,6 @@
-#include "ALStatusBar.h"
+#include "StatusBar.h"
 
-#include "ALStatusBarAccessible.h"
+#include "StatusBarAccessible.h"
 
 #include <QPainter>
 #include <QSizeGrip>
@@ -10,15 +10,15 @@ constexpr int PanelGap = 2;
 constexpr int TextMargin = 2;
 } // namespace
 
-TALStatusBar::TALStatusBar(QWidget *parent)
+StatusBar::StatusBar(QWidget *parent)
     : QWidget(parent)
     , m_grip(new QSizeGrip(this))
 {
-    TALStatusBarAccessible::install();
+    StatusBarAccessible::install();
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TALStatusBar::setColor(TColor color)
+void StatusBar::setColor(TColor color)
 {
     if (color == m_color)
         return;
@@ -26,7 +26,7 @@ void TALStatusBar::setColor(TColor color)
     update();
 }
 
-void TALStatusBar::setBorderWidth(int width)
+void StatusBar::setBorderWidth(int width)
 {
     if (width == m_borderWidth)
         return;
@@ -34,7 +34,7 @@ void TALStatusBar::setBorderWidth(int width)
     update();
 }
 
-void TALStatusBar::setPanelWidths(const QList<int> &widths)
+void StatusBar::setPanelWidths(const QList<int> &widths)
 {
     m_widths = widths;
     while (m_texts.size() < m_widths.size())
@@ -42,16 +42,16 @@ void TALStatusBar::setPanelWidths(const QList<int> &widths)
     update();
 }
 
-void TALStatusBar::setPanelText(int index, const QString &text)
+void StatusBar::setPanelText(int index, const QString &text)
 {
     if (index < 0 || index >= m_texts.size() || m_texts.at(index) == text)
         return;
     m_texts[index] = text;
     update(panelRect(index));
-    TALStatusBarAccessible::notifyPanelChanged(this, index);
+    StatusBarAccessible::notifyPanelChanged(this, index);
 }
 
-QRect TALStatusBar::panelRect(int index) const
+QRect StatusBar::panelRect(int index) const
 {
     int left = 0;
     for (int i = 0; i < index; ++i)
@@ -61,7 +61,7 @@ QRect TALStatusBar::panelRect(int index) const
     return QRect(QPoint(left, m_borderWidth), QPoint(right - 1, height() - 1));
 }
 
-void TALStatusBar::paintEvent(QPaintEvent *)
+void StatusBar::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QColor face = Colors::toQColor(m_color);
@@ -82,7 +82,7 @@ void TALStatusBar::paintEvent(QPaintEvent *)
     }
 }
 
-void TALStatusBar::resizeEvent(QResizeEvent *)
+void StatusBar::resizeEvent(QResizeEvent *)
 {
     const QSize grip = m_grip->sizeHint();
     m_grip->setGeometry(width() - grip.width(), height() - grip.height(), grip.width(), grip.height());

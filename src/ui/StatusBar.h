@@ -10,14 +10,14 @@ class QSizeGrip;
 // The window's status bar: panels of fixed widths along the bottom (the last one always reaches the
 // right end) with a size grip, able to hold other controls over its panels. Labels placed on it
 // take the bar's colour with it.
-class TALStatusBar : public QWidget
+class StatusBar : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(TColor Color READ color WRITE setColor)
     Q_PROPERTY(int BorderWidth READ borderWidth WRITE setBorderWidth)
 
 public:
-    explicit TALStatusBar(QWidget *parent = nullptr);
+    explicit StatusBar(QWidget *parent = nullptr);
 
     TColor color() const { return m_color; }
     void setColor(TColor color);

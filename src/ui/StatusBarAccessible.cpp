@@ -1,6 +1,6 @@
-#include "ALStatusBarAccessible.h"
+#include "StatusBarAccessible.h"
 
-#include "ALStatusBar.h"
+#include "StatusBar.h"
 #include "platform/AccessibleFactory.h"
 #include "platform/PartAccessible.h"
 
@@ -8,10 +8,10 @@
 
 namespace {
 
-class PanelAccessible : public PartAccessible<TALStatusBar>
+class PanelAccessible : public PartAccessible<StatusBar>
 {
 public:
-    PanelAccessible(TALStatusBar *bar, int index)
+    PanelAccessible(StatusBar *bar, int index)
         : PartAccessible(bar)
         , m_index(index)
     {
@@ -44,39 +44,39 @@ private:
 
 } // namespace
 
-TALStatusBarAccessible::TALStatusBarAccessible(QWidget *bar)
+StatusBarAccessible::StatusBarAccessible(QWidget *bar)
     : QAccessibleWidget(bar, QAccessible::StatusBar)
 {
 }
 
-TALStatusBarAccessible::~TALStatusBarAccessible()
+StatusBarAccessible::~StatusBarAccessible()
 {
     for (QAccessible::Id id : std::as_const(m_panels))
         QAccessible::deleteAccessibleInterface(id);
 }
 
-void TALStatusBarAccessible::install()
+void StatusBarAccessible::install()
 {
-    installAccessibleFactory<accessibleFor<TALStatusBar, TALStatusBarAccessible>>();
+    installAccessibleFactory<accessibleFor<StatusBar, StatusBarAccessible>>();
 }
 
-void TALStatusBarAccessible::notifyPanelChanged(TALStatusBar *bar, int index)
+void StatusBarAccessible::notifyPanelChanged(StatusBar *bar, int index)
 {
     if (!QAccessible::isActive())
         return;
-    auto *iface = dynamic_cast<TALStatusBarAccessible *>(QAccessible::queryAccessibleInterface(bar));
+    auto *iface = dynamic_cast<StatusBarAccessible *>(QAccessible::queryAccessibleInterface(bar));
     if (!iface || index < 0 || index >= bar->panelCount())
         return;
     QAccessibleEvent changed(iface->panel(index), QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
 }
 
-TALStatusBar *TALStatusBarAccessible::bar() const
+StatusBar *StatusBarAccessible::bar() const
 {
-    return static_cast<TALStatusBar *>(widget());
+    return static_cast<StatusBar *>(widget());
 }
 
-QAccessibleInterface *TALStatusBarAccessible::panel(int index) const
+QAccessibleInterface *StatusBarAccessible::panel(int index) const
 {
     while (m_panels.size() <= index)
         m_panels << QAccessible::registerAccessibleInterface(new PanelAccessible(bar(), int(m_panels.size())));
@@ -84,7 +84,7 @@ QAccessibleInterface *TALStatusBarAccessible::panel(int index) const
 }
 
 // The labels and the panels in the order they stand along the bar.
-QList<QAccessibleInterface *> TALStatusBarAccessible::children() const
+QList<QAccessibleInterface *> StatusBarAccessible::children() const
 {
     struct Placed
     {
@@ -106,17 +106,17 @@ QList<QAccessibleInterface *> TALStatusBarAccessible::children() const
     return ordered;
 }
 
-int TALStatusBarAccessible::childCount() const
+int StatusBarAccessible::childCount() const
 {
     return int(children().size());
 }
 
-QAccessibleInterface *TALStatusBarAccessible::child(int index) const
+QAccessibleInterface *StatusBarAccessible::child(int index) const
 {
     return children().value(index);
 }
 
-int TALStatusBarAccessible::indexOfChild(const QAccessibleInterface *child) const
+int StatusBarAccessible::indexOfChild(const QAccessibleInterface *child) const
 {
     return int(children().indexOf(const_cast<QAccessibleInterface *>(child)));
 }

@@ -2,7 +2,7 @@
 
 #include "model/SheetData.h"
 #include "platform/ColorButton.h"
-#include "platform/EmiStringGrid.h"
+#include "platform/StringGrid.h"
 #include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
 #include "platform/Memo.h"
@@ -70,7 +70,7 @@ WeekSheetPage::WeekSheetPage(WeekBook &book, WeekBook::Sheet sheet, QWidget *par
     m_blackBox = shape(this, names.blackBox, QRect(880, 8, 257, 465), Colors::clBlack);
     m_location = label(this, names.location, Fonts::arialBlack(19), Colors::clWindowText, QPoint(876, 483));
 
-    m_grid = new TEmiStringGrid(this);
+    m_grid = new StringGrid(this);
     m_grid->setObjectName(QLatin1String(names.grid));
     m_grid->setAccessibleName(QLatin1String(names.gridName));
     m_grid->setSheet(&book.sheet(sheet));
@@ -100,12 +100,14 @@ void WeekSheetPage::connectControls()
         if (which == m_sheet)
             describeArming();
     });
-    connect(m_button, &TColorButton::clicked, this, guarded([this] { arm(); }));
-    connect(m_grid, &TEmiStringGrid::selectCell, this, [this](int col, int row, bool &canSelect) {
-        ErrorHandler::guard([&] { selectCell(col, row, canSelect); });
+    // The button arms the sheet; an armed sheet marks the cell it moves onto, whatever the move
+    // (which is never refused), and any mouse release over the sheet disarms it.
+    connect(m_button, &ColorButton::clicked, this, guarded([this] { m_book.arm(m_sheet); }));
+    connect(m_grid, &StringGrid::selectCell, this, [this](int col, int row, bool &) {
+        ErrorHandler::guard([&] { m_book.selectCell(m_sheet, col, row); });
     });
-    connect(m_grid, &TEmiStringGrid::clicked, this, guarded([this] { click(); }));
-    connect(m_grid, &TEmiStringGrid::mouseUp, this, guarded([this] { mouseUp(); }));
+    connect(m_grid, &StringGrid::clicked, this, guarded([this] { click(); }));
+    connect(m_grid, &StringGrid::mouseUp, this, guarded([this] { m_book.disarm(m_sheet); }));
 }
 
 void WeekSheetPage::showEvent(QShowEvent *event)
@@ -140,27 +142,12 @@ void WeekSheetPage::describeArming()
                                            : QStringLiteral("Not armed: press to mark the next cell pressed"));
 }
 
-void WeekSheetPage::arm()
-{
-    m_book.arm(m_sheet);
-}
-
-void WeekSheetPage::selectCell(int col, int row, bool &)
-{
-    m_book.selectCell(m_sheet, col, row);
-}
-
-void WeekSheetPage::mouseUp()
-{
-    m_book.disarm(m_sheet);
-}
-
 void WeekSheetPage::click()
 {
-    m_location->setText(locationText(m_grid->col(), m_grid->row()));
+    m_location->setText(SheetData::locationText(m_grid->col(), m_grid->row()));
     // The label is sized to its text, so the longest location shows whole.
     m_location->adjustSize();
-    ParkGrid(m_grid);
+    m_grid->sheet().park();
 }
 
 void WeekSheetPage::applyStartupColours()
@@ -181,14 +168,4 @@ void WeekSheetPage::widenTitleColumn()
 void WeekSheetPage::fitArmingButton()
 {
     m_button->resize(m_grid->width(), m_button->height());
-}
-
-void ParkGrid(TEmiStringGrid *grid)
-{
-    grid->sheet().park();
-}
-
-QString locationText(int col, int row)
-{
-    return SheetData::locationText(col, row);
 }

@@ -3,16 +3,16 @@
 #include "common/DataFolderBuilder.h"
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
-#include "controls/Gradlabl.h"
-#include "controls/ktMBevel.h"
+#include "controls/GradientLabel.h"
+#include "controls/MultiBevelFrame.h"
 #include "model/Clock.h"
 #include "platform/ColorButton.h"
-#include "platform/EmiStringGrid.h"
+#include "platform/StringGrid.h"
 #include "platform/Memo.h"
 #include "platform/ListBox.h"
 #include "platform/PageControl.h"
-#include "ui/ALStatusBar.h"
-#include "ui/Mainform.h"
+#include "ui/StatusBar.h"
+#include "common/StartedWindow.h"
 #include "common/Named.h"
 
 #include <QDir>
@@ -30,28 +30,28 @@ QByteArray sheetFile(const QList<QPoint> &marks = {})
     return DataFolderBuilder::sheetFile(marks);
 }
 
-int totalsCount(TForm1 &form)
+int totalsCount(MainWindow &form)
 {
-    return named<TListBox>(&form, "keeper")->model()->rowCount();
+    return named<ListBox>(&form, "keeper")->model()->rowCount();
 }
 
-QString totalAt(TForm1 &form, int row)
+QString totalAt(MainWindow &form, int row)
 {
-    return named<TListBox>(&form, "keeper")->model()->index(row, 0).data().toString();
+    return named<ListBox>(&form, "keeper")->model()->index(row, 0).data().toString();
 }
 
-void selectTotal(TForm1 &form, int row)
+void selectTotal(MainWindow &form, int row)
 {
-    TListBox *keeper = named<TListBox>(&form, "keeper");
+    ListBox *keeper = named<ListBox>(&form, "keeper");
     keeper->setCurrentIndex(keeper->model()->index(row, 0));
 }
 
 // What an item list's editor shows once the user looks at the Configure page.
-QString shownItemList(TForm1 &form, const char *editor)
+QString shownItemList(MainWindow &form, const char *editor)
 {
-    named<TPageControl>(&form, "Tabber")->setActivePage(named<QWidget>(&form, "TabSheet4"));
+    named<PageControl>(&form, "Tabber")->setActivePage(named<QWidget>(&form, "TabSheet4"));
     form.show();
-    return named<TMemo>(&form, editor)->text();
+    return named<Memo>(&form, editor)->text();
 }
 
 QDateTime on(int year, int month, int day)
@@ -97,7 +97,7 @@ private:
     void writeFile(const QString &name, const QByteArray &bytes);
     QByteArray readFile(const QString &name) const;
     void writeFullFolder();
-    std::unique_ptr<TForm1> start();
+    std::unique_ptr<StartedWindow> start();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QStringList m_errors;
@@ -149,9 +149,9 @@ void TestLifecycle::writeFullFolder()
         .write(m_dir->path());
 }
 
-std::unique_ptr<TForm1> TestLifecycle::start()
+std::unique_ptr<StartedWindow> TestLifecycle::start()
 {
-    auto form = std::make_unique<TForm1>(m_dir->path());
+    auto form = std::make_unique<StartedWindow>(m_dir->path());
     ErrorHandler::guard([&] { form->FormCreate(); });
     form->FormShow();
     return form;
@@ -162,30 +162,30 @@ void TestLifecycle::fullFolderRunsToTheEnd()
     writeFullFolder();
     auto form = start();
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('|')));
-    QCOMPARE(named<TPageControl>(form.get(), "Tabber")->activePage(), named<QWidget>(form.get(), "TabSheet1"));
+    QCOMPARE(named<PageControl>(form.get(), "Tabber")->activePage(), named<QWidget>(form.get(), "TabSheet1"));
     QCOMPARE(form->windowTitle(), QStringLiteral("Vivelta <Main Screen>"));
     QCOMPARE(VivApplication::instance()->title(), QStringLiteral("Vivelta"));
     QCOMPARE(VivApplication::instance()->hintPause(), 10);
-    QCOMPARE(named<TGradLabel>(form.get(), "Gcap")->caption(), QStringLiteral("000000"));
-    QCOMPARE(named<TGradLabel>(form.get(), "runcap")->caption(), QStringLiteral("000480"));
-    QCOMPARE(named<TEmiStringGrid>(form.get(), "Health")->cell(0, 0), QStringLiteral("apples"));
-    QCOMPARE(named<TEmiStringGrid>(form.get(), "Health")->cell(0, 1), QStringLiteral("Beans"));
-    QCOMPARE(named<TEmiStringGrid>(form.get(), "Health")->cell(0, 2), QStringLiteral("Salmon"));
-    QCOMPARE(named<TEmiStringGrid>(form.get(), "Health")->cell(2, 1), QStringLiteral("Y"));
+    QCOMPARE(named<GradientLabel>(form.get(), "Gcap")->caption(), QStringLiteral("000000"));
+    QCOMPARE(named<GradientLabel>(form.get(), "runcap")->caption(), QStringLiteral("000480"));
+    QCOMPARE(named<StringGrid>(form.get(), "Health")->cell(0, 0), QStringLiteral("apples"));
+    QCOMPARE(named<StringGrid>(form.get(), "Health")->cell(0, 1), QStringLiteral("Beans"));
+    QCOMPARE(named<StringGrid>(form.get(), "Health")->cell(0, 2), QStringLiteral("Salmon"));
+    QCOMPARE(named<StringGrid>(form.get(), "Health")->cell(2, 1), QStringLiteral("Y"));
     QCOMPARE(shownItemList(*form, "Memhealth"), QStringLiteral("apples\r\nBeans\r\nSalmon\r\n"));
     QCOMPARE(totalsCount(*form), 2);
     QCOMPARE(named<QLabel>(form.get(), "SHOWDAY")->text(), QStringLiteral("Monday"));
     QCOMPARE(named<QLabel>(form.get(), "statcap")->text(), QStringLiteral("Calculate/Delete Buttons are Available at end of Week"));
-    QCOMPARE(named<TEmiStringGrid>(form.get(), "Health")->colWidth(0), 300);
-    QCOMPARE(named<TColorButton>(form.get(), "Hbutton")->width(), named<TEmiStringGrid>(form.get(), "Health")->width());
-    QCOMPARE(named<TGradLabel>(form.get(), "title")->x(), 412);
-    QCOMPARE(named<TGradLabel>(form.get(), "Gcap")->x(), 476);
-    QCOMPARE(named<TColorButton>(form.get(), "totalise")->x(), 448);
-    QCOMPARE(named<TColorButton>(form.get(), "erase1")->x(), 448);
-    QCOMPARE(named<TktMultiBevel>(form.get(), "surround")->x(), 328);
-    QCOMPARE(named<TEmiStringGrid>(form.get(), "Health")->rowCount(), 101);
+    QCOMPARE(named<StringGrid>(form.get(), "Health")->colWidth(0), 300);
+    QCOMPARE(named<ColorButton>(form.get(), "Hbutton")->width(), named<StringGrid>(form.get(), "Health")->width());
+    QCOMPARE(named<GradientLabel>(form.get(), "title")->x(), 412);
+    QCOMPARE(named<GradientLabel>(form.get(), "Gcap")->x(), 476);
+    QCOMPARE(named<ColorButton>(form.get(), "totalise")->x(), 448);
+    QCOMPARE(named<ColorButton>(form.get(), "erase1")->x(), 448);
+    QCOMPARE(named<MultiBevelFrame>(form.get(), "surround")->x(), 328);
+    QCOMPARE(named<StringGrid>(form.get(), "Health")->rowCount(), 101);
     // A sheet file of 101 rows leaves the sheet parked when the window is shown.
-    QVERIFY(named<TEmiStringGrid>(form.get(), "Health")->col() >= 8 && named<TEmiStringGrid>(form.get(), "Health")->row() >= 101);
+    QVERIFY(named<StringGrid>(form.get(), "Health")->col() >= 8 && named<StringGrid>(form.get(), "Health")->row() >= 101);
 }
 
 void TestLifecycle::freshFolderStopsAtTheFirstFileAndCreatesAllEight()
@@ -195,9 +195,9 @@ void TestLifecycle::freshFolderStopsAtTheFirstFileAndCreatesAllEight()
     QCOMPARE(m_titles, QStringList{"vivelta"});
     QCOMPARE(VivApplication::instance()->hintPause(), 500);
     QCOMPARE(form->windowTitle(), QStringLiteral("Vivelta"));
-    QCOMPARE(named<TPageControl>(form.get(), "Tabber")->activePage(), named<QWidget>(form.get(), "TabSheet4"));
+    QCOMPARE(named<PageControl>(form.get(), "Tabber")->activePage(), named<QWidget>(form.get(), "TabSheet4"));
     QCOMPARE(named<QLabel>(form.get(), "SHOWDAY")->text(), QStringLiteral("Monday"));
-    QCOMPARE(named<TEmiStringGrid>(form.get(), "Health")->cell(0, 1), QStringLiteral("Runner Beans"));
+    QCOMPARE(named<StringGrid>(form.get(), "Health")->cell(0, 1), QStringLiteral("Runner Beans"));
     form->FormDestroy();
     QCOMPARE(m_errors.size(), 1);
 
@@ -216,7 +216,7 @@ void TestLifecycle::freshFolderStopsAtTheFirstFileAndCreatesAllEight()
     auto second = start();
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('|')));
     QCOMPARE(second->windowTitle(), QStringLiteral("Vivelta <Main Screen>"));
-    QCOMPARE(named<TEmiStringGrid>(second.get(), "Health")->cell(0, 1), QString());
+    QCOMPARE(named<StringGrid>(second.get(), "Health")->cell(0, 1), QString());
 }
 
 void TestLifecycle::emptyRunningTotalStopsStartupAndIsKept()
@@ -225,11 +225,11 @@ void TestLifecycle::emptyRunningTotalStopsStartupAndIsKept()
     writeFile("tot.cfg", "");
     auto form = start();
     QCOMPARE(m_errors, QStringList{"'' is not a valid integer value."});
-    QCOMPARE(named<TEmiStringGrid>(form.get(), "Health")->cell(2, 1), QStringLiteral("Y"));
+    QCOMPARE(named<StringGrid>(form.get(), "Health")->cell(2, 1), QStringLiteral("Y"));
     QCOMPARE(shownItemList(*form, "Memexercise"), QStringLiteral("Swim\r\nRun\r\n"));
     QCOMPARE(shownItemList(*form, "Memhealth"), QString());
     QCOMPARE(totalsCount(*form), 0);
-    QCOMPARE(named<TGradLabel>(form.get(), "runcap")->caption(), QStringLiteral("000000"));
+    QCOMPARE(named<GradientLabel>(form.get(), "runcap")->caption(), QStringLiteral("000000"));
     form->FormDestroy();
     QCOMPARE(readFile("tot.cfg"), QByteArray("0"));
     QCOMPARE(keptVersions(m_dir->path(), "tot.cfg"), (QList<QPair<QByteArray, QString>>{{"", "rejected"}}));
@@ -278,7 +278,7 @@ void TestLifecycle::runningTotalThatCannotBeReplacedLeavesTheSheets()
     // A non-empty folder where the file stood cannot be replaced, even by root.
     QVERIFY(QFile::remove(m_dir->filePath("tot.cfg")));
     QVERIFY(QDir(m_dir->path()).mkpath("tot.cfg/inside"));
-    named<TEmiStringGrid>(form.get(), "Health")->setCell(5, 5, QStringLiteral("Y"));
+    named<StringGrid>(form.get(), "Health")->setCell(5, 5, QStringLiteral("Y"));
     ErrorHandler::guard([&] { form->FormDestroy(); });
     QCOMPARE(m_errors, QStringList{"Cannot create file tot.cfg."});
     QCOMPARE(readFile("Hfood.txt"), health);
@@ -310,8 +310,8 @@ void TestLifecycle::runningTotalPlacesItsLabel()
     writeFile("tot.cfg", stored);
     auto form = start();
     QVERIFY(m_errors.isEmpty());
-    QCOMPARE(named<TGradLabel>(form.get(), "runcap")->x(), left);
-    QCOMPARE(named<TGradLabel>(form.get(), "runcap")->caption(), shown);
+    QCOMPARE(named<GradientLabel>(form.get(), "runcap")->x(), left);
+    QCOMPARE(named<GradientLabel>(form.get(), "runcap")->caption(), shown);
 }
 
 void TestLifecycle::sundayEnablesCalculate_data()
@@ -332,8 +332,8 @@ void TestLifecycle::sundayEnablesCalculate()
     Clock::setNowForTesting([now] { return now; });
     auto form = start(); // a fresh folder: the day is set before the first file is read
     QCOMPARE(named<QLabel>(form.get(), "SHOWDAY")->text(), day);
-    QCOMPARE(named<TColorButton>(form.get(), "totalise")->isEnabled(), calculate);
-    QVERIFY(!named<TColorButton>(form.get(), "erase1")->isEnabled());
+    QCOMPARE(named<ColorButton>(form.get(), "totalise")->isEnabled(), calculate);
+    QVERIFY(!named<ColorButton>(form.get(), "erase1")->isEnabled());
 }
 
 void TestLifecycle::weekScore_data()
@@ -361,52 +361,52 @@ void TestLifecycle::weekScore()
     writeFile("Hfood.txt", sheetFile());
     auto form = start();
     for (int i = 0; i < healthMarks; ++i)
-        named<TEmiStringGrid>(form.get(), "Health")->setCell(1 + i, 1, QStringLiteral("Y"));
+        named<StringGrid>(form.get(), "Health")->setCell(1 + i, 1, QStringLiteral("Y"));
     for (int i = 0; i < indulgenceMarks; ++i)
-        named<TEmiStringGrid>(form.get(), "indulge")->setCell(1 + i, 2, QStringLiteral("Y"));
+        named<StringGrid>(form.get(), "indulge")->setCell(1 + i, 2, QStringLiteral("Y"));
     for (int i = 0; i < exerciseMarks; ++i)
-        named<TEmiStringGrid>(form.get(), "exergrid")->setCell(1 + i, 3, QStringLiteral("Y"));
-    named<TEmiStringGrid>(form.get(), "exergrid")->setCell(7, 3, QStringLiteral("y"));
-    named<TEmiStringGrid>(form.get(), "exergrid")->setCell(6, 3, QStringLiteral(" Y"));
-    form->SHOWDAYDblClick();
-    form->totaliseClick();
-    QCOMPARE(named<TGradLabel>(form.get(), "Gcap")->caption(), shown);
+        named<StringGrid>(form.get(), "exergrid")->setCell(1 + i, 3, QStringLiteral("Y"));
+    named<StringGrid>(form.get(), "exergrid")->setCell(7, 3, QStringLiteral("y"));
+    named<StringGrid>(form.get(), "exergrid")->setCell(6, 3, QStringLiteral(" Y"));
+    form->book().offerEndOfWeek();
+    named<ColorButton>(form.get(), "totalise")->click();
+    QCOMPARE(named<GradientLabel>(form.get(), "Gcap")->caption(), shown);
     QCOMPARE(totalsCount(*form), kept ? 3 : 2);
     if (kept)
         QCOMPARE(totalAt(*form, 2), shown);
-    QCOMPARE(named<TGradLabel>(form.get(), "runcap")->caption(), kept ? QStringLiteral("%1").arg(480 + shown.toInt(), 6, 10, QLatin1Char('0'))
+    QCOMPARE(named<GradientLabel>(form.get(), "runcap")->caption(), kept ? QStringLiteral("%1").arg(480 + shown.toInt(), 6, 10, QLatin1Char('0'))
                                            : QStringLiteral("000480"));
-    QVERIFY(named<TColorButton>(form.get(), "erase1")->isEnabled());
-    QVERIFY(!named<TColorButton>(form.get(), "totalise")->isEnabled());
+    QVERIFY(named<ColorButton>(form.get(), "erase1")->isEnabled());
+    QVERIFY(!named<ColorButton>(form.get(), "totalise")->isEnabled());
 }
 
 void TestLifecycle::calculateTwiceAppendsTwice()
 {
     writeFullFolder();
     auto form = start(); // Hfood.txt holds one mark: 30 points
-    form->SHOWDAYDblClick();
-    form->totaliseClick();
-    form->SHOWDAYDblClick();
-    form->totaliseClick();
+    form->book().offerEndOfWeek();
+    named<ColorButton>(form.get(), "totalise")->click();
+    form->book().offerEndOfWeek();
+    named<ColorButton>(form.get(), "totalise")->click();
     QCOMPARE(totalsCount(*form), 4);
-    QCOMPARE(named<TGradLabel>(form.get(), "runcap")->caption(), QStringLiteral("000540"));
+    QCOMPARE(named<GradientLabel>(form.get(), "runcap")->caption(), QStringLiteral("000540"));
 }
 
 void TestLifecycle::deleteClearsMarksOnly()
 {
     writeFullFolder();
     auto form = start();
-    named<TEmiStringGrid>(form.get(), "indulge")->setCell(3, 3, QStringLiteral("y"));
-    named<TEmiStringGrid>(form.get(), "exergrid")->setCell(0, 4, QStringLiteral("Y")); // an item named Y
-    form->SHOWDAYDblClick();
-    form->totaliseClick();
-    form->erase1Click();
-    QCOMPARE(named<TEmiStringGrid>(form.get(), "Health")->cell(2, 1), QString());
-    QCOMPARE(named<TEmiStringGrid>(form.get(), "exergrid")->cell(0, 4), QString());
-    QCOMPARE(named<TEmiStringGrid>(form.get(), "indulge")->cell(3, 3), QStringLiteral("y"));
-    QCOMPARE(named<TGradLabel>(form.get(), "Gcap")->caption(), QStringLiteral("000000"));
-    QVERIFY(!named<TColorButton>(form.get(), "erase1")->isEnabled());
-    QVERIFY(!named<TColorButton>(form.get(), "totalise")->isEnabled());
+    named<StringGrid>(form.get(), "indulge")->setCell(3, 3, QStringLiteral("y"));
+    named<StringGrid>(form.get(), "exergrid")->setCell(0, 4, QStringLiteral("Y")); // an item named Y
+    form->book().offerEndOfWeek();
+    named<ColorButton>(form.get(), "totalise")->click();
+    named<ColorButton>(form.get(), "erase1")->click();
+    QCOMPARE(named<StringGrid>(form.get(), "Health")->cell(2, 1), QString());
+    QCOMPARE(named<StringGrid>(form.get(), "exergrid")->cell(0, 4), QString());
+    QCOMPARE(named<StringGrid>(form.get(), "indulge")->cell(3, 3), QStringLiteral("y"));
+    QCOMPARE(named<GradientLabel>(form.get(), "Gcap")->caption(), QStringLiteral("000000"));
+    QVERIFY(!named<ColorButton>(form.get(), "erase1")->isEnabled());
+    QVERIFY(!named<ColorButton>(form.get(), "totalise")->isEnabled());
     QCOMPARE(totalsCount(*form), 3);
 }
 
@@ -415,17 +415,17 @@ void TestLifecycle::deleteKeyTakesAnEntryOffTheRunningTotal()
     writeFullFolder();
     auto form = start();
     selectTotal(*form, 0);
-    form->keeperKeyDown(Qt::Key_Delete, Qt::NoModifier);
-    QCOMPARE(named<TGradLabel>(form.get(), "runcap")->caption(), QStringLiteral("000030"));
+    QTest::keyClick(named<ListBox>(form.get(), "keeper"), Qt::Key_Delete);
+    QCOMPARE(named<GradientLabel>(form.get(), "runcap")->caption(), QStringLiteral("000030"));
     QCOMPARE(totalsCount(*form), 1);
     QCOMPARE(totalAt(*form, 0), QStringLiteral("000030"));
-    QVERIFY(named<TListBox>(form.get(), "keeper")->selectionModel()->selectedIndexes().isEmpty());
+    QVERIFY(named<ListBox>(form.get(), "keeper")->selectionModel()->selectedIndexes().isEmpty());
     // Nothing selected any more: a second Delete does nothing, nor does another key.
-    form->keeperKeyDown(Qt::Key_Delete, Qt::NoModifier);
+    QTest::keyClick(named<ListBox>(form.get(), "keeper"), Qt::Key_Delete);
     selectTotal(*form, 0);
-    form->keeperKeyDown(Qt::Key_Backspace, Qt::NoModifier);
+    QTest::keyClick(named<ListBox>(form.get(), "keeper"), Qt::Key_Backspace);
     QCOMPARE(totalsCount(*form), 1);
-    QCOMPARE(named<TGradLabel>(form.get(), "runcap")->caption(), QStringLiteral("000030"));
+    QCOMPARE(named<GradientLabel>(form.get(), "runcap")->caption(), QStringLiteral("000030"));
 }
 
 void TestLifecycle::deleteKeyOnANonNumberEntryReportsAndKeepsIt()
@@ -434,42 +434,42 @@ void TestLifecycle::deleteKeyOnANonNumberEntryReportsAndKeepsIt()
     writeFile("cfig.vtz", "000450\r\nlots\r\n");
     auto form = start();
     selectTotal(*form, 1);
-    ErrorHandler::guard([&] { form->keeperKeyDown(Qt::Key_Delete, Qt::NoModifier); });
+    ErrorHandler::guard([&] { QTest::keyClick(named<ListBox>(form.get(), "keeper"), Qt::Key_Delete); });
     QCOMPARE(m_errors, QStringList{"'lots' is not a valid integer value."});
     QCOMPARE(totalsCount(*form), 2);
-    QCOMPARE(named<TListBox>(form.get(), "keeper")->currentIndex().row(), 1);
-    QCOMPARE(named<TGradLabel>(form.get(), "runcap")->caption(), QStringLiteral("000480"));
+    QCOMPARE(named<ListBox>(form.get(), "keeper")->currentIndex().row(), 1);
+    QCOMPARE(named<GradientLabel>(form.get(), "runcap")->caption(), QStringLiteral("000480"));
 }
 
 void TestLifecycle::clockTickFillsThePanels()
 {
     writeFullFolder();
     auto form = start();
-    QCOMPARE(named<TALStatusBar>(form.get(), "stat")->panelText(1), QString());
-    QCOMPARE(named<TALStatusBar>(form.get(), "stat")->panelText(2), QString());
+    QCOMPARE(named<StatusBar>(form.get(), "stat")->panelText(1), QString());
+    QCOMPARE(named<StatusBar>(form.get(), "stat")->panelText(2), QString());
     form->Timer1Timer();
-    QVERIFY(named<TALStatusBar>(form.get(), "stat")->panelText(1).startsWith(QLatin1String("   ")));
-    QVERIFY(named<TALStatusBar>(form.get(), "stat")->panelText(1).size() > 3);
-    QVERIFY(named<TALStatusBar>(form.get(), "stat")->panelText(2).startsWith(QLatin1String("   10:00:00")));
+    QVERIFY(named<StatusBar>(form.get(), "stat")->panelText(1).startsWith(QLatin1String("   ")));
+    QVERIFY(named<StatusBar>(form.get(), "stat")->panelText(1).size() > 3);
+    QVERIFY(named<StatusBar>(form.get(), "stat")->panelText(2).startsWith(QLatin1String("   10:00:00")));
 }
 
 void TestLifecycle::doubleClickOnTheDayEnablesBothButtons()
 {
     writeFullFolder();
     auto form = start();
-    QVERIFY(!named<TColorButton>(form.get(), "totalise")->isEnabled());
+    QVERIFY(!named<ColorButton>(form.get(), "totalise")->isEnabled());
     QTest::mouseDClick(named<QLabel>(form.get(), "SHOWDAY"), Qt::LeftButton);
-    QVERIFY(named<TColorButton>(form.get(), "totalise")->isEnabled());
-    QVERIFY(named<TColorButton>(form.get(), "erase1")->isEnabled());
+    QVERIFY(named<ColorButton>(form.get(), "totalise")->isEnabled());
+    QVERIFY(named<ColorButton>(form.get(), "erase1")->isEnabled());
 }
 
 void TestLifecycle::shutdownWritesTheMarksAndTotals()
 {
     writeFullFolder();
     auto form = start();
-    named<TEmiStringGrid>(form.get(), "exergrid")->setCell(1, 1, QStringLiteral("Y"));
-    form->SHOWDAYDblClick();
-    form->totaliseClick(); // 30 + 50
+    named<StringGrid>(form.get(), "exergrid")->setCell(1, 1, QStringLiteral("Y"));
+    form->book().offerEndOfWeek();
+    named<ColorButton>(form.get(), "totalise")->click(); // 30 + 50
     form->FormDestroy();
     QCOMPARE(readFile("tot.cfg"), QByteArray("560"));
     QCOMPARE(readFile("cfig.vtz"), QByteArray("000450\r\n000030\r\n000080\r\n"));
@@ -484,8 +484,8 @@ void TestLifecycle::rightDoubleClickOnTheDayEnablesNothing()
     writeFullFolder();
     auto form = start();
     QTest::mouseDClick(named<QLabel>(form.get(), "SHOWDAY"), Qt::RightButton);
-    QVERIFY(!named<TColorButton>(form.get(), "totalise")->isEnabled());
-    QVERIFY(!named<TColorButton>(form.get(), "erase1")->isEnabled());
+    QVERIFY(!named<ColorButton>(form.get(), "totalise")->isEnabled());
+    QVERIFY(!named<ColorButton>(form.get(), "erase1")->isEnabled());
 }
 
 void TestLifecycle::clockTickReadsTheClockOnce()
@@ -498,7 +498,7 @@ void TestLifecycle::clockTickReadsTheClockOnce()
         return ++readings == 1 ? QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59)) : on(2026, 12, 15);
     });
     form->Timer1Timer();
-    TALStatusBar *stat = named<TALStatusBar>(form.get(), "stat");
+    StatusBar *stat = named<StatusBar>(form.get(), "stat");
     QCOMPARE(stat->panelText(1), QStringLiteral("   12/14/26"));
     QVERIFY2(stat->panelText(2).startsWith(QLatin1String("   11:59:59")), qPrintable(stat->panelText(2)));
 }
@@ -509,7 +509,7 @@ void TestLifecycle::editedItemListReachesItsFile()
     writeFile("mem2.txt", "Cake\r\nMixed\xC2\xA0nuts\r\n");
     auto form = start();
     QCOMPARE(shownItemList(*form, "Memindulge"), QStringLiteral("Cake\r\nMixed\u00a0nuts\r\n"));
-    TMemo *editor = named<TMemo>(form.get(), "Memindulge");
+    Memo *editor = named<Memo>(form.get(), "Memindulge");
     editor->moveCursor(QTextCursor::End);
     QTest::keyClicks(editor, QStringLiteral("Wine"));
     form->FormDestroy();
@@ -528,7 +528,7 @@ void TestLifecycle::untouchedTextsComeBackAsRead()
     writeFile("tot.cfg", total);
     auto form = start();
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join('|')));
-    QCOMPARE(named<TEmiStringGrid>(form.get(), "exergrid")->cell(0, 1), QStringLiteral("Tea\u2028time\u2029break"));
+    QCOMPARE(named<StringGrid>(form.get(), "exergrid")->cell(0, 1), QStringLiteral("Tea\u2028time\u2029break"));
     shownItemList(*form, "Memexercise");
     form->FormDestroy();
     QCOMPARE(readFile("mem3.txt"), items);

@@ -11,14 +11,14 @@
 namespace {
 
 // The two arrow boxes, found by their names as the adjustor makes them.
-TArrowBox *fineBox(const TAdjustor &a)
+ArrowBox *fineBox(const Adjustor &a)
 {
-    return named<TArrowBox>(&a, "FFineBox");
+    return named<ArrowBox>(&a, "FFineBox");
 }
 
-TArrowBox *coarseBox(const TAdjustor &a)
+ArrowBox *coarseBox(const Adjustor &a)
 {
-    return named<TArrowBox>(&a, "FCoarseBox");
+    return named<ArrowBox>(&a, "FCoarseBox");
 }
 
 struct Arrows
@@ -26,7 +26,7 @@ struct Arrows
     bool fineUp, fineDown, coarseUp, coarseDown;
 };
 
-Arrows arrows(const TAdjustor &a)
+Arrows arrows(const Adjustor &a)
 {
     return {fineBox(a)->upButton()->isEnabled(), fineBox(a)->downButton()->isEnabled(),
             coarseBox(a)->upButton()->isEnabled(), coarseBox(a)->downButton()->isEnabled()};
@@ -69,7 +69,7 @@ private slots:
 
 private:
     QWidget *form = nullptr;
-    TAdjustor *twist = nullptr;
+    Adjustor *twist = nullptr;
     QList<int> reported;
 };
 
@@ -83,10 +83,10 @@ void tst_Adjustor::initTestCase()
 void tst_Adjustor::init()
 {
     form = new QWidget;
-    twist = new TAdjustor(form);
+    twist = new Adjustor(form);
     twist->setGeometry(962, 248, 65, 57);
     reported.clear();
-    connect(twist, &TAdjustor::adjust, this, [this](QObject *sender, int position) {
+    connect(twist, &Adjustor::adjust, this, [this](QObject *sender, int position) {
         QCOMPARE(sender, twist);
         reported.append(position);
     });
@@ -110,7 +110,7 @@ void tst_Adjustor::cleanup()
 
 void tst_Adjustor::constructedValues()
 {
-    TAdjustor adjustor;
+    Adjustor adjustor;
     QCOMPARE(adjustor.position(), qint16(0));
     QCOMPARE(adjustor.minimum(), 0);
     QCOMPARE(adjustor.maximum(), 100);
@@ -262,7 +262,7 @@ void tst_Adjustor::arrowClickSteps()
     QFETCH(Qt::MouseButton, button);
     twist->setPosition(50);
     reported.clear();
-    TArrowBox *box = coarse ? coarseBox(*twist) : fineBox(*twist);
+    ArrowBox *box = coarse ? coarseBox(*twist) : fineBox(*twist);
     QTest::mouseClick(up ? box->upButton() : box->downButton(), button);
     QTEST(int(twist->position()), "position");
     QCOMPARE(reported.size(), 1);
@@ -304,7 +304,7 @@ void tst_Adjustor::disabledArrowGivesNoStep()
 void tst_Adjustor::buttonsArrangedForPlacedSize()
 {
     QCOMPARE(twist->size(), QSize(65, 57));
-    for (TArrowBox *box : {fineBox(*twist), coarseBox(*twist)}) {
+    for (ArrowBox *box : {fineBox(*twist), coarseBox(*twist)}) {
         const int c = box->alignRect().height();
         QCOMPARE(c, 57 - 2 * twist->frameWidth() - 2);
         // An odd height gives the extra pixel to the lower button.

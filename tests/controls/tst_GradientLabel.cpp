@@ -1,4 +1,4 @@
-#include "controls/Gradlabl.h"
+#include "controls/GradientLabel.h"
 #include "platform/Fonts.h"
 
 #include <QFontMetrics>
@@ -11,13 +11,13 @@ namespace {
 
 const QColor Page(219, 226, 166);
 
-QImage render(TGradLabel &label)
+QImage render(GradientLabel &label)
 {
     return renderOver(label, Page);
 }
 
 // Where the label's caption puts glyph pixels: the same text, font and origin drawn in black.
-QImage glyphs(const TGradLabel &label)
+QImage glyphs(const GradientLabel &label)
 {
     QImage img(label.size(), QImage::Format_RGB32);
     img.fill(Qt::white);
@@ -55,13 +55,13 @@ int glyphCount(const QImage &mask)
 // as wide as the caption: the gradient, built at the label's width, then reaches the caption
 // unscaled, and at over 383 columns every one of its 255 bands is at least one column wide and the
 // last two, the first of which shows (the caption starts a column in).
-QList<QColor> gradientBands(TGradLabel &label)
+QList<QColor> gradientBands(GradientLabel &label)
 {
     QFont blocks(QStringLiteral("DejaVu Sans Mono"));
     blocks.setPixelSize(40);
     label.setFont(blocks);
     label.setCaption(QString(17, QChar(0x2588)));
-    label.setTxType(TGradLabel::TyGradient);
+    label.setTxType(GradientLabel::TyGradient);
     const QFontMetrics fm(blocks);
     const int width = fm.horizontalAdvance(label.caption());
     if (width < 384)
@@ -96,19 +96,19 @@ QImage greenTexture()
     return texture;
 }
 
-void setUpOutline(TGradLabel &label, const QString &caption)
+void setUpOutline(GradientLabel &label, const QString &caption)
 {
     label.resize(200, 70);
     label.setCaption(caption);
     label.setFont(Fonts::tahoma(40, true));
     label.setFontColor(Colors::clYellow);
     label.setBorderColor(Colors::clBlack);
-    label.setTxType(TGradLabel::TyOutline);
+    label.setTxType(GradientLabel::TyOutline);
 }
 
 } // namespace
 
-class tst_GradLabel : public QObject
+class tst_GradientLabel : public QObject
 {
     Q_OBJECT
 
@@ -143,14 +143,14 @@ private slots:
     void changeAfterPaintShowsAsDrawnAfresh();
 };
 
-void tst_GradLabel::initTestCase()
+void tst_GradientLabel::initTestCase()
 {
     Fonts::registerFonts();
 }
 
-void tst_GradLabel::constructedValues()
+void tst_GradientLabel::constructedValues()
 {
-    TGradLabel label;
+    GradientLabel label;
     QCOMPARE(label.size(), QSize(120, 60));
     QCOMPARE(label.caption(), QString());
     QCOMPARE(label.border(), false);
@@ -160,7 +160,7 @@ void tst_GradLabel::constructedValues()
     QVERIFY(label.texture().isNull());
     QCOMPARE(label.starTColor(), Colors::clMaroon);
     QCOMPARE(label.endColor(), Colors::clGreen);
-    QCOMPARE(label.txType(), TGradLabel::TyGradient);
+    QCOMPARE(label.txType(), GradientLabel::TyGradient);
     QCOMPARE(label.shadowDeep(), 3);
     QCOMPARE(label.font().pointSize(), 26);
     QVERIFY(label.font().bold());
@@ -173,7 +173,7 @@ void tst_GradLabel::constructedValues()
     QCOMPARE(bands.last(), QColor(0, 128, 0));
 }
 
-void tst_GradLabel::colorTable_data()
+void tst_GradientLabel::colorTable_data()
 {
     QTest::addColumn<TColor>("start");
     QTest::addColumn<TColor>("end");
@@ -194,14 +194,14 @@ void tst_GradLabel::colorTable_data()
 }
 
 // The gradient's colours in order, as drawn across a caption that takes it unscaled.
-void tst_GradLabel::colorTable()
+void tst_GradientLabel::colorTable()
 {
     QFETCH(TColor, start);
     QFETCH(TColor, end);
     QFETCH(int, count);
     QFETCH(int, index);
     QFETCH(QColor, expected);
-    TGradLabel label;
+    GradientLabel label;
     label.setStarTColor(start);
     label.setEndColor(end);
     const QList<QColor> bands = gradientBands(label);
@@ -209,15 +209,15 @@ void tst_GradLabel::colorTable()
     QCOMPARE(bands.at(index), expected);
 }
 
-void tst_GradLabel::equalColoursGiveOneColour()
+void tst_GradientLabel::equalColoursGiveOneColour()
 {
-    TGradLabel label;
+    GradientLabel label;
     label.setStarTColor(Colors::clYellow);
     label.setEndColor(Colors::clYellow);
     QCOMPARE(gradientBands(label), QList<QColor>{QColor(255, 255, 0)});
 }
 
-void tst_GradLabel::shadowDeepRange_data()
+void tst_GradientLabel::shadowDeepRange_data()
 {
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("expected");
@@ -227,18 +227,18 @@ void tst_GradLabel::shadowDeepRange_data()
     QTest::newRow("-1 ignored") << -1 << 3;
 }
 
-void tst_GradLabel::shadowDeepRange()
+void tst_GradientLabel::shadowDeepRange()
 {
     QFETCH(int, value);
     QFETCH(int, expected);
-    TGradLabel label;
+    GradientLabel label;
     label.setShadowDeep(value);
     QCOMPARE(label.shadowDeep(), expected);
 }
 
-void tst_GradLabel::outlineUsesFourDiagonalCopies()
+void tst_GradientLabel::outlineUsesFourDiagonalCopies()
 {
-    TGradLabel label;
+    GradientLabel label;
     setUpOutline(label, QStringLiteral("Vi"));
     label.setBorder(true);
     const QImage img = render(label);
@@ -258,9 +258,9 @@ void tst_GradLabel::outlineUsesFourDiagonalCopies()
     QVERIFY(outlined > 0);
 }
 
-void tst_GradLabel::outlineDrawnWhateverBorderSays()
+void tst_GradientLabel::outlineDrawnWhateverBorderSays()
 {
-    TGradLabel label;
+    GradientLabel label;
     setUpOutline(label, QStringLiteral("Vi"));
     label.setBorder(false);
     const QImage img = render(label);
@@ -272,7 +272,7 @@ void tst_GradLabel::outlineDrawnWhateverBorderSays()
     QVERIFY(sawOutline);
 }
 
-void tst_GradLabel::shadowOffsetByShadowDeep_data()
+void tst_GradientLabel::shadowOffsetByShadowDeep_data()
 {
     QTest::addColumn<int>("deep");
     QTest::newRow("2") << 2;
@@ -280,10 +280,10 @@ void tst_GradLabel::shadowOffsetByShadowDeep_data()
     QTest::newRow("9") << 9;
 }
 
-void tst_GradLabel::shadowOffsetByShadowDeep()
+void tst_GradientLabel::shadowOffsetByShadowDeep()
 {
     QFETCH(int, deep);
-    TGradLabel label;
+    GradientLabel label;
     setUpOutline(label, QStringLiteral("Vi"));
     label.setShadow(true);
     label.setShadowColor(Colors::clNavy);
@@ -308,11 +308,11 @@ void tst_GradLabel::shadowOffsetByShadowDeep()
     QVERIFY(shadowPixels > 0);
 }
 
-void tst_GradLabel::shadowDeepZeroHidesShadow()
+void tst_GradientLabel::shadowDeepZeroHidesShadow()
 {
-    TGradLabel plain;
+    GradientLabel plain;
     setUpOutline(plain, QStringLiteral("Vi"));
-    TGradLabel shadowed;
+    GradientLabel shadowed;
     setUpOutline(shadowed, QStringLiteral("Vi"));
     shadowed.setShadow(true);
     shadowed.setShadowColor(Colors::clNavy);
@@ -320,13 +320,13 @@ void tst_GradLabel::shadowDeepZeroHidesShadow()
     QCOMPARE(render(shadowed), render(plain));
 }
 
-void tst_GradLabel::gradientFillsGlyphsOnlyWithoutOutline()
+void tst_GradientLabel::gradientFillsGlyphsOnlyWithoutOutline()
 {
-    TGradLabel label;
+    GradientLabel label;
     label.setStarTColor(Colors::clMaroon);
     label.setEndColor(Colors::clMaroon);
     setUpOutline(label, QStringLiteral("Vi"));
-    label.setTxType(TGradLabel::TyGradient);
+    label.setTxType(GradientLabel::TyGradient);
     label.setBorder(true);
     const QImage img = render(label);
     const QImage mask = glyphs(label);
@@ -336,13 +336,13 @@ void tst_GradLabel::gradientFillsGlyphsOnlyWithoutOutline()
             QCOMPARE(img.pixelColor(x, y), isGlyph(mask, x, y) ? QColor(128, 0, 0) : Page);
 }
 
-void tst_GradLabel::gradientRunsStartToEndAcrossText()
+void tst_GradientLabel::gradientRunsStartToEndAcrossText()
 {
-    TGradLabel label;
+    GradientLabel label;
     label.setStarTColor(Colors::clBlack);
     label.setEndColor(Colors::clWhite);
     setUpOutline(label, QStringLiteral("IIII"));
-    label.setTxType(TGradLabel::TyGradient);
+    label.setTxType(GradientLabel::TyGradient);
     // Much wider than the text: the gradient is still squeezed to the text's width.
     label.resize(600, 70);
     const QImage img = render(label);
@@ -368,15 +368,15 @@ void tst_GradLabel::gradientRunsStartToEndAcrossText()
     QVERIFY(greyAt(last) > 191);
 }
 
-void tst_GradLabel::bitmapFillStretchedToText()
+void tst_GradientLabel::bitmapFillStretchedToText()
 {
-    TGradLabel label;
+    GradientLabel label;
     setUpOutline(label, QStringLiteral("IIII"));
     QImage texture(2, 1, QImage::Format_RGB32);
     texture.setPixelColor(0, 0, Qt::red);
     texture.setPixelColor(1, 0, Qt::blue);
     label.setTexture(texture);
-    label.setTxType(TGradLabel::TyBitmap);
+    label.setTxType(GradientLabel::TyBitmap);
     const QImage img = render(label);
     const QImage mask = glyphs(label);
     const int textWidth = QFontMetrics(label.font()).horizontalAdvance(label.caption());
@@ -390,9 +390,9 @@ void tst_GradLabel::bitmapFillStretchedToText()
         }
 }
 
-void tst_GradLabel::textureIsCopied()
+void tst_GradientLabel::textureIsCopied()
 {
-    TGradLabel label;
+    GradientLabel label;
     QImage texture(2, 2, QImage::Format_RGB32);
     texture.fill(Qt::red);
     label.setTexture(texture);
@@ -400,18 +400,18 @@ void tst_GradLabel::textureIsCopied()
     QCOMPARE(label.texture().pixelColor(0, 0), QColor(Qt::red));
 }
 
-void tst_GradLabel::emptyCaptionDrawsNothing_data()
+void tst_GradientLabel::emptyCaptionDrawsNothing_data()
 {
-    QTest::addColumn<TGradLabel::TTextureType>("type");
-    QTest::newRow("bitmap") << TGradLabel::TyBitmap;
-    QTest::newRow("gradient") << TGradLabel::TyGradient;
-    QTest::newRow("outline") << TGradLabel::TyOutline;
+    QTest::addColumn<GradientLabel::TTextureType>("type");
+    QTest::newRow("bitmap") << GradientLabel::TyBitmap;
+    QTest::newRow("gradient") << GradientLabel::TyGradient;
+    QTest::newRow("outline") << GradientLabel::TyOutline;
 }
 
-void tst_GradLabel::emptyCaptionDrawsNothing()
+void tst_GradientLabel::emptyCaptionDrawsNothing()
 {
-    QFETCH(TGradLabel::TTextureType, type);
-    TGradLabel label;
+    QFETCH(GradientLabel::TTextureType, type);
+    GradientLabel label;
     setUpOutline(label, QString());
     label.setTxType(type);
     label.setBorder(true);
@@ -421,14 +421,14 @@ void tst_GradLabel::emptyCaptionDrawsNothing()
     QCOMPARE(render(label), blank);
 }
 
-void tst_GradLabel::repaintRules_data()
+void tst_GradientLabel::repaintRules_data()
 {
-    QTest::addColumn<TGradLabel::TTextureType>("type");
+    QTest::addColumn<GradientLabel::TTextureType>("type");
     QTest::addColumn<bool>("shadow");
     QTest::addColumn<QString>("property");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<bool>("repaints");
-    using T = TGradLabel;
+    using T = GradientLabel;
     QTest::newRow("BorderColor, gradient") << T::TyGradient << false << "BorderColor" << QVariant::fromValue(Colors::clBlack) << false;
     QTest::newRow("BorderColor, outline") << T::TyOutline << false << "BorderColor" << QVariant::fromValue(Colors::clBlack) << true;
     QTest::newRow("BorderColor unchanged") << T::TyOutline << false << "BorderColor" << QVariant::fromValue(Colors::clNavy) << false;
@@ -445,16 +445,16 @@ void tst_GradLabel::repaintRules_data()
     QTest::newRow("Texture, same picture") << T::TyOutline << false << "Texture" << QVariant(QImage()) << true;
 }
 
-void tst_GradLabel::repaintRules()
+void tst_GradientLabel::repaintRules()
 {
-    QFETCH(TGradLabel::TTextureType, type);
+    QFETCH(GradientLabel::TTextureType, type);
     QFETCH(bool, shadow);
     QFETCH(QString, property);
     QFETCH(QVariant, value);
     QFETCH(bool, repaints);
     QWidget host;
     host.resize(200, 100);
-    auto *label = new TGradLabel(&host);
+    auto *label = new GradientLabel(&host);
     label->setCaption(QStringLiteral("Vi"));
     label->setTxType(type);
     label->setShadow(shadow);
@@ -469,9 +469,9 @@ void tst_GradLabel::repaintRules()
     QCOMPARE(counter.count > 0, repaints);
 }
 
-void tst_GradLabel::shadowColourUsedOnceShadowOn()
+void tst_GradientLabel::shadowColourUsedOnceShadowOn()
 {
-    TGradLabel label;
+    GradientLabel label;
     setUpOutline(label, QStringLiteral("Vi"));
     label.setShadowDeep(4);
     label.setShadowColor(Colors::clNavy);
@@ -485,23 +485,23 @@ void tst_GradLabel::shadowColourUsedOnceShadowOn()
     QVERIFY(sawShadow);
 }
 
-void tst_GradLabel::switchingToGradientUsesCurrentColours()
+void tst_GradientLabel::switchingToGradientUsesCurrentColours()
 {
     // Colours set while another look is in force are only stored; the gradient still shows them.
-    TGradLabel label;
-    label.setTxType(TGradLabel::TyOutline);
+    GradientLabel label;
+    label.setTxType(GradientLabel::TyOutline);
     label.setStarTColor(Colors::clYellow);
     label.setEndColor(Colors::clYellow);
-    label.setTxType(TGradLabel::TyGradient);
+    label.setTxType(GradientLabel::TyGradient);
     QCOMPARE(gradientBands(label), QList<QColor>{QColor(255, 255, 0)});
 }
 
 // The gradient is made at the label's width and squeezed to the caption's: in a label three times
 // as wide as its caption of full blocks, the caption still runs from black to white, in greys that
 // never darken rightwards.
-void tst_GradLabel::gradientSqueezedToCaption()
+void tst_GradientLabel::gradientSqueezedToCaption()
 {
-    TGradLabel label;
+    GradientLabel label;
     label.resize(300, 70);
     QFont blocks(QStringLiteral("DejaVu Sans Mono"));
     blocks.setPixelSize(40);
@@ -532,15 +532,15 @@ void tst_GradLabel::gradientSqueezedToCaption()
     }
 }
 
-void tst_GradLabel::keptPictureMatchesFirstPaint_data()
+void tst_GradientLabel::keptPictureMatchesFirstPaint_data()
 {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QFont>("font");
     QTest::addColumn<QSize>("size");
-    QTest::addColumn<TGradLabel::TTextureType>("type");
+    QTest::addColumn<GradientLabel::TTextureType>("type");
     QTest::addColumn<bool>("border");
     QTest::addColumn<int>("shadowDeep"); // -1: no shadow
-    using T = TGradLabel;
+    using T = GradientLabel;
     Fonts::registerFonts();
     // The main window's five captions, then the other looks, clipping and an empty caption.
     QTest::newRow("title") << "Vivelta" << Fonts::tahoma(67, true, true) << QSize(361, 89) << T::TyOutline << true << 2;
@@ -557,15 +557,15 @@ void tst_GradLabel::keptPictureMatchesFirstPaint_data()
 }
 
 // What is painted from the kept picture is what the first, uncached paint showed.
-void tst_GradLabel::keptPictureMatchesFirstPaint()
+void tst_GradientLabel::keptPictureMatchesFirstPaint()
 {
     QFETCH(QString, caption);
     QFETCH(QFont, font);
     QFETCH(QSize, size);
-    QFETCH(TGradLabel::TTextureType, type);
+    QFETCH(GradientLabel::TTextureType, type);
     QFETCH(bool, border);
     QFETCH(int, shadowDeep);
-    TGradLabel label;
+    GradientLabel label;
     label.resize(size);
     label.setFont(font);
     label.setFontColor(Colors::clYellow);
@@ -584,12 +584,12 @@ void tst_GradLabel::keptPictureMatchesFirstPaint()
     QCOMPARE(render(label), first);
 }
 
-void tst_GradLabel::changeAfterPaintShowsAsDrawnAfresh_data()
+void tst_GradientLabel::changeAfterPaintShowsAsDrawnAfresh_data()
 {
-    QTest::addColumn<TGradLabel::TTextureType>("type");
+    QTest::addColumn<GradientLabel::TTextureType>("type");
     QTest::addColumn<QString>("property");
     QTest::addColumn<QVariant>("value");
-    using T = TGradLabel;
+    using T = GradientLabel;
     QTest::newRow("Caption") << T::TyOutline << "Caption" << QVariant(QStringLiteral("Other"));
     QTest::newRow("FontColor") << T::TyOutline << "FontColor" << QVariant::fromValue(Colors::clFuchsia);
     QTest::newRow("Border, texture") << T::TyBitmap << "Border" << QVariant(false);
@@ -607,12 +607,12 @@ void tst_GradLabel::changeAfterPaintShowsAsDrawnAfresh_data()
 
 // A setting changed after the label was painted, and kept, shows at the next paint exactly as a
 // label that never painted before draws it.
-void tst_GradLabel::changeAfterPaintShowsAsDrawnAfresh()
+void tst_GradientLabel::changeAfterPaintShowsAsDrawnAfresh()
 {
-    QFETCH(TGradLabel::TTextureType, type);
+    QFETCH(GradientLabel::TTextureType, type);
     QFETCH(QString, property);
     QFETCH(QVariant, value);
-    auto setUp = [type](TGradLabel &label) {
+    auto setUp = [type](GradientLabel &label) {
         setUpOutline(label, QStringLiteral("Vivelta"));
         label.setBorder(true);
         label.setShadow(true);
@@ -620,12 +620,12 @@ void tst_GradLabel::changeAfterPaintShowsAsDrawnAfresh()
         label.setTexture(twoColourTexture());
         label.setTxType(type);
     };
-    TGradLabel label;
+    GradientLabel label;
     setUp(label);
     const QImage before = render(label);
     QCOMPARE(render(label), before); // now painted from the kept picture
     QVERIFY(label.setProperty(property.toLatin1(), value));
-    TGradLabel fresh;
+    GradientLabel fresh;
     setUp(fresh);
     QVERIFY(fresh.setProperty(property.toLatin1(), value));
     const QImage want = render(fresh);
@@ -634,20 +634,20 @@ void tst_GradLabel::changeAfterPaintShowsAsDrawnAfresh()
     QCOMPARE(render(label), want);
 }
 
-void tst_GradLabel::mouseEventsReachTheUser()
+void tst_GradientLabel::mouseEventsReachTheUser()
 {
     QWidget window;
-    auto *label = new TGradLabel(&window);
+    auto *label = new GradientLabel(&window);
     label->setGeometry(10, 10, 120, 60);
     window.resize(200, 100);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.childAt(QPoint(50, 40)), label);
-    QSignalSpy clicks(label, &TGradLabel::clicked);
-    QSignalSpy doubles(label, &TGradLabel::doubleClicked);
-    QSignalSpy downs(label, &TGradLabel::mouseDown);
-    QSignalSpy ups(label, &TGradLabel::mouseUp);
-    QSignalSpy moves(label, &TGradLabel::mouseMove);
+    QSignalSpy clicks(label, &GradientLabel::clicked);
+    QSignalSpy doubles(label, &GradientLabel::doubleClicked);
+    QSignalSpy downs(label, &GradientLabel::mouseDown);
+    QSignalSpy ups(label, &GradientLabel::mouseUp);
+    QSignalSpy moves(label, &GradientLabel::mouseMove);
 
     QTest::mouseClick(label, Qt::LeftButton, Qt::ShiftModifier, QPoint(7, 8));
     QCOMPARE(clicks.size(), 1);
@@ -673,5 +673,5 @@ void tst_GradLabel::mouseEventsReachTheUser()
     QCOMPARE(moves.last().at(1).toPoint(), QPoint(30, 30));
 }
 
-QTEST_MAIN(tst_GradLabel)
-#include "tst_GradLabel.moc"
+QTEST_MAIN(tst_GradientLabel)
+#include "tst_GradientLabel.moc"

@@ -1,11 +1,11 @@
-#include "controls/PanelEx.h"
+#include "controls/KeyPanel.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
 // Special keys, key events and the paint event of the adjustor's base panel.
-class tst_PanelEx : public QObject
+class tst_KeyPanel : public QObject
 {
     Q_OBJECT
 
@@ -15,7 +15,7 @@ private slots:
     void paintReported();
 };
 
-void tst_PanelEx::specialKeys_data()
+void tst_KeyPanel::specialKeys_data()
 {
     QTest::addColumn<bool>("want");
     QTest::addColumn<int>("key");
@@ -28,12 +28,12 @@ void tst_PanelEx::specialKeys_data()
     QTest::newRow("A, wanted or not") << true << int(Qt::Key_A) << true << true;
 }
 
-void tst_PanelEx::specialKeys()
+void tst_KeyPanel::specialKeys()
 {
     QFETCH(bool, want);
     QFETCH(int, key);
     QWidget form;
-    auto *panel = new TPanelEx(&form);
+    auto *panel = new KeyPanel(&form);
     panel->setFocusPolicy(Qt::StrongFocus);
     panel->setWantSpecial(want);
     auto *next = new QLineEdit(&form);
@@ -41,7 +41,7 @@ void tst_PanelEx::specialKeys()
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     panel->setFocus();
-    QSignalSpy down(panel, &TPanelEx::keyDown);
+    QSignalSpy down(panel, &KeyPanel::keyDown);
     QTest::keyClick(panel, Qt::Key(key));
     QTEST(panel->hasFocus(), "keepsFocus");
     QFETCH(bool, reported);
@@ -52,10 +52,10 @@ void tst_PanelEx::specialKeys()
     }
 }
 
-void tst_PanelEx::paintReported()
+void tst_KeyPanel::paintReported()
 {
-    TPanelEx panel;
-    QSignalSpy spy(&panel, &TPanelEx::paint);
+    KeyPanel panel;
+    QSignalSpy spy(&panel, &KeyPanel::paint);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     QCoreApplication::processEvents();
@@ -63,5 +63,5 @@ void tst_PanelEx::paintReported()
     QCOMPARE(spy.at(0).at(0).value<QObject *>(), &panel);
 }
 
-QTEST_MAIN(tst_PanelEx)
-#include "tst_PanelEx.moc"
+QTEST_MAIN(tst_KeyPanel)
+#include "tst_KeyPanel.moc"

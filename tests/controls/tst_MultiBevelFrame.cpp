@@ -1,4 +1,4 @@
-#include "controls/ktMBevel.h"
+#include "controls/MultiBevelFrame.h"
 
 #include <QtTest>
 
@@ -11,19 +11,19 @@ const QColor Face(0, 0, 255);
 const QColor Light(255, 0, 0);
 const QColor Dark(0, 128, 0);
 
-QImage render(TktMultiBevel &bevel)
+QImage render(MultiBevelFrame &bevel)
 {
     return renderOver(bevel, Behind);
 }
 
 // A bar with its own colours, so each pixel tells which part drew it.
-void setUpBar(TktMultiBevel &bevel, TktMultiBevel::TBevelShape shape, int w, int d)
+void setUpBar(MultiBevelFrame &bevel, MultiBevelFrame::TBevelShape shape, int w, int d)
 {
     bevel.resize(40, 30);
     bevel.setShape(shape);
     bevel.setBevelWidth(w);
     bevel.setBorderWidth(d);
-    bevel.setBevelOuter(TktMultiBevel::bstRaised);
+    bevel.setBevelOuter(MultiBevelFrame::bstRaised);
     bevel.setColor(Colors::rgb(0, 0, 255)); // Face
     bevel.setColorFixed(false);
     bevel.setColorHighlight(Colors::rgb(255, 0, 0)); // Light
@@ -57,14 +57,14 @@ void comparePictures(const QImage &actual, const QImage &expected)
 
 struct Frame
 {
-    TktMultiBevel::TBevelShape shape;
-    TktMultiBevel::TBevelStyle outer, inner;
+    MultiBevelFrame::TBevelShape shape;
+    MultiBevelFrame::TBevelStyle outer, inner;
     QSize size;
     int w, d;
     bool transparent;
 };
 
-void setUp(TktMultiBevel &bevel, const Frame &f)
+void setUp(MultiBevelFrame &bevel, const Frame &f)
 {
     bevel.resize(f.size);
     bevel.setShape(f.shape);
@@ -80,7 +80,7 @@ void setUp(TktMultiBevel &bevel, const Frame &f)
 
 Q_DECLARE_METATYPE(Frame)
 
-class tst_MultiBevel : public QObject
+class tst_MultiBevelFrame : public QObject
 {
     Q_OBJECT
 
@@ -112,23 +112,23 @@ private slots:
     void changeAfterPaintShowsAsDrawnAfresh();
 };
 
-void tst_MultiBevel::constructedValues()
+void tst_MultiBevelFrame::constructedValues()
 {
-    TktMultiBevel bevel;
+    MultiBevelFrame bevel;
     QCOMPARE(bevel.size(), QSize(50, 50));
-    QCOMPARE(bevel.bevelInner(), TktMultiBevel::bstNone);
-    QCOMPARE(bevel.bevelOuter(), TktMultiBevel::bstLowered);
+    QCOMPARE(bevel.bevelInner(), MultiBevelFrame::bstNone);
+    QCOMPARE(bevel.bevelOuter(), MultiBevelFrame::bstLowered);
     QCOMPARE(bevel.bevelWidth(), 1);
     QCOMPARE(bevel.borderWidth(), 0);
     QCOMPARE(bevel.color(), Colors::clBtnFace);
     QVERIFY(bevel.colorFixed());
     QCOMPARE(bevel.colorHighlight(), Colors::clBtnHighlight);
     QCOMPARE(bevel.colorShadow(), Colors::clBtnShadow);
-    QCOMPARE(bevel.shape(), TktMultiBevel::bspRect);
+    QCOMPARE(bevel.shape(), MultiBevelFrame::bspRect);
     QVERIFY(!bevel.transparent());
 }
 
-void tst_MultiBevel::surroundRings_data()
+void tst_MultiBevelFrame::surroundRings_data()
 {
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QColor>("expected");
@@ -157,14 +157,14 @@ void tst_MultiBevel::surroundRings_data()
     QTest::newRow("interior middle") << QPoint(264, 192) << Behind;
 }
 
-void tst_MultiBevel::surroundRings()
+void tst_MultiBevelFrame::surroundRings()
 {
     QFETCH(QPoint, at);
     QFETCH(QColor, expected);
     // Placed in yellow, then given the page colour at start-up.
-    TktMultiBevel surround;
+    MultiBevelFrame surround;
     surround.resize(529, 385);
-    surround.setBevelInner(TktMultiBevel::bstLowered);
+    surround.setBevelInner(MultiBevelFrame::bstLowered);
     surround.setBevelWidth(6);
     surround.setBorderWidth(6);
     surround.setColor(Colors::clYellow);
@@ -174,7 +174,7 @@ void tst_MultiBevel::surroundRings()
     QCOMPARE(render(surround).pixelColor(at), expected);
 }
 
-void tst_MultiBevel::colorFixedDerivesFromColor_data()
+void tst_MultiBevelFrame::colorFixedDerivesFromColor_data()
 {
     QTest::addColumn<TColor>("color");
     QTest::addColumn<TColor>("highlight");
@@ -184,29 +184,29 @@ void tst_MultiBevel::colorFixedDerivesFromColor_data()
     QTest::newRow("black") << Colors::clBlack << TColor(0x404040) << TColor(0x000000);
 }
 
-void tst_MultiBevel::colorFixedDerivesFromColor()
+void tst_MultiBevelFrame::colorFixedDerivesFromColor()
 {
     QFETCH(TColor, color);
     QFETCH(TColor, highlight);
     QFETCH(TColor, shadow);
-    TktMultiBevel bevel;
+    MultiBevelFrame bevel;
     bevel.setColor(color);
     QCOMPARE(bevel.colorHighlight(), highlight);
     QCOMPARE(bevel.colorShadow(), shadow);
 }
 
-void tst_MultiBevel::btnFaceGivesSystemColours()
+void tst_MultiBevelFrame::btnFaceGivesSystemColours()
 {
-    TktMultiBevel bevel;
+    MultiBevelFrame bevel;
     bevel.setColor(Colors::clYellow);
     bevel.setColor(Colors::clBtnFace);
     QCOMPARE(bevel.colorHighlight(), Colors::clBtnHighlight);
     QCOMPARE(bevel.colorShadow(), Colors::clBtnShadow);
 }
 
-void tst_MultiBevel::directColoursIgnoredWhileFixed()
+void tst_MultiBevelFrame::directColoursIgnoredWhileFixed()
 {
-    TktMultiBevel bevel;
+    MultiBevelFrame bevel;
     bevel.setColor(Colors::clYellow);
     bevel.setColorHighlight(Colors::clNavy);
     bevel.setColorShadow(Colors::clNavy);
@@ -221,9 +221,9 @@ void tst_MultiBevel::directColoursIgnoredWhileFixed()
     QCOMPARE(bevel.colorShadow(), Colors::clMaroon);
 }
 
-void tst_MultiBevel::switchingColorFixedOnRecomputes()
+void tst_MultiBevelFrame::switchingColorFixedOnRecomputes()
 {
-    TktMultiBevel bevel;
+    MultiBevelFrame bevel;
     bevel.setColorFixed(false);
     bevel.setColor(Colors::clYellow);
     QCOMPARE(bevel.colorHighlight(), Colors::clBtnHighlight);
@@ -232,11 +232,11 @@ void tst_MultiBevel::switchingColorFixedOnRecomputes()
     QCOMPARE(bevel.colorShadow(), TColor(0x00BFBF));
 }
 
-void tst_MultiBevel::colorAlwaysRepaints()
+void tst_MultiBevelFrame::colorAlwaysRepaints()
 {
     QWidget host;
     host.resize(100, 100);
-    auto *bevel = new TktMultiBevel(&host);
+    auto *bevel = new MultiBevelFrame(&host);
     PaintCounter counter;
     bevel->installEventFilter(&counter);
     host.show();
@@ -251,12 +251,12 @@ void tst_MultiBevel::colorAlwaysRepaints()
     QVERIFY(counter.count > 0);
 }
 
-void tst_MultiBevel::lineShapeCorners_data()
+void tst_MultiBevelFrame::lineShapeCorners_data()
 {
-    QTest::addColumn<TktMultiBevel::TBevelShape>("shape");
+    QTest::addColumn<MultiBevelFrame::TBevelShape>("shape");
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<QColor>("expected");
-    using B = TktMultiBevel;
+    using B = MultiBevelFrame;
     // w 2, d 3: a bar 7 pixels thick; raised, so the highlight is c1 and the shadow c2.
     QTest::newRow("top: top-left") << B::bspTopLine << QPoint(0, 0) << Light;
     QTest::newRow("top: top-right is c2") << B::bspTopLine << QPoint(39, 0) << Dark;
@@ -289,39 +289,39 @@ void tst_MultiBevel::lineShapeCorners_data()
     QTest::newRow("right: beside bar") << B::bspRightLine << QPoint(32, 10) << Behind;
 }
 
-void tst_MultiBevel::lineShapeCorners()
+void tst_MultiBevelFrame::lineShapeCorners()
 {
-    QFETCH(TktMultiBevel::TBevelShape, shape);
+    QFETCH(MultiBevelFrame::TBevelShape, shape);
     QFETCH(QPoint, at);
     QFETCH(QColor, expected);
-    TktMultiBevel bevel;
+    MultiBevelFrame bevel;
     setUpBar(bevel, shape, 2, 3);
     QCOMPARE(render(bevel).pixelColor(at), expected);
 }
 
-void tst_MultiBevel::middleLineFillsOddBand_data()
+void tst_MultiBevelFrame::middleLineFillsOddBand_data()
 {
-    QTest::addColumn<TktMultiBevel::TBevelShape>("shape");
+    QTest::addColumn<MultiBevelFrame::TBevelShape>("shape");
     QTest::addColumn<int>("d");
-    QTest::newRow("top 1") << TktMultiBevel::bspTopLine << 1;
-    QTest::newRow("top 5") << TktMultiBevel::bspTopLine << 5;
-    QTest::newRow("bottom 5") << TktMultiBevel::bspBottomLine << 5;
-    QTest::newRow("left 1") << TktMultiBevel::bspLeftLine << 1;
-    QTest::newRow("right 5") << TktMultiBevel::bspRightLine << 5;
+    QTest::newRow("top 1") << MultiBevelFrame::bspTopLine << 1;
+    QTest::newRow("top 5") << MultiBevelFrame::bspTopLine << 5;
+    QTest::newRow("bottom 5") << MultiBevelFrame::bspBottomLine << 5;
+    QTest::newRow("left 1") << MultiBevelFrame::bspLeftLine << 1;
+    QTest::newRow("right 5") << MultiBevelFrame::bspRightLine << 5;
 }
 
 // The band between the rings is filled whole, also for odd widths, where a line centred on
 // w + ceil(d / 2) would leave the band's first row or column bare.
-void tst_MultiBevel::middleLineFillsOddBand()
+void tst_MultiBevelFrame::middleLineFillsOddBand()
 {
-    QFETCH(TktMultiBevel::TBevelShape, shape);
+    QFETCH(MultiBevelFrame::TBevelShape, shape);
     QFETCH(int, d);
-    TktMultiBevel bevel;
+    MultiBevelFrame bevel;
     setUpBar(bevel, shape, 2, d);
     const QImage img = render(bevel);
-    const bool horizontal = shape == TktMultiBevel::bspTopLine || shape == TktMultiBevel::bspBottomLine;
+    const bool horizontal = shape == MultiBevelFrame::bspTopLine || shape == MultiBevelFrame::bspBottomLine;
     const int length = horizontal ? 40 : 30, across = horizontal ? 30 : 40;
-    const bool nearEdge = shape == TktMultiBevel::bspTopLine || shape == TktMultiBevel::bspLeftLine;
+    const bool nearEdge = shape == MultiBevelFrame::bspTopLine || shape == MultiBevelFrame::bspLeftLine;
     for (int i = 2; i < length - 2; ++i)
         for (int k = 0; k < d; ++k) {
             const int c = nearEdge ? 2 + k : across - 2 - d + k;
@@ -329,11 +329,11 @@ void tst_MultiBevel::middleLineFillsOddBand()
         }
 }
 
-void tst_MultiBevel::zeroBorderLineIsOnePixel()
+void tst_MultiBevelFrame::zeroBorderLineIsOnePixel()
 {
-    TktMultiBevel bevel;
-    setUpBar(bevel, TktMultiBevel::bspTopLine, 1, 0);
-    bevel.setBevelOuter(TktMultiBevel::bstNone);
+    MultiBevelFrame bevel;
+    setUpBar(bevel, MultiBevelFrame::bspTopLine, 1, 0);
+    bevel.setBevelOuter(MultiBevelFrame::bstNone);
     const QImage img = render(bevel);
     QCOMPARE(img.pixelColor(1, 1), Face);
     QCOMPARE(img.pixelColor(38, 1), Face);
@@ -343,11 +343,11 @@ void tst_MultiBevel::zeroBorderLineIsOnePixel()
     QCOMPARE(img.pixelColor(20, 2), Behind);
 }
 
-void tst_MultiBevel::transparentRectLeavesBand()
+void tst_MultiBevelFrame::transparentRectLeavesBand()
 {
-    TktMultiBevel bevel;
-    setUpBar(bevel, TktMultiBevel::bspRect, 2, 3);
-    bevel.setBevelInner(TktMultiBevel::bstLowered);
+    MultiBevelFrame bevel;
+    setUpBar(bevel, MultiBevelFrame::bspRect, 2, 3);
+    bevel.setBevelInner(MultiBevelFrame::bstLowered);
     bevel.setTransparent(true);
     const QImage img = render(bevel);
     QCOMPARE(img.pixelColor(0, 0), Light);
@@ -357,34 +357,34 @@ void tst_MultiBevel::transparentRectLeavesBand()
     QCOMPARE(img.pixelColor(20, 15), Behind);
 }
 
-void tst_MultiBevel::nothingDrawnWithoutBevelsWhenTransparent_data()
+void tst_MultiBevelFrame::nothingDrawnWithoutBevelsWhenTransparent_data()
 {
-    QTest::addColumn<TktMultiBevel::TBevelShape>("shape");
-    QTest::newRow("rect") << TktMultiBevel::bspRect;
-    QTest::newRow("bottom") << TktMultiBevel::bspBottomLine;
-    QTest::newRow("right") << TktMultiBevel::bspRightLine;
-    QTest::newRow("top") << TktMultiBevel::bspTopLine;
+    QTest::addColumn<MultiBevelFrame::TBevelShape>("shape");
+    QTest::newRow("rect") << MultiBevelFrame::bspRect;
+    QTest::newRow("bottom") << MultiBevelFrame::bspBottomLine;
+    QTest::newRow("right") << MultiBevelFrame::bspRightLine;
+    QTest::newRow("top") << MultiBevelFrame::bspTopLine;
 }
 
-void tst_MultiBevel::nothingDrawnWithoutBevelsWhenTransparent()
+void tst_MultiBevelFrame::nothingDrawnWithoutBevelsWhenTransparent()
 {
-    QFETCH(TktMultiBevel::TBevelShape, shape);
-    TktMultiBevel bevel;
+    QFETCH(MultiBevelFrame::TBevelShape, shape);
+    MultiBevelFrame bevel;
     setUpBar(bevel, shape, 2, 3);
-    bevel.setBevelOuter(TktMultiBevel::bstNone);
-    bevel.setBevelInner(TktMultiBevel::bstNone);
+    bevel.setBevelOuter(MultiBevelFrame::bstNone);
+    bevel.setBevelInner(MultiBevelFrame::bstNone);
     bevel.setTransparent(true);
     QImage blank(bevel.size(), QImage::Format_RGB32);
     blank.fill(Behind);
     QCOMPARE(render(bevel), blank);
 }
 
-void tst_MultiBevel::outerNoneDrawsBandOnWholeRect()
+void tst_MultiBevelFrame::outerNoneDrawsBandOnWholeRect()
 {
-    TktMultiBevel bevel;
-    setUpBar(bevel, TktMultiBevel::bspRect, 2, 3);
-    bevel.setBevelOuter(TktMultiBevel::bstNone);
-    bevel.setBevelInner(TktMultiBevel::bstRaised);
+    MultiBevelFrame bevel;
+    setUpBar(bevel, MultiBevelFrame::bspRect, 2, 3);
+    bevel.setBevelOuter(MultiBevelFrame::bstNone);
+    bevel.setBevelInner(MultiBevelFrame::bstRaised);
     const QImage img = render(bevel);
     QCOMPARE(img.pixelColor(0, 0), Face);
     QCOMPARE(img.pixelColor(39, 29), Face);
@@ -395,29 +395,29 @@ void tst_MultiBevel::outerNoneDrawsBandOnWholeRect()
     QCOMPARE(img.pixelColor(5, 5), Behind);
 }
 
-void tst_MultiBevel::oversizedBevelDoesNotCrash()
+void tst_MultiBevelFrame::oversizedBevelDoesNotCrash()
 {
-    TktMultiBevel bevel;
+    MultiBevelFrame bevel;
     bevel.resize(10, 10);
     bevel.setBevelWidth(30);
     bevel.setBorderWidth(20);
-    bevel.setBevelInner(TktMultiBevel::bstRaised);
-    for (auto shape : {TktMultiBevel::bspRect, TktMultiBevel::bspTopLine, TktMultiBevel::bspBottomLine,
-                       TktMultiBevel::bspLeftLine, TktMultiBevel::bspRightLine}) {
+    bevel.setBevelInner(MultiBevelFrame::bstRaised);
+    for (auto shape : {MultiBevelFrame::bspRect, MultiBevelFrame::bspTopLine, MultiBevelFrame::bspBottomLine,
+                       MultiBevelFrame::bspLeftLine, MultiBevelFrame::bspRightLine}) {
         bevel.setShape(shape);
         QVERIFY(!render(bevel).isNull());
     }
 }
 
-void tst_MultiBevel::wholeFrames_data()
+void tst_MultiBevelFrame::wholeFrames_data()
 {
-    QTest::addColumn<TktMultiBevel::TBevelShape>("shape");
-    QTest::addColumn<TktMultiBevel::TBevelStyle>("outer");
-    QTest::addColumn<TktMultiBevel::TBevelStyle>("inner");
+    QTest::addColumn<MultiBevelFrame::TBevelShape>("shape");
+    QTest::addColumn<MultiBevelFrame::TBevelStyle>("outer");
+    QTest::addColumn<MultiBevelFrame::TBevelStyle>("inner");
     QTest::addColumn<int>("w");
     QTest::addColumn<int>("d");
     QTest::addColumn<QStringList>("rows");
-    using B = TktMultiBevel;
+    using B = MultiBevelFrame;
     // Raised outside, lowered inside, a one-pixel band between: the interior is left alone.
     QTest::newRow("rect") << B::bspRect << B::bstRaised << B::bstLowered << 1 << 1
                           << QStringList{"LLLLLLLLLD",
@@ -478,15 +478,15 @@ void tst_MultiBevel::wholeFrames_data()
 }
 
 // Small frames worked out pixel by pixel from the ring rules.
-void tst_MultiBevel::wholeFrames()
+void tst_MultiBevelFrame::wholeFrames()
 {
-    QFETCH(TktMultiBevel::TBevelShape, shape);
-    QFETCH(TktMultiBevel::TBevelStyle, outer);
-    QFETCH(TktMultiBevel::TBevelStyle, inner);
+    QFETCH(MultiBevelFrame::TBevelShape, shape);
+    QFETCH(MultiBevelFrame::TBevelStyle, outer);
+    QFETCH(MultiBevelFrame::TBevelStyle, inner);
     QFETCH(int, w);
     QFETCH(int, d);
     QFETCH(QStringList, rows);
-    TktMultiBevel bevel;
+    MultiBevelFrame bevel;
     setUpBar(bevel, shape, w, d);
     bevel.resize(int(rows.first().size()), int(rows.size()));
     bevel.setBevelOuter(outer);
@@ -494,10 +494,10 @@ void tst_MultiBevel::wholeFrames()
     comparePictures(render(bevel), picture(rows));
 }
 
-void tst_MultiBevel::keptPictureMatchesFirstPaint_data()
+void tst_MultiBevelFrame::keptPictureMatchesFirstPaint_data()
 {
     QTest::addColumn<Frame>("frame");
-    using B = TktMultiBevel;
+    using B = MultiBevelFrame;
     const struct
     {
         const char *name;
@@ -522,21 +522,21 @@ void tst_MultiBevel::keptPictureMatchesFirstPaint_data()
 }
 
 // What is painted from the kept picture is what the first, uncached paint showed.
-void tst_MultiBevel::keptPictureMatchesFirstPaint()
+void tst_MultiBevelFrame::keptPictureMatchesFirstPaint()
 {
     QFETCH(Frame, frame);
-    TktMultiBevel bevel;
+    MultiBevelFrame bevel;
     setUp(bevel, frame);
     const QImage first = render(bevel);
     QCOMPARE(render(bevel), first);
     QCOMPARE(render(bevel), first);
 }
 
-void tst_MultiBevel::changeAfterPaintShowsAsDrawnAfresh_data()
+void tst_MultiBevelFrame::changeAfterPaintShowsAsDrawnAfresh_data()
 {
     QTest::addColumn<QString>("property");
     QTest::addColumn<QVariant>("value");
-    using B = TktMultiBevel;
+    using B = MultiBevelFrame;
     QTest::newRow("BevelInner") << "BevelInner" << QVariant::fromValue(B::bstNone);
     QTest::newRow("BevelOuter") << "BevelOuter" << QVariant::fromValue(B::bstLowered);
     QTest::newRow("BevelWidth") << "BevelWidth" << QVariant(3);
@@ -552,20 +552,20 @@ void tst_MultiBevel::changeAfterPaintShowsAsDrawnAfresh_data()
 
 // A setting changed after the frame was painted, and kept, shows at the next paint exactly as a
 // frame that never painted before draws it.
-void tst_MultiBevel::changeAfterPaintShowsAsDrawnAfresh()
+void tst_MultiBevelFrame::changeAfterPaintShowsAsDrawnAfresh()
 {
     QFETCH(QString, property);
     QFETCH(QVariant, value);
-    auto setUpRect = [](TktMultiBevel &bevel) {
-        setUpBar(bevel, TktMultiBevel::bspRect, 2, 3);
-        bevel.setBevelInner(TktMultiBevel::bstLowered);
+    auto setUpRect = [](MultiBevelFrame &bevel) {
+        setUpBar(bevel, MultiBevelFrame::bspRect, 2, 3);
+        bevel.setBevelInner(MultiBevelFrame::bstLowered);
     };
-    TktMultiBevel bevel;
+    MultiBevelFrame bevel;
     setUpRect(bevel);
     const QImage before = render(bevel);
     QCOMPARE(render(bevel), before); // now painted from the kept picture
     QVERIFY(bevel.setProperty(property.toLatin1(), value));
-    TktMultiBevel fresh;
+    MultiBevelFrame fresh;
     setUpRect(fresh);
     QVERIFY(fresh.setProperty(property.toLatin1(), value));
     const QImage want = render(fresh);
@@ -574,5 +574,5 @@ void tst_MultiBevel::changeAfterPaintShowsAsDrawnAfresh()
     QCOMPARE(render(bevel), want);
 }
 
-QTEST_MAIN(tst_MultiBevel)
-#include "tst_MultiBevel.moc"
+QTEST_MAIN(tst_MultiBevelFrame)
+#include "tst_MultiBevelFrame.moc"

@@ -5,7 +5,7 @@
 #   storage:  model
 #   platform: model
 #   controls: model platform
-#   ui:       model storage platform controls
+#   ui:       model platform controls (the window shows the week; where it is stored is not its business)
 #   app:      everything
 set -u
 src=${1:?usage: check-layers.sh SRC_DIR}
@@ -14,7 +14,7 @@ declare -A allowed=(
   [storage]="model storage"
   [platform]="model platform"
   [controls]="model platform controls"
-  [ui]="model storage platform controls ui"
+  [ui]="model platform controls ui"
   [app]="model storage platform controls ui app"
 )
 status=0

@@ -16,7 +16,7 @@ struct Form
 {
     QWidget window;
     QLineEdit *sheet = new QLineEdit(&window); // stands for a sheet holding the focus
-    TColorButton *button = new TColorButton(&window);
+    ColorButton *button = new ColorButton(&window);
 
     Form()
     {
@@ -55,10 +55,10 @@ private slots:
 
 void tst_ColorButton::defaults()
 {
-    TColorButton b;
+    ColorButton b;
     QCOMPARE(b.color(), Colors::clBtnFace);
     QCOMPARE(b.bevelSize(), 2);
-    QCOMPARE(b.fontStyle(), TColorButton::fnNormal);
+    QCOMPARE(b.fontStyle(), ColorButton::fnNormal);
     QCOMPARE(b.focusPolicy(), Qt::TabFocus);
 }
 
@@ -155,7 +155,7 @@ void tst_ColorButton::mouseClickKeepsFocusElsewhere()
 
 void tst_ColorButton::settersStoreChangedValues()
 {
-    TColorButton b;
+    ColorButton b;
     b.setProperty("Color", QVariant::fromValue<TColor>(Colors::clMaroon));
     QCOMPARE(b.color(), Colors::clMaroon);
     b.setProperty("BevelSize", 4);

@@ -1,6 +1,6 @@
 #include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
-#include "platform/PJHotLabel.h"
+#include "platform/LinkLabel.h"
 #include "model/AppError.h"
 
 #include <QApplication>
@@ -35,7 +35,7 @@ class TestPJHotLabel : public QObject
     Q_OBJECT
 
 private:
-    static void prepare(TPJHotLabel &label)
+    static void prepare(LinkLabel &label)
     {
         label.setFont(Fonts::arialBlack(32, true));
         label.setFontColor(Colors::clBlack);
@@ -45,13 +45,13 @@ private:
         label.setGeometry(0, 0, 526, 45);
     }
 
-    static void hover(TPJHotLabel &label)
+    static void hover(LinkLabel &label)
     {
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
         QApplication::sendEvent(&label, &enter);
     }
 
-    static void unhover(TPJHotLabel &label)
+    static void unhover(LinkLabel &label)
     {
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&label, &leave);
@@ -80,12 +80,12 @@ void TestPJHotLabel::initTestCase()
 
 void TestPJHotLabel::cleanup()
 {
-    TPJHotLabel::setOpener({});
+    LinkLabel::setOpener({});
 }
 
 void TestPJHotLabel::showsAddressAsCaption()
 {
-    TPJHotLabel label;
+    LinkLabel label;
     label.setURL(QStringLiteral("https://example.net/a"));
     QCOMPARE(label.url(), QStringLiteral("https://example.net/a"));
     QCOMPARE(label.text(), QStringLiteral("https://example.net/a"));
@@ -93,7 +93,7 @@ void TestPJHotLabel::showsAddressAsCaption()
 
 void TestPJHotLabel::pointsWithHand()
 {
-    TPJHotLabel label;
+    LinkLabel label;
     QCOMPARE(label.cursor().shape(), Qt::PointingHandCursor);
 }
 
@@ -109,7 +109,7 @@ void TestPJHotLabel::hoverSwitchesToHighlight()
 {
     QFETCH(bool, highlighting);
     QFETCH(QColor, hovered);
-    TPJHotLabel label;
+    LinkLabel label;
     prepare(label);
     QFont highlight = Fonts::arialBlack(30, true);
     label.setHighlightFont(highlight);
@@ -126,7 +126,7 @@ void TestPJHotLabel::hoverSwitchesToHighlight()
 // The underlined caption holds solid runs of its colour, so counting exact pixels tells them apart.
 void TestPJHotLabel::hoverPaintsInHighlightColour()
 {
-    TPJHotLabel label;
+    LinkLabel label;
     prepare(label);
     const QColor black(0, 0, 0);
     const QColor maroon(128, 0, 0);
@@ -144,11 +144,11 @@ void TestPJHotLabel::hoverPaintsInHighlightColour()
 void TestPJHotLabel::clickOpensAddress()
 {
     QList<QUrl> opened;
-    TPJHotLabel::setOpener([&opened](const QUrl &url) {
+    LinkLabel::setOpener([&opened](const QUrl &url) {
         opened << url;
         return true;
     });
-    TPJHotLabel label;
+    LinkLabel label;
     prepare(label);
     label.show();
     QVERIFY(QTest::qWaitForWindowExposed(&label));
@@ -160,8 +160,8 @@ void TestPJHotLabel::clickOpensAddress()
 
 void TestPJHotLabel::failureRaisesError()
 {
-    TPJHotLabel::setOpener([](const QUrl &) { return false; });
-    TPJHotLabel label;
+    LinkLabel::setOpener([](const QUrl &) { return false; });
+    LinkLabel label;
     prepare(label);
     try {
         label.openURL();
@@ -173,12 +173,12 @@ void TestPJHotLabel::failureRaisesError()
 
 void TestPJHotLabel::failedClickReachesErrorHandler()
 {
-    TPJHotLabel::setOpener([](const QUrl &) { return false; });
+    LinkLabel::setOpener([](const QUrl &) { return false; });
     auto *app = static_cast<CatchingApplication *>(QCoreApplication::instance());
     app->lastError.clear();
     QString reported;
     ErrorHandler::setSink([&reported](const QString &message) { reported = message; });
-    TPJHotLabel label;
+    LinkLabel label;
     prepare(label);
     label.show();
     QVERIFY(QTest::qWaitForWindowExposed(&label));
@@ -203,8 +203,8 @@ void TestPJHotLabel::keysOpenAddress()
     QFETCH(int, key);
     QFETCH(int, opens);
     int opened = 0;
-    TPJHotLabel::setOpener([&opened](const QUrl &) { return ++opened > 0; });
-    TPJHotLabel label;
+    LinkLabel::setOpener([&opened](const QUrl &) { return ++opened > 0; });
+    LinkLabel label;
     prepare(label);
     QCOMPARE(label.focusPolicy(), Qt::TabFocus);
     QTest::keyClick(&label, Qt::Key(key));
@@ -218,7 +218,7 @@ void TestPJHotLabel::focusMarkAfterTab()
     window.setAutoFillBackground(true);
     window.setPalette(QPalette(Qt::white));
     auto *before = new QLineEdit(&window);
-    auto *label = new TPJHotLabel(&window);
+    auto *label = new LinkLabel(&window);
     prepare(*label);
     label->move(0, 40);
     window.resize(530, 90);
@@ -246,4 +246,4 @@ int main(int argc, char **argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_PJHotLabel.moc"
+#include "tst_LinkLabel.moc"

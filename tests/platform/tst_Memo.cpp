@@ -38,7 +38,7 @@ void TestMemo::textComesBackAsSet()
 {
     QFETCH(QString, text);
     QFETCH(int, shownLines);
-    TMemo memo;
+    Memo memo;
     memo.setText(text);
     QCOMPARE(memo.text(), text);
     // Each line the box shows is exactly one line of the text.
@@ -47,7 +47,7 @@ void TestMemo::textComesBackAsSet()
 
 void TestMemo::editingOneLineKeepsTheOthers()
 {
-    TMemo memo;
+    Memo memo;
     memo.setText(QStringLiteral("Mixed\u00a0nuts\r\nTea\u2029time\r\n"));
     memo.show();
     QTextCursor cursor = memo.textCursor();
@@ -73,7 +73,7 @@ void TestMemo::pastedCharactersComeBack()
 {
     QFETCH(QString, text);
     QFETCH(QString, pasted);
-    TMemo memo;
+    Memo memo;
     memo.setText(text);
     QTextCursor cursor = memo.textCursor();
     cursor.movePosition(QTextCursor::End);
@@ -95,9 +95,9 @@ void TestMemo::tabMovesTheFocus()
 {
     QFETCH(bool, forward);
     QWidget window;
-    auto *before = new TMemo(&window);
-    auto *memo = new TMemo(&window);
-    auto *after = new TMemo(&window);
+    auto *before = new Memo(&window);
+    auto *memo = new Memo(&window);
+    auto *after = new Memo(&window);
     memo->setText(QStringLiteral("Apples"));
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));

@@ -34,14 +34,14 @@ void tst_PageControl::windowShowsNoStalePixels()
     QFETCH(bool, pageFilled);
     QWidget window;
     window.resize(400, 300);
-    auto *control = new TPageControl(&window);
+    auto *control = new PageControl(&window);
     control->resize(window.size());
     auto *first = new QWidget;
     auto *second = new QWidget;
     control->addPage(first, QStringLiteral("First"));
     control->addPage(second, QStringLiteral("Second"));
     if (pageFilled) {
-        auto *ground = new TShape(first);
+        auto *ground = new Shape(first);
         ground->setFillsParent(true);
     }
     QImage img(window.size(), QImage::Format_RGB32);

@@ -24,7 +24,7 @@ void tst_Shape::hasOneOutlineAndItsFill_data()
 void tst_Shape::hasOneOutlineAndItsFill()
 {
     QFETCH(QSize, size);
-    TShape shape;
+    Shape shape;
     shape.resize(size);
     shape.setBrushColor(Colors::clYellow);
     const QImage img = renderOver(shape, QColor(255, 0, 255));

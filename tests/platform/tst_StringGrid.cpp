@@ -1,6 +1,6 @@
 #include "model/SheetData.h"
 #include "platform/Colors.h"
-#include "platform/EmiStringGrid.h"
+#include "platform/StringGrid.h"
 #include "platform/Fonts.h"
 
 #include <QApplication>
@@ -20,7 +20,7 @@ const QPoint Parked(SheetData::ParkedCol, SheetData::ParkedRow);
 struct Sheet
 {
     QWidget window;
-    TEmiStringGrid *grid = new TEmiStringGrid(&window);
+    StringGrid *grid = new StringGrid(&window);
     QLineEdit *other = new QLineEdit(&window);
 
     explicit Sheet(int rows = 101)
@@ -89,7 +89,7 @@ struct Sheet
 
 } // namespace
 
-class tst_EmiStringGrid : public QObject
+class tst_StringGrid : public QObject
 {
     Q_OBJECT
 
@@ -134,9 +134,9 @@ private slots:
     void ampersandDrawnAsItself();
 };
 
-void tst_EmiStringGrid::defaultsAsConstructed()
+void tst_StringGrid::defaultsAsConstructed()
 {
-    TEmiStringGrid grid;
+    StringGrid grid;
     QCOMPARE(grid.colCount(), 5);
     QCOMPARE(grid.rowCount(), 5);
     QCOMPARE(grid.fixedCols(), 1);
@@ -153,27 +153,27 @@ void tst_EmiStringGrid::defaultsAsConstructed()
 
 // The marking relies on this order: select-cell (after the focus), move, editor, click, mouse-down;
 // then on release the editor stores and closes before mouse-up.
-void tst_EmiStringGrid::pressRunsStepsInOrder()
+void tst_StringGrid::pressRunsStepsInOrder()
 {
     Sheet s;
     QVERIFY(s.show());
     s.grid->sheet().park();
     s.other->setFocus();
     QStringList log;
-    TEmiStringGrid *g = s.grid;
-    connect(g, &TEmiStringGrid::selectCell, g, [&](int c, int r, bool &) {
+    StringGrid *g = s.grid;
+    connect(g, &StringGrid::selectCell, g, [&](int c, int r, bool &) {
         log << QString("select %1,%2 focus=%3 editor=%4").arg(c).arg(r).arg(g->hasFocus()).arg(g->isEditorOpen());
         g->setCell(c, r, "Y");
     });
-    connect(g, &TEmiStringGrid::clicked, g, [&] {
+    connect(g, &StringGrid::clicked, g, [&] {
         QLineEdit *e = g->inplaceEditor();
         log << QString("click %1,%2 editor=%3 text=%4 all=%5 focus=%6")
                    .arg(g->col()).arg(g->row()).arg(e->isVisible()).arg(e->text())
                    .arg(e->selectedText() == e->text()).arg(e->hasFocus());
         g->sheet().park();
     });
-    connect(g, &TEmiStringGrid::mouseDown, g, [&] { log << QString("down editorAt=%1,%2").arg(g->editorCell().x()).arg(g->editorCell().y()); });
-    connect(g, &TEmiStringGrid::mouseUp, g, [&](Qt::MouseButton b) {
+    connect(g, &StringGrid::mouseDown, g, [&] { log << QString("down editorAt=%1,%2").arg(g->editorCell().x()).arg(g->editorCell().y()); });
+    connect(g, &StringGrid::mouseUp, g, [&](Qt::MouseButton b) {
         log << QString("up %1 editor=%2 cell=%3").arg(int(b)).arg(g->isEditorOpen()).arg(g->cell(2, 3));
     });
 
@@ -188,7 +188,7 @@ void tst_EmiStringGrid::pressRunsStepsInOrder()
     QVERIFY(!s.grid->inplaceEditor()->isVisible());
 }
 
-void tst_EmiStringGrid::pressOutsideMarkingAreaOnlyFocuses_data()
+void tst_StringGrid::pressOutsideMarkingAreaOnlyFocuses_data()
 {
     QTest::addColumn<QPoint>("cell");
     QTest::addColumn<int>("button");
@@ -200,7 +200,7 @@ void tst_EmiStringGrid::pressOutsideMarkingAreaOnlyFocuses_data()
     QTest::newRow("middle button") << QPoint(2, 2) << int(Qt::MiddleButton);
 }
 
-void tst_EmiStringGrid::pressOutsideMarkingAreaOnlyFocuses()
+void tst_StringGrid::pressOutsideMarkingAreaOnlyFocuses()
 {
     QFETCH(QPoint, cell);
     QFETCH(int, button);
@@ -209,9 +209,9 @@ void tst_EmiStringGrid::pressOutsideMarkingAreaOnlyFocuses()
     s.grid->sheet().park();
     s.other->setFocus();
     int selects = 0;
-    connect(s.grid, &TEmiStringGrid::selectCell, s.grid, [&](int, int, bool &) { ++selects; });
-    QSignalSpy clicks(s.grid, &TEmiStringGrid::clicked);
-    QSignalSpy ups(s.grid, &TEmiStringGrid::mouseUp);
+    connect(s.grid, &StringGrid::selectCell, s.grid, [&](int, int, bool &) { ++selects; });
+    QSignalSpy clicks(s.grid, &StringGrid::clicked);
+    QSignalSpy ups(s.grid, &StringGrid::mouseUp);
     const QPoint pos = cell.x() < 0 ? QPoint(400, 400) : s.at(cell.x(), cell.y());
     const auto b = Qt::MouseButton(button);
 
@@ -227,17 +227,17 @@ void tst_EmiStringGrid::pressOutsideMarkingAreaOnlyFocuses()
     QVERIFY(!s.grid->isEditorOpen());
 }
 
-void tst_EmiStringGrid::doubleClickReplacesSelectAndClick()
+void tst_StringGrid::doubleClickReplacesSelectAndClick()
 {
     Sheet s;
     QVERIFY(s.show());
     s.grid->sheet().park();
     int selects = 0;
-    connect(s.grid, &TEmiStringGrid::selectCell, s.grid, [&](int, int, bool &) { ++selects; });
-    connect(s.grid, &TEmiStringGrid::clicked, s.grid, [&] { s.grid->sheet().park(); });
-    QSignalSpy clicks(s.grid, &TEmiStringGrid::clicked);
-    QSignalSpy doubles(s.grid, &TEmiStringGrid::doubleClicked);
-    QSignalSpy ups(s.grid, &TEmiStringGrid::mouseUp);
+    connect(s.grid, &StringGrid::selectCell, s.grid, [&](int, int, bool &) { ++selects; });
+    connect(s.grid, &StringGrid::clicked, s.grid, [&] { s.grid->sheet().park(); });
+    QSignalSpy clicks(s.grid, &StringGrid::clicked);
+    QSignalSpy doubles(s.grid, &StringGrid::doubleClicked);
+    QSignalSpy ups(s.grid, &StringGrid::mouseUp);
 
     // What a window system delivers: press, release, double-click, release.
     s.click(3, 2);
@@ -251,14 +251,14 @@ void tst_EmiStringGrid::doubleClickReplacesSelectAndClick()
     QVERIFY(!s.grid->isEditorOpen());
 }
 
-void tst_EmiStringGrid::pressOnCurrentCellSkipsSelect()
+void tst_StringGrid::pressOnCurrentCellSkipsSelect()
 {
     Sheet s;
     QVERIFY(s.show());
     s.grid->sheet().setCurrent(4, 5);
     int selects = 0;
-    connect(s.grid, &TEmiStringGrid::selectCell, s.grid, [&](int, int, bool &) { ++selects; });
-    QSignalSpy clicks(s.grid, &TEmiStringGrid::clicked);
+    connect(s.grid, &StringGrid::selectCell, s.grid, [&](int, int, bool &) { ++selects; });
+    QSignalSpy clicks(s.grid, &StringGrid::clicked);
 
     s.press(4, 5);
     QCOMPARE(selects, 0);
@@ -269,12 +269,12 @@ void tst_EmiStringGrid::pressOnCurrentCellSkipsSelect()
     QVERIFY(!s.grid->isEditorOpen());
 }
 
-void tst_EmiStringGrid::dragSelectsNothing()
+void tst_StringGrid::dragSelectsNothing()
 {
     Sheet s;
     QVERIFY(s.show());
     s.press(2, 2, Qt::LeftButton);
-    QSignalSpy clicks(s.grid, &TEmiStringGrid::clicked);
+    QSignalSpy clicks(s.grid, &StringGrid::clicked);
     QTest::mouseMove(s.grid->viewport(), s.at(5, 6));
     QMouseEvent move(QEvent::MouseMove, s.at(5, 6), s.grid->viewport()->mapToGlobal(s.at(5, 6)), Qt::NoButton,
                      Qt::LeftButton, Qt::ShiftModifier);
@@ -284,12 +284,12 @@ void tst_EmiStringGrid::dragSelectsNothing()
     QCOMPARE(clicks.count(), 0);
 }
 
-void tst_EmiStringGrid::refusedSelectDoesNotMove()
+void tst_StringGrid::refusedSelectDoesNotMove()
 {
     Sheet s;
     QVERIFY(s.show());
     s.grid->sheet().setCurrent(1, 1);
-    connect(s.grid, &TEmiStringGrid::selectCell, s.grid, [](int, int, bool &can) { can = false; });
+    connect(s.grid, &StringGrid::selectCell, s.grid, [](int, int, bool &can) { can = false; });
     s.press(3, 3);
     QCOMPARE(s.current(), QPoint(1, 1));
     QVERIFY(!s.grid->isEditorOpen());
@@ -298,7 +298,7 @@ void tst_EmiStringGrid::refusedSelectDoesNotMove()
     QCOMPARE(s.current(), QPoint(1, 1));
 }
 
-void tst_EmiStringGrid::keyMoves_data()
+void tst_StringGrid::keyMoves_data()
 {
     QTest::addColumn<QPoint>("from");
     QTest::addColumn<int>("key");
@@ -333,7 +333,7 @@ void tst_EmiStringGrid::keyMoves_data()
     QTest::newRow("f2") << QPoint(3, 5) << int(Qt::Key_F2) << none << QPoint(3, 5);
 }
 
-void tst_EmiStringGrid::keyMoves()
+void tst_StringGrid::keyMoves()
 {
     QFETCH(QPoint, from);
     QFETCH(int, key);
@@ -344,10 +344,10 @@ void tst_EmiStringGrid::keyMoves()
     s.grid->sheet().setCurrent(from.x(), from.y());
     s.grid->setFocus();
     QStringList events;
-    connect(s.grid, &TEmiStringGrid::selectCell, s.grid,
+    connect(s.grid, &StringGrid::selectCell, s.grid,
             [&](int c, int r, bool &) { events << QString("select %1,%2").arg(c).arg(r); });
-    connect(s.grid, &TEmiStringGrid::clicked, s.grid, [&] { events << "click"; });
-    QSignalSpy ups(s.grid, &TEmiStringGrid::mouseUp);
+    connect(s.grid, &StringGrid::clicked, s.grid, [&] { events << "click"; });
+    QSignalSpy ups(s.grid, &StringGrid::mouseUp);
 
     Sheet::key(key, Qt::KeyboardModifiers(mods));
 
@@ -367,7 +367,7 @@ void tst_EmiStringGrid::keyMoves()
         QCOMPARE(s.grid->cell(3, 5), QString("q"));
 }
 
-void tst_EmiStringGrid::keysOnParkedSheet_data()
+void tst_StringGrid::keysOnParkedSheet_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("mods");
@@ -392,7 +392,7 @@ void tst_EmiStringGrid::keysOnParkedSheet_data()
 }
 
 // Clamping makes every key on a parked sheet reach a corner cell and raise select-cell and click.
-void tst_EmiStringGrid::keysOnParkedSheet()
+void tst_StringGrid::keysOnParkedSheet()
 {
     QFETCH(int, key);
     QFETCH(int, mods);
@@ -403,8 +403,8 @@ void tst_EmiStringGrid::keysOnParkedSheet()
     s.grid->setFocus();
     QPoint selected(-1, -1);
     QPoint clickedAt(-1, -1);
-    connect(s.grid, &TEmiStringGrid::selectCell, s.grid, [&](int c, int r, bool &) { selected = {c, r}; });
-    connect(s.grid, &TEmiStringGrid::clicked, s.grid, [&] {
+    connect(s.grid, &StringGrid::selectCell, s.grid, [&](int c, int r, bool &) { selected = {c, r}; });
+    connect(s.grid, &StringGrid::clicked, s.grid, [&] {
         clickedAt = s.current();
         s.grid->sheet().park();
     });
@@ -417,7 +417,7 @@ void tst_EmiStringGrid::keysOnParkedSheet()
     QVERIFY(!s.grid->cellRect(to.x(), to.y()).isEmpty());
 }
 
-void tst_EmiStringGrid::pageKeysMoveByVisibleRows()
+void tst_StringGrid::pageKeysMoveByVisibleRows()
 {
     Sheet s;
     QVERIFY(s.show());
@@ -441,13 +441,13 @@ void tst_EmiStringGrid::pageKeysMoveByVisibleRows()
     QCOMPARE(s.current(), QPoint(2, 10));
 }
 
-void tst_EmiStringGrid::ctrlUpDownScrollOnly()
+void tst_StringGrid::ctrlUpDownScrollOnly()
 {
     Sheet s;
     QVERIFY(s.show());
     s.grid->sheet().setCurrent(2, 5);
     s.grid->setFocus();
-    QSignalSpy clicks(s.grid, &TEmiStringGrid::clicked);
+    QSignalSpy clicks(s.grid, &StringGrid::clicked);
     Sheet::key(Qt::Key_Down, Qt::ControlModifier);
     QCOMPARE(s.grid->topRow(), 2);
     QCOMPARE(s.current(), QPoint(2, 5));
@@ -456,7 +456,7 @@ void tst_EmiStringGrid::ctrlUpDownScrollOnly()
     QCOMPARE(clicks.count(), 0);
 }
 
-void tst_EmiStringGrid::tabStaysInGrid()
+void tst_StringGrid::tabStaysInGrid()
 {
     Sheet s;
     QVERIFY(s.show());
@@ -471,7 +471,7 @@ void tst_EmiStringGrid::tabStaysInGrid()
     QVERIFY(s.grid->inplaceEditor()->hasFocus());
 }
 
-void tst_EmiStringGrid::wheel_data()
+void tst_StringGrid::wheel_data()
 {
     QTest::addColumn<QPoint>("from");
     QTest::addColumn<int>("delta");
@@ -485,7 +485,7 @@ void tst_EmiStringGrid::wheel_data()
     QTest::newRow("parked down") << Parked << -120 << Parked;
 }
 
-void tst_EmiStringGrid::wheel()
+void tst_StringGrid::wheel()
 {
     QFETCH(QPoint, from);
     QFETCH(int, delta);
@@ -495,9 +495,9 @@ void tst_EmiStringGrid::wheel()
     s.grid->setSelection(QRect(from, from));
     s.grid->setFocus();
     const int top = s.grid->topRow();
-    QSignalSpy clicks(s.grid, &TEmiStringGrid::clicked);
+    QSignalSpy clicks(s.grid, &StringGrid::clicked);
     int selects = 0;
-    connect(s.grid, &TEmiStringGrid::selectCell, s.grid, [&](int, int, bool &) { ++selects; });
+    connect(s.grid, &StringGrid::selectCell, s.grid, [&](int, int, bool &) { ++selects; });
 
     const QPoint pos = s.at(3, 3);
     QWheelEvent e(pos, s.grid->viewport()->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, {},
@@ -512,7 +512,7 @@ void tst_EmiStringGrid::wheel()
         QCOMPARE(s.grid->topRow(), top);
 }
 
-void tst_EmiStringGrid::wheelWithoutFocusDoesNothing()
+void tst_StringGrid::wheelWithoutFocusDoesNothing()
 {
     Sheet s;
     QVERIFY(s.show());
@@ -525,7 +525,7 @@ void tst_EmiStringGrid::wheelWithoutFocusDoesNothing()
     QCOMPARE(s.current(), QPoint(3, 5));
 }
 
-void tst_EmiStringGrid::editorOpensAllSelectedAndStoresEveryChange()
+void tst_StringGrid::editorOpensAllSelectedAndStoresEveryChange()
 {
     Sheet s;
     QVERIFY(s.show());
@@ -556,7 +556,7 @@ void tst_EmiStringGrid::editorOpensAllSelectedAndStoresEveryChange()
     QCOMPARE(s.grid->cell(2, 3), QString("x"));
 }
 
-void tst_EmiStringGrid::pastedLineBreaksBecomeSpaces()
+void tst_StringGrid::pastedLineBreaksBecomeSpaces()
 {
     Sheet s;
     QVERIFY(s.show());
@@ -571,7 +571,7 @@ void tst_EmiStringGrid::pastedLineBreaksBecomeSpaces()
     QCOMPARE(e->cursorPosition(), int(e->text().size()));
 }
 
-void tst_EmiStringGrid::editorPassesKeys_data()
+void tst_StringGrid::editorPassesKeys_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("cursor"); // -1: all selected
@@ -599,7 +599,7 @@ void tst_EmiStringGrid::editorPassesKeys_data()
 }
 
 // A passed-on key moves the current cell (3, 5) as a key on the grid would; others edit the text.
-void tst_EmiStringGrid::editorPassesKeys()
+void tst_StringGrid::editorPassesKeys()
 {
     QFETCH(QString, text);
     QFETCH(int, cursor);
@@ -616,7 +616,7 @@ void tst_EmiStringGrid::editorPassesKeys()
     QVERIFY(e->hasFocus());
     if (cursor >= 0)
         e->setCursorPosition(cursor);
-    QSignalSpy clicks(s.grid, &TEmiStringGrid::clicked);
+    QSignalSpy clicks(s.grid, &StringGrid::clicked);
 
     Sheet::key(key, Qt::KeyboardModifiers(mods));
 
@@ -624,7 +624,7 @@ void tst_EmiStringGrid::editorPassesKeys()
     QCOMPARE(s.current() != QPoint(3, 5), passed);
 }
 
-void tst_EmiStringGrid::editorKeepsKeysItIgnores_data()
+void tst_StringGrid::editorKeepsKeysItIgnores_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("mods");
@@ -645,13 +645,13 @@ void tst_EmiStringGrid::editorKeepsKeysItIgnores_data()
 
 // The program parks the sheet after every move, so a key the editor ignores and lets climb to the
 // grid would move from the parked cell to the Sunday cell of the last row. It must change nothing.
-void tst_EmiStringGrid::editorKeepsKeysItIgnores()
+void tst_StringGrid::editorKeepsKeysItIgnores()
 {
     QFETCH(int, key);
     QFETCH(int, mods);
     Sheet s;
     QVERIFY(s.show());
-    connect(s.grid, &TEmiStringGrid::clicked, s.grid, [&] { s.grid->sheet().park(); });
+    connect(s.grid, &StringGrid::clicked, s.grid, [&] { s.grid->sheet().park(); });
     s.grid->sheet().setCurrent(3, 4);
     s.grid->setCell(3, 5, "ab");
     s.grid->setFocus();
@@ -659,9 +659,9 @@ void tst_EmiStringGrid::editorKeepsKeysItIgnores()
     QLineEdit *e = s.grid->inplaceEditor();
     QVERIFY(e->hasFocus());
     QCOMPARE(s.current(), Parked);
-    QSignalSpy clicks(s.grid, &TEmiStringGrid::clicked);
+    QSignalSpy clicks(s.grid, &StringGrid::clicked);
     bool selected = false;
-    connect(s.grid, &TEmiStringGrid::selectCell, s.grid, [&] { selected = true; });
+    connect(s.grid, &StringGrid::selectCell, s.grid, [&] { selected = true; });
 
     Sheet::stroke(key, Qt::KeyboardModifiers(mods));
 
@@ -676,11 +676,11 @@ void tst_EmiStringGrid::editorKeepsKeysItIgnores()
 }
 
 // Shift+Y, the usual way to type the mark: Shift first (a key of its own), then Y with Shift held.
-void tst_EmiStringGrid::shiftedLetterMarksEditedCell()
+void tst_StringGrid::shiftedLetterMarksEditedCell()
 {
     Sheet s;
     QVERIFY(s.show());
-    connect(s.grid, &TEmiStringGrid::clicked, s.grid, [&] { s.grid->sheet().park(); });
+    connect(s.grid, &StringGrid::clicked, s.grid, [&] { s.grid->sheet().park(); });
     s.grid->sheet().setCurrent(3, 4);
     s.grid->setFocus();
     Sheet::key(Qt::Key_Down);
@@ -694,7 +694,7 @@ void tst_EmiStringGrid::shiftedLetterMarksEditedCell()
     QCOMPARE(s.current(), Parked);
 }
 
-void tst_EmiStringGrid::enterTogglesSelection()
+void tst_StringGrid::enterTogglesSelection()
 {
     Sheet s;
     QVERIFY(s.show());
@@ -712,7 +712,7 @@ void tst_EmiStringGrid::enterTogglesSelection()
     QCOMPARE(s.current(), QPoint(3, 2));
 }
 
-void tst_EmiStringGrid::writingCellRefreshesEditor()
+void tst_StringGrid::writingCellRefreshesEditor()
 {
     Sheet s;
     QVERIFY(s.show());
@@ -727,11 +727,11 @@ void tst_EmiStringGrid::writingCellRefreshesEditor()
 
 // Straight after a click no editor is open: the key's move opens one, then the character closes
 // it and goes to the parked position, so no cell of the sheet changes.
-void tst_EmiStringGrid::characterOnGridLandsInParkedPosition()
+void tst_StringGrid::characterOnGridLandsInParkedPosition()
 {
     Sheet s;
     QVERIFY(s.show());
-    connect(s.grid, &TEmiStringGrid::clicked, s.grid, [&] { s.grid->sheet().park(); });
+    connect(s.grid, &StringGrid::clicked, s.grid, [&] { s.grid->sheet().park(); });
     s.click(2, 2);
     QVERIFY(s.grid->hasFocus());
     QVERIFY(!s.grid->isEditorOpen());
@@ -745,28 +745,28 @@ void tst_EmiStringGrid::characterOnGridLandsInParkedPosition()
     QCOMPARE(s.grid->topRow(), s.grid->verticalScrollBar()->maximum()); // the view went to the last row
 }
 
-void tst_EmiStringGrid::characterAfterKeyMoveEditsReachedCell()
+void tst_StringGrid::characterAfterKeyMoveEditsReachedCell()
 {
     Sheet s;
     QVERIFY(s.show());
     s.grid->sheet().park();
     s.grid->setFocus();
-    connect(s.grid, &TEmiStringGrid::clicked, s.grid, [&] { s.grid->sheet().park(); });
+    connect(s.grid, &StringGrid::clicked, s.grid, [&] { s.grid->sheet().park(); });
     Sheet::key(Qt::Key_Down);
     QVERIFY(s.grid->inplaceEditor()->isVisible());
     QTest::keyClick(QApplication::focusWidget(), 'Y');
     QCOMPARE(s.grid->cell(7, 100), QString("Y"));
 }
 
-void tst_EmiStringGrid::rowCountPullsCurrentCell()
+void tst_StringGrid::rowCountPullsCurrentCell()
 {
     Sheet s(100);
     QVERIFY(s.show());
     s.grid->sheet().park();
     QStringList events;
-    connect(s.grid, &TEmiStringGrid::selectCell, s.grid,
+    connect(s.grid, &StringGrid::selectCell, s.grid,
             [&](int c, int r, bool &) { events << QString("select %1,%2").arg(c).arg(r); });
-    QSignalSpy clicks(s.grid, &TEmiStringGrid::clicked);
+    QSignalSpy clicks(s.grid, &StringGrid::clicked);
 
     s.grid->setRowCount(101);
 
@@ -782,18 +782,18 @@ void tst_EmiStringGrid::rowCountPullsCurrentCell()
     QCOMPARE(clicks.count(), 0);
 }
 
-void tst_EmiStringGrid::rowCountKeepsParkedSheetWhenInside()
+void tst_StringGrid::rowCountKeepsParkedSheetWhenInside()
 {
     Sheet s(101);
     s.grid->sheet().park();
     int selects = 0;
-    connect(s.grid, &TEmiStringGrid::selectCell, s.grid, [&](int, int, bool &) { ++selects; });
+    connect(s.grid, &StringGrid::selectCell, s.grid, [&](int, int, bool &) { ++selects; });
     s.grid->setRowCount(101);
     QCOMPARE(selects, 0);
     QCOMPARE(s.current(), Parked);
 }
 
-void tst_EmiStringGrid::setSelectionRaisesNothing()
+void tst_StringGrid::setSelectionRaisesNothing()
 {
     Sheet s;
     QVERIFY(s.show());
@@ -802,8 +802,8 @@ void tst_EmiStringGrid::setSelectionRaisesNothing()
     Sheet::key(Qt::Key_Down);
     const int top = s.grid->topRow();
     int selects = 0;
-    connect(s.grid, &TEmiStringGrid::selectCell, s.grid, [&](int, int, bool &) { ++selects; });
-    QSignalSpy clicks(s.grid, &TEmiStringGrid::clicked);
+    connect(s.grid, &StringGrid::selectCell, s.grid, [&](int, int, bool &) { ++selects; });
+    QSignalSpy clicks(s.grid, &StringGrid::clicked);
     s.grid->setSelection(QRect(QPoint(2, 90), QPoint(4, 95)));
     QCOMPARE(selects, 0);
     QCOMPARE(clicks.count(), 0);
@@ -812,14 +812,14 @@ void tst_EmiStringGrid::setSelectionRaisesNothing()
     QCOMPARE(s.current(), QPoint(4, 95));
 }
 
-void tst_EmiStringGrid::rowTitles_data()
+void tst_StringGrid::rowTitles_data()
 {
     QTest::addColumn<int>("entries");
     QTest::newRow("150 entries") << 150;
     QTest::newRow("3 entries") << 3;
 }
 
-void tst_EmiStringGrid::rowTitles()
+void tst_StringGrid::rowTitles()
 {
     QFETCH(int, entries);
     Sheet s;
@@ -834,7 +834,7 @@ void tst_EmiStringGrid::rowTitles()
     QCOMPARE(s.grid->cell(0, 101), QString());
 }
 
-void tst_EmiStringGrid::pixels()
+void tst_StringGrid::pixels()
 {
     Sheet s;
     s.grid->sheet().setCurrent(2, 2);
@@ -863,7 +863,7 @@ void tst_EmiStringGrid::pixels()
     QCOMPARE(cell.height(), 24);
 }
 
-void tst_EmiStringGrid::ampersandDrawnAsItself()
+void tst_StringGrid::ampersandDrawnAsItself()
 {
     // Drawn with mnemonics the text would lose its ampersand and so fewer pixels would be inked.
     Sheet s;
@@ -881,5 +881,5 @@ void tst_EmiStringGrid::ampersandDrawnAsItself()
     QVERIFY(inked(s.grid->cellRect(1, 1).adjusted(2, 2, -2, -2)) > inked(s.grid->cellRect(1, 2).adjusted(2, 2, -2, -2)) + 10);
 }
 
-QTEST_MAIN(tst_EmiStringGrid)
-#include "tst_EmiStringGrid.moc"
+QTEST_MAIN(tst_StringGrid)
+#include "tst_StringGrid.moc"

@@ -1,6 +1,6 @@
 #include "model/SheetData.h"
-#include "platform/EmiStringGrid.h"
-#include "platform/EmiStringGridAccessible.h"
+#include "platform/StringGrid.h"
+#include "platform/StringGridAccessible.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -23,9 +23,9 @@ private slots:
 
 namespace {
 
-std::unique_ptr<TEmiStringGrid> makeSheet()
+std::unique_ptr<StringGrid> makeSheet()
 {
-    auto grid = std::make_unique<TEmiStringGrid>();
+    auto grid = std::make_unique<StringGrid>();
     grid->resize(839, 473);
     grid->setColCount(8);
     grid->setRowCount(101);
@@ -178,4 +178,4 @@ void TestEmiStringGridAccessible::captionAndSummary()
 }
 
 QTEST_MAIN(TestEmiStringGridAccessible)
-#include "tst_EmiStringGridAccessible.moc"
+#include "tst_StringGridAccessible.moc"

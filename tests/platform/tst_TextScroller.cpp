@@ -1,5 +1,5 @@
 #include "platform/Fonts.h"
-#include "platform/ScrollingCredits.h"
+#include "platform/TextScroller.h"
 
 #include <QAbstractEventDispatcher>
 #include <QFontMetrics>
@@ -11,7 +11,7 @@
 namespace {
 
 // The periods of the timers the panel has running, as the event loop holds them.
-QList<int> timerPeriods(TScrollingCredits &w)
+QList<int> timerPeriods(TextScroller &w)
 {
     QList<int> periods;
     for (const QAbstractEventDispatcher::TimerInfo &timer : QAbstractEventDispatcher::instance()->registeredTimers(&w))
@@ -55,9 +55,9 @@ QRect extentOf(const QImage &img, const QColor &color)
 
 // A panel that never painted before, given the same text and settings and stepped to the same
 // place: its one paint is drawn from nothing.
-QImage drawnAfresh(const TScrollingCredits &w)
+QImage drawnAfresh(const TextScroller &w)
 {
-    TScrollingCredits fresh;
+    TextScroller fresh;
     fresh.resize(w.size());
     fresh.setCreditsFont(w.creditsFont());
     fresh.setCreditsFontColor(w.creditsFontColor());
@@ -88,7 +88,7 @@ private:
         return f;
     }
 
-    static void prepare(TScrollingCredits &w, const QStringList &lines)
+    static void prepare(TextScroller &w, const QStringList &lines)
     {
         w.resize(833, 550);
         w.setCreditsFont(baseFont());
@@ -161,7 +161,7 @@ void TestScrollingCredits::markupResolvesText()
     QFETCH(QColor, color);
     QFETCH(int, pointSize);
 
-    const auto parsed = TScrollingCredits::parseLine(line, baseFont(), QColor(0, 0, 0));
+    const auto parsed = TextScroller::parseLine(line, baseFont(), QColor(0, 0, 0));
     QCOMPARE(parsed.text, text);
     QCOMPARE(parsed.font.bold(), bold);
     QCOMPARE(parsed.font.italic(), italic);
@@ -179,11 +179,11 @@ void TestScrollingCredits::boldReplacesBaseStyle()
     QFont base = baseFont();
     base.setItalic(true);
     base.setUnderline(true);
-    const auto bold = TScrollingCredits::parseLine(QStringLiteral("&bx"), base, Qt::black);
+    const auto bold = TextScroller::parseLine(QStringLiteral("&bx"), base, Qt::black);
     QVERIFY(bold.font.bold());
     QVERIFY(!bold.font.italic());
     QVERIFY(!bold.font.underline());
-    const auto boldUnderlined = TScrollingCredits::parseLine(QStringLiteral("&u&bx"), base, Qt::black);
+    const auto boldUnderlined = TextScroller::parseLine(QStringLiteral("&u&bx"), base, Qt::black);
     QVERIFY(boldUnderlined.font.underline());
     QVERIFY(!boldUnderlined.font.italic());
 }
@@ -192,30 +192,30 @@ void TestScrollingCredits::baseStyleStaysWithoutBold()
 {
     QFont base = baseFont();
     base.setUnderline(true);
-    const auto line = TScrollingCredits::parseLine(QStringLiteral("&ix"), base, Qt::black);
+    const auto line = TextScroller::parseLine(QStringLiteral("&ix"), base, Qt::black);
     QVERIFY(line.font.underline());
     QVERIFY(line.font.italic());
 }
 
 void TestScrollingCredits::sizedLineIsAsTallAsAtThatSize()
 {
-    const auto line = TScrollingCredits::parseLine(QStringLiteral("&s14;with &&s[FontSize];"), baseFont(), Qt::black);
+    const auto line = TextScroller::parseLine(QStringLiteral("&s14;with &&s[FontSize];"), baseFont(), Qt::black);
     QFont at14 = baseFont();
     at14.setPointSize(14);
-    QCOMPARE(TScrollingCredits::lineHeight(line.font), QFontMetrics(at14).height());
+    QCOMPARE(TextScroller::lineHeight(line.font), QFontMetrics(at14).height());
 }
 
 void TestScrollingCredits::emptyLineTakesBaseHeight()
 {
-    const auto line = TScrollingCredits::parseLine(QString(), baseFont(), Qt::black);
+    const auto line = TextScroller::parseLine(QString(), baseFont(), Qt::black);
     QVERIFY(line.text.isEmpty());
-    QCOMPARE(TScrollingCredits::lineHeight(line.font), QFontMetrics(baseFont()).height());
+    QCOMPARE(TextScroller::lineHeight(line.font), QFontMetrics(baseFont()).height());
 }
 
 // The offset uses the panel's own font, not the base font of the text.
 void TestScrollingCredits::animateStartsOneLineBelowBottom()
 {
-    TScrollingCredits w;
+    TextScroller w;
     prepare(w, {QStringLiteral("one")});
     QFont own(QStringLiteral("DejaVu Sans"));
     own.setPixelSize(30);
@@ -230,7 +230,7 @@ void TestScrollingCredits::animateStartsOneLineBelowBottom()
 
 void TestScrollingCredits::animateRunsTimerExactlyWhileOn()
 {
-    TScrollingCredits w;
+    TextScroller w;
     prepare(w, {QStringLiteral("one")});
     QCOMPARE(timerPeriods(w), QList<int>());
     w.setAnimate(true);
@@ -243,7 +243,7 @@ void TestScrollingCredits::animateRunsTimerExactlyWhileOn()
 
 void TestScrollingCredits::zeroIntervalNeverFires()
 {
-    TScrollingCredits w;
+    TextScroller w;
     prepare(w, {QStringLiteral("one")});
     w.setInterval(0);
     w.setAnimate(true);
@@ -257,7 +257,7 @@ void TestScrollingCredits::zeroIntervalNeverFires()
 
 void TestScrollingCredits::intervalChangeKeepsPlace()
 {
-    TScrollingCredits w;
+    TextScroller w;
     prepare(w, {QStringLiteral("one")});
     w.setInterval(10);
     w.setAnimate(true);
@@ -272,7 +272,7 @@ void TestScrollingCredits::intervalChangeKeepsPlace()
 
 void TestScrollingCredits::stepMovesUpOnePixel()
 {
-    TScrollingCredits w;
+    TextScroller w;
     prepare(w, {QStringLiteral("one"), QString()});
     w.setAnimate(true);
     const int start = w.scrollOffset();
@@ -295,11 +295,11 @@ void TestScrollingCredits::restartsAfterAllBaseLinesPassed_data()
 void TestScrollingCredits::restartsAfterAllBaseLinesPassed()
 {
     QFETCH(QStringList, lines);
-    TScrollingCredits w;
+    TextScroller w;
     prepare(w, lines);
-    QSignalSpy restarted(&w, &TScrollingCredits::restarted);
+    QSignalSpy restarted(&w, &TextScroller::restarted);
     w.setAnimate(true);
-    const int limit = -int(lines.size()) * TScrollingCredits::lineHeight(baseFont());
+    const int limit = -int(lines.size()) * TextScroller::lineHeight(baseFont());
     while (w.scrollOffset() > limit)
         w.step();
     QCOMPARE(w.scrollOffset(), limit);
@@ -319,7 +319,7 @@ void TestScrollingCredits::stillLayoutMatchesAnimatedAtOffsetFour()
 {
     const QStringList lines{QStringLiteral("&i&c107,0,0;&s28;Vivelta"), QString(), QStringLiteral("Version"),
                             QStringLiteral("&bBold &&&& wide line of text"), QStringLiteral("&c0,0,255;blue")};
-    TScrollingCredits w;
+    TextScroller w;
     prepare(w, lines);
     const QImage still = w.grab().toImage();
     w.setAnimate(true);
@@ -352,7 +352,7 @@ void TestScrollingCredits::paintsBackgroundAndBorder()
     QFETCH(bool, showBorder);
     QFETCH(QPoint, at);
     QFETCH(QColor, expected);
-    TScrollingCredits w;
+    TextScroller w;
     prepare(w, {QStringLiteral("text")});
     w.setBorderColor(Colors::clMaroon);
     w.setShowBorder(showBorder);
@@ -366,7 +366,7 @@ void TestScrollingCredits::linesLandWhereTheirHeightsSay()
     // Full blocks fill their line's advance and most of its height, in colours of their own.
     const QStringList lines{QStringLiteral("&c255,0,0;\u2588\u2588\u2588"), QString(),
                             QStringLiteral("&c0,0,255;\u2588\u2588\u2588\u2588")};
-    TScrollingCredits w;
+    TextScroller w;
     prepare(w, lines);
     const int h = QFontMetrics(baseFont()).height();
     const QColor red(255, 0, 0), blue(0, 0, 255);
@@ -438,7 +438,7 @@ void TestScrollingCredits::keptDrawingMatchesFirstPaint()
     QFETCH(bool, animate);
     QFETCH(QList<int>, steps);
     Fonts::registerFonts();
-    TScrollingCredits w;
+    TextScroller w;
     w.resize(size);
     w.setCreditsFont(Fonts::arialBlack(16));
     w.setCredits(lines);
@@ -468,7 +468,7 @@ void TestScrollingCredits::screenMatchesFirstPaintWhileScrolling()
 {
     QFETCH(bool, border);
     Fonts::registerFonts();
-    TScrollingCredits w;
+    TextScroller w;
     w.resize(833, 550);
     w.setCreditsFont(Fonts::arialBlack(16));
     w.setCredits(longText());
@@ -510,7 +510,7 @@ void TestScrollingCredits::settingsRedrawKeptDrawing()
 {
     QFETCH(QString, property);
     QFETCH(QVariant, value);
-    TScrollingCredits w;
+    TextScroller w;
     prepare(w, markupSample());
     w.setAnimate(true);
     for (int i = 0; i < 300; ++i)
@@ -525,4 +525,4 @@ void TestScrollingCredits::settingsRedrawKeptDrawing()
 }
 
 QTEST_MAIN(TestScrollingCredits)
-#include "tst_ScrollingCredits.moc"
+#include "tst_TextScroller.moc"

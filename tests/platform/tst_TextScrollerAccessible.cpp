@@ -1,5 +1,5 @@
-#include "platform/ScrollingCredits.h"
-#include "platform/ScrollingCreditsAccessible.h"
+#include "platform/TextScroller.h"
+#include "platform/TextScrollerAccessible.h"
 
 #include <QAccessible>
 #include <QTest>
@@ -18,7 +18,7 @@ private slots:
 
 void TestScrollingCreditsAccessible::initTestCase()
 {
-    TScrollingCreditsAccessible::install();
+    TextScrollerAccessible::install();
 }
 
 void TestScrollingCreditsAccessible::linesReadWithoutMarkup_data()
@@ -38,7 +38,7 @@ void TestScrollingCreditsAccessible::linesReadWithoutMarkup()
 {
     QFETCH(QStringList, credits);
     QFETCH(QString, read);
-    TScrollingCredits scroller;
+    TextScroller scroller;
     scroller.setCredits(credits);
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&scroller);
     QVERIFY(iface);
@@ -53,7 +53,7 @@ void TestScrollingCreditsAccessible::linesReadWithoutMarkup()
 // What a screen reader's line-by-line reading asks for, whatever the text's place on screen.
 void TestScrollingCreditsAccessible::textRangesAndLines()
 {
-    TScrollingCredits scroller;
+    TextScroller scroller;
     scroller.setCredits({"&bFirst", "", "Second line"});
     scroller.setAnimate(true);
     scroller.step();
@@ -68,4 +68,4 @@ void TestScrollingCreditsAccessible::textRangesAndLines()
 }
 
 QTEST_MAIN(TestScrollingCreditsAccessible)
-#include "tst_ScrollingCreditsAccessible.moc"
+#include "tst_TextScrollerAccessible.moc"

@@ -6,16 +6,16 @@
 #include "controls/ArrowBox.h"
 #include "model/Clock.h"
 #include "platform/ColorButton.h"
-#include "platform/EmiStringGrid.h"
+#include "platform/StringGrid.h"
 #include "platform/ListBox.h"
 #include "platform/Memo.h"
-#include "platform/PJHotLabel.h"
-#include "platform/ScrollingCredits.h"
+#include "platform/LinkLabel.h"
+#include "platform/TextScroller.h"
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
-#include "ui/ALStatusBar.h"
+#include "ui/StatusBar.h"
 #include "platform/PageControl.h"
-#include "ui/Mainform.h"
+#include "common/StartedWindow.h"
 #include "common/Named.h"
 #include "common/SmallFolder.h"
 
@@ -81,7 +81,7 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<StartedWindow> m_form;
 };
 
 void TestAccessibility::init()
@@ -91,13 +91,13 @@ void TestAccessibility::init()
     m_dir = std::make_unique<QTemporaryDir>();
     const QString dir = m_dir->path();
     writeSmallFolder(dir, "", "0");
-    m_form = std::make_unique<TForm1>(dir);
+    m_form = std::make_unique<StartedWindow>(dir);
     QVERIFY(ErrorHandler::guard([&] { m_form->FormCreate(); }));
     m_form->FormShow();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     // Each page once in front, as a user looks through them: a page makes its text boxes then.
-    auto *pages = c<TPageControl>("Tabber");
+    auto *pages = c<PageControl>("Tabber");
     for (int page = pages->count() - 1; page >= 0; --page)
         pages->setActiveIndex(page);
 }
@@ -106,7 +106,7 @@ void TestAccessibility::cleanup()
 {
     m_form.reset();
     Clock::setNowForTesting({});
-    TPJHotLabel::setOpener({});
+    LinkLabel::setOpener({});
 }
 
 // The keyboard focus and the shortcuts need the window to be the active one.
@@ -119,7 +119,7 @@ void TestAccessibility::activate()
 // As the user brings a page to the front: through its tab.
 void TestAccessibility::showPage(const char *page)
 {
-    auto *pages = c<TPageControl>("Tabber");
+    auto *pages = c<PageControl>("Tabber");
     pages->tabBar()->setCurrentIndex(pages->indexOfPage(c<QWidget>(page)));
 }
 
@@ -170,7 +170,7 @@ void TestAccessibility::helpTextIsReadable()
     QAccessibleTextInterface *text = help->textInterface();
     QVERIFY(text);
     const QStringList lines = text->text(0, text->characterCount()).split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), c<TScrollingCredits>("helper")->credits().size());
+    QCOMPARE(lines.size(), c<TextScroller>("helper")->credits().size());
     QCOMPARE(lines.first(), QStringLiteral("Vivelta"));
     QCOMPARE(lines.last(), QStringLiteral("I hope that Vivelta works for you.  Enjoy"));
     for (const QString &line : lines)
@@ -180,7 +180,7 @@ void TestAccessibility::helpTextIsReadable()
 void TestAccessibility::statusBarShowsItsPanels()
 {
     m_form->Timer1Timer();
-    auto *stat = c<TALStatusBar>("stat");
+    auto *stat = c<StatusBar>("stat");
     QAccessibleInterface *bar = iface("stat");
     QCOMPARE(bar->role(), QAccessible::StatusBar);
     // Left to right, what shows: the day, the date, the time and the status text.
@@ -213,7 +213,7 @@ void TestAccessibility::adjustorArrowsSayWhatTheyDo()
     QFETCH(bool, coarse);
     QFETCH(bool, up);
     QFETCH(QString, name);
-    TArrowBox *box = named<TArrowBox>(c<TAdjustor>("twist"), coarse ? "FCoarseBox" : "FFineBox");
+    ArrowBox *box = named<ArrowBox>(c<Adjustor>("twist"), coarse ? "FCoarseBox" : "FFineBox");
     QAccessibleInterface *arrow = QAccessible::queryAccessibleInterface(up ? box->upButton() : box->downButton());
     QCOMPARE(arrow->role(), QAccessible::Button);
     QCOMPARE(arrow->text(QAccessible::Name), name);
@@ -223,11 +223,11 @@ void TestAccessibility::adjustorArrowsSayWhatTheyDo()
 void TestAccessibility::linkOpensItsAddress()
 {
     QList<QUrl> opened;
-    TPJHotLabel::setOpener([&opened](const QUrl &url) {
+    LinkLabel::setOpener([&opened](const QUrl &url) {
         opened << url;
         return true;
     });
-    auto *label = c<TPJHotLabel>("PJHotLabel1");
+    auto *label = c<LinkLabel>("PJHotLabel1");
     QAccessibleInterface *link = iface("PJHotLabel1");
     QCOMPARE(link->role(), QAccessible::Link);
     QCOMPARE(link->text(QAccessible::Name), label->url());
@@ -243,11 +243,11 @@ void TestAccessibility::linkOpensItsAddress()
 void TestAccessibility::cellPressMarksArmedSheet()
 {
     showPage("TabSheet2");
-    auto *grid = c<TEmiStringGrid>("Health");
+    auto *grid = c<StringGrid>("Health");
     QAccessibleActionInterface *press = cell("Health", 4, 2)->actionInterface();
     QVERIFY(press);
     QCOMPARE(press->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
-    QTest::mouseClick(c<TColorButton>("Hbutton"), Qt::LeftButton);
+    QTest::mouseClick(c<ColorButton>("Hbutton"), Qt::LeftButton);
     press->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(grid->cell(4, 2), QStringLiteral("Y"));
     QCOMPARE(c<QLabel>("locate")->text(), QStringLiteral("Column 5,Row 3"));
@@ -265,7 +265,7 @@ void TestAccessibility::cellPressMarksArmedSheet()
 void TestAccessibility::cellPressOnDisarmedSheetShowsPlace()
 {
     showPage("tabsheet6");
-    auto *grid = c<TEmiStringGrid>("exergrid");
+    auto *grid = c<StringGrid>("exergrid");
     // Far down the sheet, out of view: the press scrolls it in, as a press on a half-shown cell does.
     const QString before = grid->cell(7, 100);
     QVERIFY(before != QStringLiteral("Y"));
@@ -290,13 +290,13 @@ void TestAccessibility::titleCellsOfferNoPress()
     QFETCH(int, col);
     QFETCH(int, row);
     showPage("TabSheet2");
-    QTest::mouseClick(c<TColorButton>("Hbutton"), Qt::LeftButton);
+    QTest::mouseClick(c<ColorButton>("Hbutton"), Qt::LeftButton);
     QAccessibleActionInterface *actions = cell("Health", col, row)->actionInterface();
     QVERIFY(actions);
     QVERIFY(actions->actionNames().isEmpty());
-    const QString before = c<TEmiStringGrid>("Health")->cell(col, row);
+    const QString before = c<StringGrid>("Health")->cell(col, row);
     actions->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(c<TEmiStringGrid>("Health")->cell(col, row), before);
+    QCOMPARE(c<StringGrid>("Health")->cell(col, row), before);
     QVERIFY(c<QLabel>("locate")->text().isEmpty());
 }
 
@@ -305,9 +305,9 @@ void TestAccessibility::keysOnParkedSheetAfterPressFollowKeyTable()
 {
     activate();
     showPage("TabSheet3");
-    auto *grid = c<TEmiStringGrid>("indulge");
+    auto *grid = c<StringGrid>("indulge");
     cell("indulge", 1, 1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QTest::mouseClick(c<TColorButton>("indbutton"), Qt::LeftButton);
+    QTest::mouseClick(c<ColorButton>("indbutton"), Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), grid);
     QTest::keyClick(grid, Qt::Key_Down);
     QCOMPARE(grid->cell(7, 100), QStringLiteral("Y"));
@@ -324,7 +324,7 @@ void TestAccessibility::armingButtonTellsWhetherArmed()
     showPage("TabSheet2");
     QAccessibleInterface *button = iface("Hbutton");
     QCOMPARE(button->text(QAccessible::Description), QStringLiteral("Not armed: press to mark the next cell pressed"));
-    QTest::mouseClick(c<TColorButton>("Hbutton"), Qt::LeftButton);
+    QTest::mouseClick(c<ColorButton>("Hbutton"), Qt::LeftButton);
     QCOMPARE(button->text(QAccessible::Description), QStringLiteral("Armed: the next cell pressed is marked"));
     // The other sheets stay as they were.
     QCOMPARE(iface("indbutton")->text(QAccessible::Description), QStringLiteral("Not armed: press to mark the next cell pressed"));
@@ -335,8 +335,8 @@ void TestAccessibility::armingButtonTellsWhetherArmed()
 // The program's notices, as a screen reader finds them when it looks.
 void TestAccessibility::calculateAndPageChangeLeaveANotice()
 {
-    m_form->SHOWDAYDblClick();
-    QTest::mouseClick(c<TColorButton>("totalise"), Qt::LeftButton);
+    m_form->book().offerEndOfWeek();
+    QTest::mouseClick(c<ColorButton>("totalise"), Qt::LeftButton);
     // One mark on each sheet: 30 - 20 + 50.
     QCOMPARE(iface("Gcap")->text(QAccessible::Name), QStringLiteral("000060"));
     QAccessibleInterface *notice = iface("announcer");
@@ -344,7 +344,7 @@ void TestAccessibility::calculateAndPageChangeLeaveANotice()
     QCOMPARE(notice->text(QAccessible::Name), QStringLiteral("Week score 000060"));
     QVERIFY(!notice->state().invisible);
     QVERIFY(!notice->state().focusable);
-    QTest::keyClick(c<TPageControl>("Tabber")->tabBar(), Qt::Key_Right);
+    QTest::keyClick(c<PageControl>("Tabber")->tabBar(), Qt::Key_Right);
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Vivelta <Healthy Food>"));
     QCOMPARE(notice->text(QAccessible::Name),
              QStringLiteral("Vivelta <Healthy Food>. 30 Points are Scored for Each Healthy Food Choice"));
@@ -355,7 +355,7 @@ void TestAccessibility::focusedCellIsTheEditorsCell()
 {
     activate();
     showPage("TabSheet2");
-    auto *grid = c<TEmiStringGrid>("Health");
+    auto *grid = c<StringGrid>("Health");
     grid->setFocus(Qt::TabFocusReason);
     QTest::keyClick(grid, Qt::Key_Down);
     QVERIFY(cell("Health", 7, 100)->state().focused);
@@ -368,7 +368,7 @@ void TestAccessibility::focusedCellIsTheEditorsCell()
 
 void TestAccessibility::tabInFrontIsSelected()
 {
-    QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(c<TPageControl>("Tabber")->tabBar());
+    QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(c<PageControl>("Tabber")->tabBar());
     QCOMPARE(tabs->role(), QAccessible::PageTabList);
     QCOMPARE(tabs->childCount(), 6);
     QStringList names;
@@ -384,7 +384,7 @@ void TestAccessibility::tabInFrontIsSelected()
     QCOMPARE(names, (QStringList{"Main", "Healthy Food", "Indulgences", "Exercises", "Configure", "Help"}));
     QCOMPARE(selected, (QList<bool>{true, false, false, false, false, false}));
     tabs->child(4)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(c<TPageControl>("Tabber")->activePage(), c<QWidget>("TabSheet4"));
+    QCOMPARE(c<PageControl>("Tabber")->activePage(), c<QWidget>("TabSheet4"));
     QVERIFY(tabs->child(4)->state().selected);
     QVERIFY(!tabs->child(0)->state().selected);
 }
@@ -438,8 +438,8 @@ void TestAccessibility::arrowPressStepsAsAClick()
     QFETCH(bool, up);
     QFETCH(int, position);
     showPage("TabSheet5");
-    auto *twist = c<TAdjustor>("twist");
-    auto *box = twist->findChild<TArrowBox *>(coarse ? QStringLiteral("FCoarseBox") : QStringLiteral("FFineBox"));
+    auto *twist = c<Adjustor>("twist");
+    auto *box = twist->findChild<ArrowBox *>(coarse ? QStringLiteral("FCoarseBox") : QStringLiteral("FFineBox"));
     QVERIFY(box);
     QToolButton *button = up ? box->upButton() : box->downButton();
     QAccessibleActionInterface *press = QAccessible::queryAccessibleInterface(button)->actionInterface();
@@ -462,13 +462,13 @@ void TestAccessibility::ctrlTabLeavesSpeedBox()
     QVERIFY(box->hasFocus());
     QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
     // From the last page round to the first.
-    QCOMPARE(c<TPageControl>("Tabber")->activePage(), c<QWidget>("TabSheet1"));
+    QCOMPARE(c<PageControl>("Tabber")->activePage(), c<QWidget>("TabSheet1"));
     QVERIFY(!box->hasFocus());
     // Tab alone still belongs to the adjustor.
     showPage("TabSheet5");
     box->setFocus(Qt::TabFocusReason);
     QTest::keyClick(box, Qt::Key_Tab);
-    QCOMPARE(c<TPageControl>("Tabber")->activePage(), c<QWidget>("TabSheet5"));
+    QCOMPARE(c<PageControl>("Tabber")->activePage(), c<QWidget>("TabSheet5"));
 }
 
 void TestAccessibility::picturesAreNamedGraphics_data()

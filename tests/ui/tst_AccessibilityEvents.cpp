@@ -5,11 +5,11 @@
 
 #include "model/Clock.h"
 #include "platform/ColorButton.h"
-#include "platform/EmiStringGrid.h"
+#include "platform/StringGrid.h"
 #include "platform/PageControl.h"
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
-#include "ui/Mainform.h"
+#include "common/StartedWindow.h"
 #include "common/Named.h"
 #include "common/SmallFolder.h"
 
@@ -70,7 +70,7 @@ private:
     void showPage(const char *page);
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<StartedWindow> m_form;
 };
 
 QList<TestAccessibilityEvents::Told> TestAccessibilityEvents::s_told;
@@ -102,7 +102,7 @@ void TestAccessibilityEvents::start(const QByteArray &totals)
     m_form.reset();
     m_dir = std::make_unique<QTemporaryDir>();
     writeSmallFolder(m_dir->path(), totals, "0");
-    m_form = std::make_unique<TForm1>(m_dir->path());
+    m_form = std::make_unique<StartedWindow>(m_dir->path());
     QVERIFY(ErrorHandler::guard([&] { m_form->FormCreate(); }));
     m_form->FormShow();
     m_form->show();
@@ -142,7 +142,7 @@ void TestAccessibilityEvents::activate()
 // As the user brings a page to the front: through its tab.
 void TestAccessibilityEvents::showPage(const char *page)
 {
-    auto *pages = c<TPageControl>("Tabber");
+    auto *pages = c<PageControl>("Tabber");
     pages->tabBar()->setCurrentIndex(pages->indexOfPage(c<QWidget>(page)));
 }
 
@@ -150,7 +150,7 @@ void TestAccessibilityEvents::keyFocusIsToldOnTheCell()
 {
     activate();
     showPage("TabSheet2");
-    auto *grid = c<TEmiStringGrid>("Health");
+    auto *grid = c<StringGrid>("Health");
     grid->setFocus(Qt::TabFocusReason);
     listen();
     QTest::keyClick(grid, Qt::Key_Down);
@@ -171,7 +171,7 @@ void TestAccessibilityEvents::pressIsToldOnTheCell()
 {
     activate();
     showPage("TabSheet2");
-    QTest::mouseClick(c<TColorButton>("Hbutton"), Qt::LeftButton);
+    QTest::mouseClick(c<ColorButton>("Hbutton"), Qt::LeftButton);
     listen();
     cell("Health", 2, 2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     const QList<Told> focus = told(QAccessible::Focus);
@@ -187,7 +187,7 @@ void TestAccessibilityEvents::armingIsTold()
 {
     showPage("TabSheet2");
     listen();
-    QTest::mouseClick(c<TColorButton>("Hbutton"), Qt::LeftButton);
+    QTest::mouseClick(c<ColorButton>("Hbutton"), Qt::LeftButton);
     QList<Told> changes = told(QAccessible::DescriptionChanged);
     QCOMPARE(changes.size(), 1);
     QCOMPARE(changes.first().object, c<QObject>("Hbutton"));
@@ -201,8 +201,8 @@ void TestAccessibilityEvents::armingIsTold()
 void TestAccessibilityEvents::calculateAnnouncesWeekScore()
 {
     listen();
-    m_form->SHOWDAYDblClick();
-    QTest::mouseClick(c<TColorButton>("totalise"), Qt::LeftButton);
+    m_form->book().offerEndOfWeek();
+    QTest::mouseClick(c<ColorButton>("totalise"), Qt::LeftButton);
     // One mark on each sheet: 30 - 20 + 50.
     QCOMPARE(iface("Gcap")->text(QAccessible::Name), QStringLiteral("000060"));
     bool gcapNamed = false;
@@ -219,7 +219,7 @@ void TestAccessibilityEvents::calculateAnnouncesWeekScore()
 void TestAccessibilityEvents::pageChangeIsAnnounced()
 {
     listen();
-    QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(c<TPageControl>("Tabber")->tabBar());
+    QAccessibleInterface *tabs = QAccessible::queryAccessibleInterface(c<PageControl>("Tabber")->tabBar());
     tabs->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Vivelta <Healthy Food>"));
     const QList<Told> shown = told(QAccessible::ObjectShow);

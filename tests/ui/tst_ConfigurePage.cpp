@@ -35,7 +35,7 @@ private slots:
 
 private:
     void show();
-    TMemo *editor(const char *name) const { return named<TMemo>(m_page.get(), name); }
+    Memo *editor(const char *name) const { return named<Memo>(m_page.get(), name); }
 
     std::unique_ptr<WeekBook> m_book;
     std::unique_ptr<ConfigurePage> m_page;
@@ -101,7 +101,7 @@ void TestConfigurePage::eachKeystrokeReachesTheBook()
 {
     m_book->setItemList(Sheet::Indulgence, QStringLiteral("Tea\u2028time\u2029break\r\n"));
     show();
-    TMemo *memo = editor("Memindulge");
+    Memo *memo = editor("Memindulge");
     memo->moveCursor(QTextCursor::End);
     QTest::keyClick(memo, Qt::Key_W);
     QCOMPARE(m_book->itemList(Sheet::Indulgence), QStringLiteral("Tea\u2028time\u2029break\r\nw"));
@@ -121,7 +121,7 @@ void TestConfigurePage::editKeepsTheUsersOrder()
 {
     m_book->setItemList(Sheet::Health, QStringLiteral("apples\r\nSalmon\r\n"));
     show();
-    TMemo *memo = editor("Memhealth");
+    Memo *memo = editor("Memhealth");
     memo->moveCursor(QTextCursor::End);
     QTest::keyClicks(memo, QStringLiteral("Beans"));
     QCOMPARE(m_book->itemList(Sheet::Health), QStringLiteral("apples\r\nSalmon\r\nBeans"));
@@ -147,7 +147,7 @@ void TestConfigurePage::deleteKeyTakesTheSelectedTotalOff()
     m_book->totals()->setEntries({"000450", "000030"});
     m_book->setRunningTotal(480);
     show();
-    TListBox *keeper = m_page->keeper();
+    ListBox *keeper = m_page->keeper();
     keeper->setCurrentIndex(keeper->model()->index(0, 0));
     QTest::keyClick(keeper, Qt::Key_Backspace);
     QCOMPARE(m_book->totals()->entries(), (QStringList{"000450", "000030"}));
@@ -164,7 +164,7 @@ void TestConfigurePage::deleteKeyOnANonNumberReportsAndKeepsIt()
     m_book->totals()->setEntries({"000450", "lots"});
     m_book->setRunningTotal(480);
     show();
-    TListBox *keeper = m_page->keeper();
+    ListBox *keeper = m_page->keeper();
     keeper->setCurrentIndex(keeper->model()->index(1, 0));
     QTest::keyClick(keeper, Qt::Key_Delete);
     QCOMPARE(m_errors, QStringList{"'lots' is not a valid integer value"});

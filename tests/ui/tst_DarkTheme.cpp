@@ -6,12 +6,12 @@
 #include "controls/Adjustor.h"
 #include "model/AppError.h"
 #include "model/Clock.h"
-#include "platform/EmiStringGrid.h"
+#include "platform/StringGrid.h"
 #include "platform/PageControl.h"
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
-#include "ui/ALStatusBar.h"
-#include "ui/Mainform.h"
+#include "ui/StatusBar.h"
+#include "common/StartedWindow.h"
 #include "common/Named.h"
 #include "common/SmallFolder.h"
 
@@ -118,7 +118,7 @@ private:
     void bringToFront(QWidget *control);
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<StartedWindow> m_form;
 };
 
 void TestDarkTheme::initTestCase()
@@ -138,17 +138,17 @@ void TestDarkTheme::init()
     m_dir = std::make_unique<QTemporaryDir>();
     const QString dir = m_dir->path();
     writeSmallFolder(dir, "000030\r\n", "30");
-    m_form = std::make_unique<TForm1>(dir);
+    m_form = std::make_unique<StartedWindow>(dir);
     QVERIFY(ErrorHandler::guard([&] { m_form->FormCreate(); }));
     m_form->FormShow();
     m_form->Timer1Timer();
-    m_form->SHOWDAYDblClick(); // Calculate and Delete enabled, their captions drawn plain
-    c<TEmiStringGrid>("Health")->setSelection(QRect(QPoint(3, 2), QPoint(3, 2)));
-    m_form->HealthClick(); // the location label's text
+    m_form->book().offerEndOfWeek(); // Calculate and Delete enabled, their captions drawn plain
+    c<StringGrid>("Health")->setSelection(QRect(QPoint(3, 2), QPoint(3, 2)));
+    emit c<StringGrid>("Health")->clicked(); // the location label's text
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     // Each page once in front, as a user looks through them: a page makes its text boxes then.
-    auto *pages = c<TPageControl>("Tabber");
+    auto *pages = c<PageControl>("Tabber");
     for (int page = pages->count() - 1; page >= 0; --page)
         pages->setActiveIndex(page);
 }
@@ -315,13 +315,13 @@ QRect TestDarkTheme::textArea(QWidget *control, int col, int row) const
 {
     QRect area = control->rect();
     QWidget *frame = control;
-    if (auto *grid = qobject_cast<TEmiStringGrid *>(control)) {
+    if (auto *grid = qobject_cast<StringGrid *>(control)) {
         // Inside the title cells' bevel.
         area = grid->cellRect(col, row).adjusted(3, 3, -3, -3);
         frame = grid->viewport();
-    } else if (auto *bar = qobject_cast<TALStatusBar *>(control)) {
+    } else if (auto *bar = qobject_cast<StatusBar *>(control)) {
         area = bar->panelRect(col).adjusted(2, 2, -2, -2);
-    } else if (auto *pages = qobject_cast<TPageControl *>(control)) {
+    } else if (auto *pages = qobject_cast<PageControl *>(control)) {
         area = pages->tabBar()->geometry();
     } else if (auto *scrolled = qobject_cast<QAbstractScrollArea *>(control)) {
         area = scrolled->viewport()->rect();
@@ -332,7 +332,7 @@ QRect TestDarkTheme::textArea(QWidget *control, int col, int row) const
 
 void TestDarkTheme::bringToFront(QWidget *control)
 {
-    auto *pages = c<TPageControl>("Tabber");
+    auto *pages = c<PageControl>("Tabber");
     for (QWidget *w = control; w; w = w->parentWidget())
         if (pages->indexOfPage(w) >= 0)
             pages->setActivePage(w);

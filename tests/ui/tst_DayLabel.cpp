@@ -4,7 +4,7 @@
 #include "platform/ColorButton.h"
 #include "platform/PageControl.h"
 #include "platform/VivApplication.h"
-#include "ui/Mainform.h"
+#include "common/StartedWindow.h"
 #include "common/Named.h"
 
 #include <QAccessible>
@@ -37,22 +37,22 @@ private:
     {
         return named<T>(m_form.get(), name);
     }
-    bool buttonsEnabled() const { return c<TColorButton>("totalise")->isEnabled() && c<TColorButton>("erase1")->isEnabled(); }
-    bool buttonsDisabled() const { return !c<TColorButton>("totalise")->isEnabled() && !c<TColorButton>("erase1")->isEnabled(); }
+    bool buttonsEnabled() const { return c<ColorButton>("totalise")->isEnabled() && c<ColorButton>("erase1")->isEnabled(); }
+    bool buttonsDisabled() const { return !c<ColorButton>("totalise")->isEnabled() && !c<ColorButton>("erase1")->isEnabled(); }
     // Tab from the tabs of the Main page, as a keyboard user goes, until the day name has the focus.
     bool tabToTheDayName();
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<StartedWindow> m_form;
 };
 
 void TestDayLabel::init()
 {
     VivApplication::instance()->setErrorReporter([](const QString &, const QString &) {});
     m_dir = std::make_unique<QTemporaryDir>();
-    m_form = std::make_unique<TForm1>(m_dir->path());
+    m_form = std::make_unique<StartedWindow>(m_dir->path());
     m_form->FormShow();
-    c<TPageControl>("Tabber")->setActivePage(c<QWidget>("TabSheet1"));
+    c<PageControl>("Tabber")->setActivePage(c<QWidget>("TabSheet1"));
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
 }
@@ -65,7 +65,7 @@ void TestDayLabel::cleanup()
 bool TestDayLabel::tabToTheDayName()
 {
     auto *day = c<QLabel>("SHOWDAY");
-    c<TPageControl>("Tabber")->tabBar()->setFocus(Qt::OtherFocusReason);
+    c<PageControl>("Tabber")->tabBar()->setFocus(Qt::OtherFocusReason);
     for (int i = 0; i < 10 && QApplication::focusWidget() != day; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     return QApplication::focusWidget() == day;
@@ -76,7 +76,7 @@ void TestDayLabel::tabReachesTheDayName()
     QVERIFY(tabToTheDayName());
     // On from it, the focus comes back round to the tabs.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), c<TPageControl>("Tabber")->tabBar());
+    QCOMPARE(QApplication::focusWidget(), c<PageControl>("Tabber")->tabBar());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), c<QLabel>("SHOWDAY"));
 }
@@ -115,7 +115,7 @@ void TestDayLabel::otherKeysEnableNothing()
 // The mouse works it as it always has: a click takes no focus, and only the double-click acts.
 void TestDayLabel::clickLeavesTheFocusWhereItWas()
 {
-    QWidget *tabs = c<TPageControl>("Tabber")->tabBar();
+    QWidget *tabs = c<PageControl>("Tabber")->tabBar();
     tabs->setFocus(Qt::OtherFocusReason);
     QTest::mouseClick(c<QLabel>("SHOWDAY"), Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), tabs);

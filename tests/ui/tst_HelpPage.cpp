@@ -1,7 +1,7 @@
 #include "controls/Adjustor.h"
 #include "controls/ArrowBox.h"
 #include "platform/Fonts.h"
-#include "platform/ScrollingCredits.h"
+#include "platform/TextScroller.h"
 #include "ui/HelpPage.h"
 #include "ui/HelpText.h"
 
@@ -30,11 +30,11 @@ private slots:
 void tst_HelpPage::speedAdjustorAsConfigured()
 {
     HelpPage page;
-    TAdjustor *twist = page.twist();
+    Adjustor *twist = page.twist();
     QCOMPARE(twist->objectName(), QStringLiteral("twist"));
     QCOMPARE(twist->geometry(), QRect(962, 248, 65, 57));
     QList<int> reported;
-    connect(twist, &TAdjustor::adjust, this, [&](QObject *, int position) { reported.append(position); });
+    connect(twist, &Adjustor::adjust, this, [&](QObject *, int position) { reported.append(position); });
     page.configureSpeedAdjustor();
     QCOMPARE(reported, QList<int>({0, 10, 10}));
     QVERIFY(twist->wantSpecial());
@@ -43,16 +43,16 @@ void tst_HelpPage::speedAdjustorAsConfigured()
     QCOMPARE(twist->smallAdjustment(), qint16(5));
     QCOMPARE(twist->bigAdjustment(), qint16(10));
     QCOMPARE(twist->valueBox()->text(), QStringLiteral("10"));
-    QVERIFY(named<TArrowBox>(twist, "FFineBox")->upButton()->isEnabled());
-    QVERIFY(!named<TArrowBox>(twist, "FFineBox")->downButton()->isEnabled());
-    QVERIFY(named<TArrowBox>(twist, "FCoarseBox")->upButton()->isEnabled());
-    QVERIFY(!named<TArrowBox>(twist, "FCoarseBox")->downButton()->isEnabled());
+    QVERIFY(named<ArrowBox>(twist, "FFineBox")->upButton()->isEnabled());
+    QVERIFY(!named<ArrowBox>(twist, "FFineBox")->downButton()->isEnabled());
+    QVERIFY(named<ArrowBox>(twist, "FCoarseBox")->upButton()->isEnabled());
+    QVERIFY(!named<ArrowBox>(twist, "FCoarseBox")->downButton()->isEnabled());
 }
 
 void tst_HelpPage::helpTextStillUntilShown()
 {
     HelpPage page;
-    TScrollingCredits *helper = page.helper();
+    TextScroller *helper = page.helper();
     QCOMPARE(helper->geometry(), QRect(9, 8, 833, 550));
     QCOMPARE(helper->credits(), helpCredits());
     QVERIFY(!helper->animate());
@@ -68,7 +68,7 @@ void tst_HelpPage::helpTextStillUntilShown()
 void tst_HelpPage::restartStartsBelowThePanel()
 {
     HelpPage page;
-    TScrollingCredits *helper = page.helper();
+    TextScroller *helper = page.helper();
     page.restartScrolling();
     QVERIFY(helper->animate());
     const int start = helper->scrollOffset();
@@ -95,7 +95,7 @@ void tst_HelpPage::speedAdjustorDrivesTheScroller()
     QCOMPARE(page.helper()->interval(), 10u);
     page.twist()->setPosition(35);
     QCOMPARE(page.helper()->interval(), 35u);
-    QTest::mouseClick(named<TArrowBox>(page.twist(), "FCoarseBox")->upButton(), Qt::LeftButton);
+    QTest::mouseClick(named<ArrowBox>(page.twist(), "FCoarseBox")->upButton(), Qt::LeftButton);
     QCOMPARE(page.helper()->interval(), 45u);
 }
 

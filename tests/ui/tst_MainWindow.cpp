@@ -4,16 +4,16 @@
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
 #include "controls/Adjustor.h"
-#include "controls/Gradlabl.h"
-#include "controls/ktMBevel.h"
+#include "controls/GradientLabel.h"
+#include "controls/MultiBevelFrame.h"
 #include "platform/ColorButton.h"
-#include "platform/EmiStringGrid.h"
+#include "platform/StringGrid.h"
 #include "platform/Memo.h"
 #include "platform/PageControl.h"
-#include "platform/ScrollingCredits.h"
+#include "platform/TextScroller.h"
 #include "platform/Shape.h"
-#include "ui/ALStatusBar.h"
-#include "ui/Mainform.h"
+#include "ui/StatusBar.h"
+#include "common/StartedWindow.h"
 #include "common/Named.h"
 
 #include "platform/ListBox.h"
@@ -69,14 +69,14 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<StartedWindow> m_form;
 };
 
 void TestMainform::init()
 {
     VivApplication::instance()->setErrorReporter([](const QString &, const QString &) {});
     m_dir = std::make_unique<QTemporaryDir>();
-    m_form = std::make_unique<TForm1>(m_dir->path());
+    m_form = std::make_unique<StartedWindow>(m_dir->path());
 }
 
 void TestMainform::startFromFullFolder()
@@ -84,7 +84,7 @@ void TestMainform::startFromFullFolder()
     const QString dir = m_dir->path();
     const QByteArray sheet = DataFolderBuilder::sheetFile({}, 2);
     DataFolderBuilder().file("indsave.txt", sheet).file("hfood.txt", sheet).file("EXEsave.txt", sheet).write(dir);
-    m_form = std::make_unique<TForm1>(dir);
+    m_form = std::make_unique<StartedWindow>(dir);
     QVERIFY(ErrorHandler::guard([&] { m_form->FormCreate(); }));
 }
 
@@ -92,29 +92,29 @@ void TestMainform::asCreated()
 {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Vivelta"));
     QCOMPARE(m_form->size(), QSize(1169, 650));
-    QCOMPARE(c<TPageControl>("Tabber")->activePage(), c<QWidget>("TabSheet4"));
-    QCOMPARE(c<TPageControl>("Tabber")->count(), 6);
+    QCOMPARE(c<PageControl>("Tabber")->activePage(), c<QWidget>("TabSheet4"));
+    QCOMPARE(c<PageControl>("Tabber")->count(), 6);
     QCOMPARE(c<QWidget>("TabSheet1")->size(), QSize(1161, 564));
-    QCOMPARE(c<TALStatusBar>("stat")->geometry(), QRect(0, 602, 1169, 48));
+    QCOMPARE(c<StatusBar>("stat")->geometry(), QRect(0, 602, 1169, 48));
     QCOMPARE(c<QLabel>("SHOWDAY")->text(), QStringLiteral("Wednesday"));
     QCOMPARE(c<QLabel>("statcap")->text(), QString());
-    QVERIFY(!c<TColorButton>("totalise")->isEnabled());
-    QVERIFY(!c<TColorButton>("erase1")->isEnabled());
+    QVERIFY(!c<ColorButton>("totalise")->isEnabled());
+    QVERIFY(!c<ColorButton>("erase1")->isEnabled());
 }
 
 void TestMainform::textBoxesAsFirstShown()
 {
     // The text boxes are made when their page is first shown; Configure is in front as created.
-    QVERIFY(!m_form->findChild<TMemo *>(QStringLiteral("Memhealth")));
+    QVERIFY(!m_form->findChild<Memo *>(QStringLiteral("Memhealth")));
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    QCOMPARE(c<TMemo>("Memhealth")->geometry().bottom() - c<QWidget>("TabSheet4")->height() + 1, 13);
+    QCOMPARE(c<Memo>("Memhealth")->geometry().bottom() - c<QWidget>("TabSheet4")->height() + 1, 13);
     for (const char *page : {"TabSheet2", "TabSheet3", "tabsheet6"})
-        c<TPageControl>("Tabber")->setActivePage(c<QWidget>(page));
-    QCOMPARE(c<TMemo>("hmem")->toPlainText().split('\n').value(2), QStringLiteral("Click into Cell that"));
-    QCOMPARE(c<TMemo>("imem")->toPlainText().split('\n').value(2), QStringLiteral("Click into Cell that "));
-    QCOMPARE(c<TMemo>("emem")->toPlainText().split('\n').value(3), QStringLiteral("Intersects Day Column "));
-    QCOMPARE(c<TMemo>("hmem")->geometry(), QRect(864, 16, 265, 449));
+        c<PageControl>("Tabber")->setActivePage(c<QWidget>(page));
+    QCOMPARE(c<Memo>("hmem")->toPlainText().split('\n').value(2), QStringLiteral("Click into Cell that"));
+    QCOMPARE(c<Memo>("imem")->toPlainText().split('\n').value(2), QStringLiteral("Click into Cell that "));
+    QCOMPARE(c<Memo>("emem")->toPlainText().split('\n').value(3), QStringLiteral("Intersects Day Column "));
+    QCOMPARE(c<Memo>("hmem")->geometry(), QRect(864, 16, 265, 449));
 }
 
 void TestMainform::userPageChangeSetsCaptionAndStatus_data()
@@ -136,9 +136,9 @@ void TestMainform::userPageChangeSetsCaptionAndStatus()
     QFETCH(QString, caption);
     QFETCH(QString, status);
     m_form->show();
-    QTabBar *tabs = c<TPageControl>("Tabber")->tabBar();
+    QTabBar *tabs = c<PageControl>("Tabber")->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
-    QCOMPARE(c<TPageControl>("Tabber")->activeIndex(), page);
+    QCOMPARE(c<PageControl>("Tabber")->activeIndex(), page);
     QCOMPARE(m_form->windowTitle(), caption);
     QCOMPARE(c<QLabel>("statcap")->text(), status);
 
@@ -150,7 +150,7 @@ void TestMainform::userPageChangeSetsCaptionAndStatus()
 
 void TestMainform::programPageChangeRunsNoHandler()
 {
-    c<TPageControl>("Tabber")->setActivePage(c<QWidget>("TabSheet2"));
+    c<PageControl>("Tabber")->setActivePage(c<QWidget>("TabSheet2"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Vivelta"));
     QCOMPARE(c<QLabel>("statcap")->text(), QString());
 }
@@ -160,24 +160,24 @@ void TestMainform::resizingMovesOnlyThePagesAndStatusBar()
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     m_form->resize(1300, 700);
-    QTRY_COMPARE(c<TALStatusBar>("stat")->geometry(), QRect(0, 652, 1300, 48));
-    QCOMPARE(c<TPageControl>("Tabber")->size(), QSize(1300, 652));
-    QCOMPARE(c<TShape>("sh4")->size(), c<QWidget>("TabSheet4")->size());
-    QCOMPARE(c<TListBox>("keeper")->pos(), QPoint(792, 8));
+    QTRY_COMPARE(c<StatusBar>("stat")->geometry(), QRect(0, 652, 1300, 48));
+    QCOMPARE(c<PageControl>("Tabber")->size(), QSize(1300, 652));
+    QCOMPARE(c<Shape>("sh4")->size(), c<QWidget>("TabSheet4")->size());
+    QCOMPARE(c<ListBox>("keeper")->pos(), QPoint(792, 8));
 }
 
 void TestMainform::controlsHaveAccessibleNames()
 {
-    QCOMPARE(c<TEmiStringGrid>("Health")->accessibleName(), QStringLiteral("Healthy Food sheet"));
-    QCOMPARE(c<TListBox>("keeper")->accessibleName(), QStringLiteral("Weekly totals"));
-    QCOMPARE(c<TGradLabel>("Gcap")->accessibleName(), QStringLiteral("000000"));
-    QCOMPARE(c<TColorButton>("totalise")->toolTipDuration(), 2500);
+    QCOMPARE(c<StringGrid>("Health")->accessibleName(), QStringLiteral("Healthy Food sheet"));
+    QCOMPARE(c<ListBox>("keeper")->accessibleName(), QStringLiteral("Weekly totals"));
+    QCOMPARE(c<GradientLabel>("Gcap")->accessibleName(), QStringLiteral("000000"));
+    QCOMPARE(c<ColorButton>("totalise")->toolTipDuration(), 2500);
 }
 
 void TestMainform::captionsFitTheirLabels()
 {
     // The caption starts one pixel in and its shadow lies ShadowDeep further; nothing may be clipped.
-    for (TGradLabel *label : {c<TGradLabel>("title"), c<TGradLabel>("Gcap"), c<TGradLabel>("runcap"), c<TGradLabel>("title2"), c<TGradLabel>("title3")}) {
+    for (GradientLabel *label : {c<GradientLabel>("title"), c<GradientLabel>("Gcap"), c<GradientLabel>("runcap"), c<GradientLabel>("title2"), c<GradientLabel>("title3")}) {
         const QFontMetrics metrics(label->font());
         const int deep = label->shadowDeep();
         QVERIFY2(1 + metrics.horizontalAdvance(label->caption()) + 1 + deep <= label->width(),
@@ -197,8 +197,8 @@ void TestMainform::captionsFitTheirLabels()
 void TestMainform::locationLabelShowsTheWholeText()
 {
     m_form->FormShow();
-    c<TEmiStringGrid>("Health")->setSelection(QRect(QPoint(7, 100), QPoint(7, 100)));
-    m_form->HealthClick();
+    c<StringGrid>("Health")->setSelection(QRect(QPoint(7, 100), QPoint(7, 100)));
+    emit c<StringGrid>("Health")->clicked();
     QCOMPARE(c<QLabel>("locate")->text(), QStringLiteral("Column 8,Row 101"));
     QVERIFY(c<QLabel>("locate")->width() >= c<QLabel>("locate")->fontMetrics().horizontalAdvance(c<QLabel>("locate")->text()));
     QCOMPARE(c<QLabel>("locate")->pos(), QPoint(876, 483));
@@ -209,12 +209,12 @@ void TestMainform::ctrlTabStepsThroughThePages()
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     QTest::keyClick(m_form.get(), Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(c<TPageControl>("Tabber")->activePage(), c<QWidget>("TabSheet5"));
+    QCOMPARE(c<PageControl>("Tabber")->activePage(), c<QWidget>("TabSheet5"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("Vivelta <Help>"));
     QTest::keyClick(m_form.get(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(c<TPageControl>("Tabber")->activePage(), c<QWidget>("TabSheet4"));
+    QCOMPARE(c<PageControl>("Tabber")->activePage(), c<QWidget>("TabSheet4"));
     QTest::keyClick(m_form.get(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(c<TPageControl>("Tabber")->activePage(), c<QWidget>("tabsheet6"));
+    QCOMPARE(c<PageControl>("Tabber")->activePage(), c<QWidget>("tabsheet6"));
 }
 
 void TestMainform::ctrlTabChangesThePageFromASheet_data()
@@ -232,8 +232,8 @@ void TestMainform::ctrlTabChangesThePageFromASheet()
     m_form->FormShow();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    auto *tabber = c<TPageControl>("Tabber");
-    auto *grid = c<TEmiStringGrid>("indulge");
+    auto *tabber = c<PageControl>("Tabber");
+    auto *grid = c<StringGrid>("indulge");
     auto focusSheet = [&] {
         tabber->setActivePage(c<QWidget>("TabSheet3"));
         grid->setFocus(Qt::OtherFocusReason);
@@ -278,10 +278,10 @@ void TestMainform::tabOrderFollowsTheLayout()
     QFETCH(QStringList, forward);
     QFETCH(QStringList, backward);
     m_form->FormShow();
-    m_form->SHOWDAYDblClick(); // Calculate and Delete enabled
+    m_form->book().offerEndOfWeek(); // Calculate and Delete enabled
     m_form->show();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-    auto *tabber = c<TPageControl>("Tabber");
+    auto *tabber = c<PageControl>("Tabber");
     tabber->setActiveIndex(page);
     auto walk = [&](bool ahead) {
         tabber->tabBar()->setFocus(Qt::OtherFocusReason);
@@ -293,7 +293,7 @@ void TestMainform::tabOrderFollowsTheLayout()
             else
                 QTest::keyClick(from, Qt::Key_Backtab, Qt::ShiftModifier);
             QWidget *to = QApplication::focusWidget();
-            if (to == tabber->tabBar() || qobject_cast<TEmiStringGrid *>(from))
+            if (to == tabber->tabBar() || qobject_cast<StringGrid *>(from))
                 break;
             visited << to->objectName();
         }
@@ -309,7 +309,7 @@ void TestMainform::backToMainRestoresStartupTexts()
     const QString caption = m_form->windowTitle();
     const QString status = c<QLabel>("statcap")->text();
     m_form->show();
-    QTabBar *tabs = c<TPageControl>("Tabber")->tabBar();
+    QTabBar *tabs = c<PageControl>("Tabber")->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     QCOMPARE(m_form->windowTitle(), caption);
@@ -318,58 +318,58 @@ void TestMainform::backToMainRestoresStartupTexts()
 
 void TestMainform::helpPageStartsScrollingFromBelow()
 {
-    QVERIFY(!c<TScrollingCredits>("helper")->animate());
+    QVERIFY(!c<TextScroller>("helper")->animate());
     m_form->show();
-    QTabBar *tabs = c<TPageControl>("Tabber")->tabBar();
+    QTabBar *tabs = c<PageControl>("Tabber")->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(5).center());
-    QVERIFY(c<TScrollingCredits>("helper")->animate());
-    const int start = c<TScrollingCredits>("helper")->scrollOffset();
-    QVERIFY(start > c<TScrollingCredits>("helper")->height());
-    c<TScrollingCredits>("helper")->step();
-    c<TScrollingCredits>("helper")->step();
+    QVERIFY(c<TextScroller>("helper")->animate());
+    const int start = c<TextScroller>("helper")->scrollOffset();
+    QVERIFY(start > c<TextScroller>("helper")->height());
+    c<TextScroller>("helper")->step();
+    c<TextScroller>("helper")->step();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(5).center());
-    QCOMPARE(c<TScrollingCredits>("helper")->scrollOffset(), start);
+    QCOMPARE(c<TextScroller>("helper")->scrollOffset(), start);
 }
 
 void TestMainform::twistSetsTheScrollInterval()
 {
-    QCOMPARE(c<TScrollingCredits>("helper")->interval(), 10u);
-    c<TAdjustor>("twist")->setPosition(55);
-    QCOMPARE(c<TScrollingCredits>("helper")->interval(), 55u);
+    QCOMPARE(c<TextScroller>("helper")->interval(), 10u);
+    c<Adjustor>("twist")->setPosition(55);
+    QCOMPARE(c<TextScroller>("helper")->interval(), 55u);
 }
 
 void TestMainform::startupColours()
 {
     ErrorHandler::guard([&] { m_form->FormCreate(); }); // stops at the first file
-    QCOMPARE(c<TShape>("sh1")->brushColor(), Colors::clWhite);
+    QCOMPARE(c<Shape>("sh1")->brushColor(), Colors::clWhite);
     // Only the steps after the last file give the window its colours.
     startFromFullFolder();
     using namespace Colors;
-    QCOMPARE(c<TGradLabel>("title")->fontColor(), PageColor);
-    QCOMPARE(c<TShape>("sh4")->brushColor(), PageColor);
-    QCOMPARE(c<TShape>("Shape5")->brushColor(), clBlack);
+    QCOMPARE(c<GradientLabel>("title")->fontColor(), PageColor);
+    QCOMPARE(c<Shape>("sh4")->brushColor(), PageColor);
+    QCOMPARE(c<Shape>("Shape5")->brushColor(), clBlack);
     m_form->show(); // the Configure page's text boxes are made when it is first shown
-    c<TPageControl>("Tabber")->setActivePage(c<QWidget>("TabSheet4"));
-    QCOMPARE(c<TMemo>("Memexercise")->color(), PageColor);
-    c<TPageControl>("Tabber")->setActivePage(c<QWidget>("TabSheet3"));
-    QCOMPARE(c<TMemo>("imem")->color(), PageColor);
-    QCOMPARE(c<TScrollingCredits>("helper")->backgroundColor(), PageColor);
-    QCOMPARE(c<TEmiStringGrid>("indulge")->color(), PageColor);
-    QCOMPARE(c<TEmiStringGrid>("exergrid")->fixedColor(), TitleCellColor);
-    QCOMPARE(c<TktMultiBevel>("surround")->color(), PageColor);
-    QCOMPARE(c<TColorButton>("totalise")->color(), PageColor);
-    QCOMPARE(c<TColorButton>("erase1")->color(), PageColor);
-    QCOMPARE(c<TALStatusBar>("stat")->color(), PageColor);
-    QCOMPARE(c<TColorButton>("Hbutton")->color(), clMaroon);
-    QCOMPARE(c<TGradLabel>("Gcap")->fontColor(), clYellow);
+    c<PageControl>("Tabber")->setActivePage(c<QWidget>("TabSheet4"));
+    QCOMPARE(c<Memo>("Memexercise")->color(), PageColor);
+    c<PageControl>("Tabber")->setActivePage(c<QWidget>("TabSheet3"));
+    QCOMPARE(c<Memo>("imem")->color(), PageColor);
+    QCOMPARE(c<TextScroller>("helper")->backgroundColor(), PageColor);
+    QCOMPARE(c<StringGrid>("indulge")->color(), PageColor);
+    QCOMPARE(c<StringGrid>("exergrid")->fixedColor(), TitleCellColor);
+    QCOMPARE(c<MultiBevelFrame>("surround")->color(), PageColor);
+    QCOMPARE(c<ColorButton>("totalise")->color(), PageColor);
+    QCOMPARE(c<ColorButton>("erase1")->color(), PageColor);
+    QCOMPARE(c<StatusBar>("stat")->color(), PageColor);
+    QCOMPARE(c<ColorButton>("Hbutton")->color(), clMaroon);
+    QCOMPARE(c<GradientLabel>("Gcap")->fontColor(), clYellow);
 }
 
 void TestMainform::windowPixels()
 {
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    c<TPageControl>("Tabber")->setActivePage(c<QWidget>("TabSheet2"));
+    c<PageControl>("Tabber")->setActivePage(c<QWidget>("TabSheet2"));
     const QImage shot = m_form->grab().toImage();
     const QPoint page = c<QWidget>("TabSheet2")->mapTo(m_form.get(), QPoint(0, 0));
     // The black box behind the instructions, and the maroon arming button.
@@ -384,7 +384,7 @@ void TestMainform::placedGeometryKeepsTheFrameOnTheArea_data()
     QTest::addColumn<QRect>("available");
     QTest::addColumn<QMargins>("frame");
     QTest::addColumn<QRect>("placed");
-    const QMargins nominal = TForm1::NominalFrame;
+    const QMargins nominal = MainWindow::NominalFrame;
     // The outer frame, 1185 x 692, centred.
     QTest::newRow("fits") << QRect(0, 0, 1600, 1000) << nominal << QRect(215, 188, 1169, 650);
     QTest::newRow("panel along the top") << QRect(0, 32, 1600, 968) << nominal << QRect(215, 204, 1169, 650);
@@ -404,7 +404,7 @@ void TestMainform::placedGeometryKeepsTheFrameOnTheArea()
     QFETCH(QRect, available);
     QFETCH(QMargins, frame);
     QFETCH(QRect, placed);
-    QCOMPARE(TForm1::placedGeometry(available, QSize(1169, 650), frame), placed);
+    QCOMPARE(MainWindow::placedGeometry(available, QSize(1169, 650), frame), placed);
 }
 
 // The offscreen screen is 800 x 600: the window shrinks so that its whole frame lies on it.
@@ -412,11 +412,11 @@ void TestMainform::placeOnScreenFitsTheScreen()
 {
     const QRect area = m_form->screen()->availableGeometry();
     m_form->placeOnScreen();
-    const QRect outer = m_form->geometry().marginsAdded(TForm1::NominalFrame);
+    const QRect outer = m_form->geometry().marginsAdded(MainWindow::NominalFrame);
     QVERIFY2(area.contains(outer), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(outer.x()).arg(outer.y()).arg(outer.width()).arg(outer.height())));
     QCOMPARE(m_form->size(), QSize(qMin(1169, area.width() - 16), qMin(650, area.height() - 42)));
     // The pages and the status bar follow the window's size.
-    QCOMPARE(c<TALStatusBar>("stat")->geometry().bottom(), m_form->height() - 1);
+    QCOMPARE(c<StatusBar>("stat")->geometry().bottom(), m_form->height() - 1);
 }
 
 // On a screen too small even at the smallest scale (the offscreen screen is 800 x 600) the pages
@@ -431,10 +431,10 @@ void TestMainform::pagesScrollInAShrunkWindow()
     auto *scroller = m_form->findChild<QScrollArea *>(QStringLiteral("pageScroller"));
     QVERIFY(scroller);
     QCOMPARE(scroller->geometry(), QRect(0, 0, m_form->width(), m_form->height() - 48));
-    QCOMPARE(c<TPageControl>("Tabber")->size(), QSize(1169, 602));
-    QCOMPARE(c<TALStatusBar>("stat")->geometry(), QRect(0, m_form->height() - 48, m_form->width(), 48));
-    c<TPageControl>("Tabber")->setActivePage(c<QWidget>("TabSheet2"));
-    auto *button = c<TColorButton>("Hbutton");
+    QCOMPARE(c<PageControl>("Tabber")->size(), QSize(1169, 602));
+    QCOMPARE(c<StatusBar>("stat")->geometry(), QRect(0, m_form->height() - 48, m_form->width(), 48));
+    c<PageControl>("Tabber")->setActivePage(c<QWidget>("TabSheet2"));
+    auto *button = c<ColorButton>("Hbutton");
     QVERIFY(button->visibleRegion().boundingRect() != button->rect());
     scroller->verticalScrollBar()->setValue(scroller->verticalScrollBar()->maximum());
     QCOMPARE(button->visibleRegion().boundingRect().height(), button->height());
@@ -458,4 +458,4 @@ int main(int argc, char *argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_Mainform.moc"
+#include "tst_MainWindow.moc"

@@ -4,11 +4,11 @@
 // the end of a text does) leaves this test to its time-out.
 
 #include "model/Clock.h"
-#include "platform/EmiStringGrid.h"
+#include "platform/StringGrid.h"
 #include "platform/PageControl.h"
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
-#include "ui/Mainform.h"
+#include "common/StartedWindow.h"
 #include "common/Named.h"
 #include "common/SmallFolder.h"
 
@@ -38,7 +38,7 @@ private:
     static void askEverything(QAccessibleInterface *iface, const QString &name);
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<StartedWindow> m_form;
 };
 
 void TestTextQueries::init()
@@ -50,13 +50,13 @@ void TestTextQueries::init()
     // Every item list with lines, words and sentences to find.
     writeFile(m_dir->path() + "/mem2.txt", "Cake. Crisps\r\nWine\r\n");
     writeFile(m_dir->path() + "/mem3.txt", "Swim  twice\r\nRun\r\n\r\n");
-    m_form = std::make_unique<TForm1>(m_dir->path());
+    m_form = std::make_unique<StartedWindow>(m_dir->path());
     QVERIFY(ErrorHandler::guard([&] { m_form->FormCreate(); }));
     m_form->FormShow();
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     // Each page once in front, as a user looks through them: a page makes its text boxes then.
-    auto *pages = named<TPageControl>(m_form.get(), "Tabber");
+    auto *pages = named<PageControl>(m_form.get(), "Tabber");
     for (int page = pages->count() - 1; page >= 0; --page)
         pages->setActiveIndex(page);
 }
@@ -72,8 +72,8 @@ QAccessibleInterface *TestTextQueries::exposed(const QString &name) const
     if (!name.endsWith(QLatin1String(" editor")))
         return QAccessible::queryAccessibleInterface(named<QObject>(m_form.get(), qPrintable(name)));
     const QString gridName = name.section(QLatin1Char(' '), 0, 0);
-    auto *grid = named<TEmiStringGrid>(m_form.get(), qPrintable(gridName));
-    auto *pages = named<TPageControl>(m_form.get(), "Tabber");
+    auto *grid = named<StringGrid>(m_form.get(), qPrintable(gridName));
+    auto *pages = named<PageControl>(m_form.get(), "Tabber");
     pages->setActiveIndex(pages->indexOfPage(grid->parentWidget()));
     grid->setCell(7, 100, QStringLiteral("Salmon, twice. Then tea"));
     grid->setFocus();

@@ -3,11 +3,11 @@
 #include "model/SheetData.h"
 #include "platform/ColorButton.h"
 #include "platform/Colors.h"
-#include "platform/EmiStringGrid.h"
+#include "platform/StringGrid.h"
 #include "platform/Fonts.h"
 #include "platform/VivApplication.h"
 #include "platform/PageControl.h"
-#include "ui/Mainform.h"
+#include "common/StartedWindow.h"
 #include "ui/WeekSheetPage.h"
 
 #include <QApplication>
@@ -25,9 +25,9 @@ const QPoint Parked(SheetData::ParkedCol, SheetData::ParkedRow);
 struct Page
 {
     QTemporaryDir dir;
-    std::unique_ptr<TForm1> form;
-    TEmiStringGrid *grid;
-    TColorButton *button;
+    std::unique_ptr<StartedWindow> form;
+    StringGrid *grid;
+    ColorButton *button;
     QLabel *label;
     WeekBook::Sheet sheet;
 
@@ -47,9 +47,9 @@ struct Page
             .file("mem2.txt", items)
             .file("mem3.txt", items)
             .write(dir.path());
-        form = std::make_unique<TForm1>(dir.path());
+        form = std::make_unique<StartedWindow>(dir.path());
         form->FormCreate();
-        grid = named<TEmiStringGrid>(form.get(), gridName);
+        grid = named<StringGrid>(form.get(), gridName);
         const auto *page = qobject_cast<WeekSheetPage *>(grid->parentWidget());
         button = page->armingButton();
         label = page->location();
@@ -58,7 +58,7 @@ struct Page
                                                    : WeekBook::Sheet::Exercise;
         bringToFront();
     }
-    void bringToFront() const { named<TPageControl>(form.get(), "Tabber")->setActivePage(grid->parentWidget()); }
+    void bringToFront() const { named<PageControl>(form.get(), "Tabber")->setActivePage(grid->parentWidget()); }
     bool show()
     {
         form->show();
@@ -97,8 +97,6 @@ class tst_WeekSheetPage : public QObject
 private slots:
     void initTestCase() { Fonts::registerFonts(); }
 
-    void locationTextCountsFromOne_data();
-    void locationTextCountsFromOne();
     void parkGridLeavesNothingSelected();
     void disarmedPressMarksNothing();
     void armedPressMarks_data();
@@ -116,29 +114,12 @@ private slots:
     void buttonClickLeavesFocusOnSheet();
 };
 
-void tst_WeekSheetPage::locationTextCountsFromOne_data()
-{
-    QTest::addColumn<int>("col");
-    QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("monday, first item") << 1 << 1 << "Column 2,Row 2";
-    QTest::newRow("sunday, last row") << 7 << 100 << "Column 8,Row 101";
-}
-
-void tst_WeekSheetPage::locationTextCountsFromOne()
-{
-    QFETCH(int, col);
-    QFETCH(int, row);
-    QFETCH(QString, text);
-    QCOMPARE(locationText(col, row), text);
-}
-
 void tst_WeekSheetPage::parkGridLeavesNothingSelected()
 {
     Page p;
     QVERIFY(p.show());
     p.grid->sheet().setCurrent(2, 2);
-    ParkGrid(p.grid);
+    p.grid->sheet().park();
     QVERIFY(p.grid->col() >= 8 && p.grid->row() >= 101);
     QVERIFY(p.grid->sheet().isParked());
     QVERIFY(!p.grid->selection().intersects(QRect(0, 0, 8, 101)));
@@ -218,7 +199,7 @@ void tst_WeekSheetPage::armedPressOutsideCellsOnlyDisarms()
     QVERIFY(p.show());
     // A short sheet leaves empty area below its last row.
     p.grid->setRowCount(5);
-    ParkGrid(p.grid);
+    p.grid->sheet().park();
     p.label->setText("Column 2,Row 2");
     p.arm();
     const QStringList before = p.allCells();
@@ -251,10 +232,10 @@ void tst_WeekSheetPage::armedSheetStaysArmedThroughOtherWork()
     Page health;
     QVERIFY(health.show());
     health.arm();
-    auto *indulgeGrid = named<TEmiStringGrid>(health.form.get(), "indulge");
-    named<TPageControl>(health.form.get(), "Tabber")->setActivePage(indulgeGrid->parentWidget());
+    auto *indulgeGrid = named<StringGrid>(health.form.get(), "indulge");
+    named<PageControl>(health.form.get(), "Tabber")->setActivePage(indulgeGrid->parentWidget());
     QTest::mouseClick(indulgeGrid->viewport(), Qt::LeftButton, {}, indulgeGrid->cellRect(2, 2).center());
-    QTest::mouseClick(named<TColorButton>(health.form.get(), "indbutton"), Qt::LeftButton);
+    QTest::mouseClick(named<ColorButton>(health.form.get(), "indbutton"), Qt::LeftButton);
     QTest::mouseClick(indulgeGrid->viewport(), Qt::LeftButton, {}, indulgeGrid->cellRect(3, 3).center());
     QCOMPARE(indulgeGrid->cell(3, 3), QString("Y"));
     QVERIFY(health.armed());
