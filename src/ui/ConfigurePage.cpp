@@ -70,8 +70,8 @@ void ConfigurePage::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
-// Made and filled when the page is first shown: with 1000-line lists, three text boxes made at
-// start-up cost more than half of the start-up's instructions again (bench/README.md).
+// Made and filled when the page is first shown: made at start-up, the three text boxes were the
+// start-up's largest cost with long lists (bench/README.md).
 void ConfigurePage::buildEditors()
 {
     if (m_editors[0])
