@@ -1,5 +1,7 @@
 #include "SheetData.h"
 
+#include <QMetaMethod>
+
 #include <algorithm>
 
 SheetData::SheetData(int colCount, int rowCount, QObject *parent)
@@ -48,20 +50,31 @@ void SheetData::setCell(int col, int row, const QString &given)
     const QString text = cellText(given);
     if (!isRowColumn(col)) {
         const quint64 k = key(col, row);
-        if (m_farCells.value(k) == text)
+        const QString before = m_farCells.value(k);
+        if (before == text)
             return;
         if (text.isEmpty())
             m_farCells.remove(k);
         else
             m_farCells.insert(k, text);
-        emit cellChanged(col, row);
+        cellHasChanged(col, row, before, text);
         return;
     }
     auto it = m_rows.find(row);
-    if (it == m_rows.end() ? text.isEmpty() : (col < it->size() ? it->at(col) == text : text.isEmpty()))
+    const QString before = it != m_rows.end() && col < it->size() ? it->at(col) : QString();
+    if (before == text)
         return;
     storeInRow(it == m_rows.end() ? m_rows.insert(row, {}) : it, col, text);
+    cellHasChanged(col, row, before, text);
+}
+
+void SheetData::cellHasChanged(int col, int row, const QString &before, const QString &after)
+{
     emit cellChanged(col, row);
+    // Only what keeps a history of the user's changes listens, and only once the week is loaded.
+    static const QMetaMethod edited = QMetaMethod::fromSignal(&SheetData::cellEdited);
+    if (isSignalConnected(edited))
+        emit cellEdited(col, row, before, after);
 }
 
 void SheetData::setRowCells(int row, const QStringList &texts)

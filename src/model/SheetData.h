@@ -72,6 +72,8 @@ public:
 
 signals:
     void cellChanged(int col, int row);
+    // The same change with the texts before and after it.
+    void cellEdited(int col, int row, const QString &before, const QString &after);
     void layoutChanged();
     void selectionChanged();
     // Raised before a change of count pulls the current cell onto the last column or row.
@@ -82,6 +84,7 @@ private:
     // Columns kept in a row's list: every column a sheet can have, and the parked one.
     static bool isRowColumn(int col) { return col >= 0 && col <= ParkedCol; }
     void storeInRow(QHash<int, QStringList>::iterator row, int col, const QString &text);
+    void cellHasChanged(int col, int row, const QString &before, const QString &after);
     void pullCurrentInside();
 
     // Each row that holds text keeps its cells in a list, so a whole row is read or written with

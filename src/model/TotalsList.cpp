@@ -1,5 +1,7 @@
 #include "TotalsList.h"
 
+#include <algorithm>
+
 TotalsList::TotalsList(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -17,6 +19,14 @@ void TotalsList::append(const QString &entry)
     const int row = int(m_entries.size());
     beginInsertRows(QModelIndex(), row, row);
     m_entries.append(entry);
+    endInsertRows();
+}
+
+void TotalsList::insert(int row, const QString &entry)
+{
+    row = std::clamp(row, 0, int(m_entries.size()));
+    beginInsertRows(QModelIndex(), row, row);
+    m_entries.insert(row, entry);
     endInsertRows();
 }
 

@@ -17,6 +17,8 @@ public:
     void setEntries(const QStringList &entries);
     QString entry(int row) const { return m_entries.value(row); }
     void append(const QString &entry);
+    // The entry goes in at row, which is kept within the list.
+    void insert(int row, const QString &entry);
     void removeAt(int row);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -62,22 +62,88 @@ void WeekBook::setWeekScore(qint32 score)
 
 void WeekBook::calculate()
 {
-    setWeekScore(::weekScore(sheet(Sheet::Health), sheet(Sheet::Indulgence), sheet(Sheet::Exercise)));
-    if (m_weekScore > 0) {
-        m_totals.append(scoreText(m_weekScore));
-        setRunningTotal(addToTotal(m_runningTotal, m_weekScore));
+    Calculation calculation;
+    calculation.weekScoreBefore = m_weekScore;
+    calculation.couldCalculate = m_canCalculate;
+    calculation.couldDelete = m_canDelete;
+    calculation.score = ::weekScore(sheet(Sheet::Health), sheet(Sheet::Indulgence), sheet(Sheet::Exercise));
+    calculation.kept = calculation.score > 0;
+    apply(calculation);
+}
+
+void WeekBook::repeat(const Calculation &calculation)
+{
+    apply(calculation);
+}
+
+void WeekBook::apply(const Calculation &calculation)
+{
+    setWeekScore(calculation.score);
+    if (calculation.kept) {
+        m_totals.append(scoreText(calculation.score));
+        setRunningTotal(addToTotal(m_runningTotal, calculation.score));
     }
-    emit calculated(m_weekScore);
+    emit calculated(calculation.score);
     setCanDelete(true);
     setCanCalculate(false);
+    emit calculationMade(calculation);
+}
+
+void WeekBook::takeBack(const Calculation &calculation)
+{
+    if (calculation.kept) {
+        m_totals.removeAt(m_totals.rowCount() - 1);
+        setRunningTotal(subtractFromTotal(m_runningTotal, calculation.score));
+    }
+    setWeekScore(calculation.weekScoreBefore);
+    setCanCalculate(calculation.couldCalculate);
+    setCanDelete(calculation.couldDelete);
+    emit calculationTakenBack(calculation);
 }
 
 void WeekBook::clearMarks()
 {
-    for (Sheet which : Sheets)
-        ::clearMarks(sheet(which));
+    Clearing clearing;
+    clearing.weekScoreBefore = m_weekScore;
+    clearing.couldDelete = m_canDelete;
+    m_clearing = true;
+    for (Sheet which : Sheets) {
+        SheetData &data = sheet(which);
+        for (int col = 0; col < data.colCount(); ++col) {
+            for (int row = 0; row < data.rowCount(); ++row) {
+                if (isMark(data.cell(col, row)))
+                    clearing.cells.append({which, col, row, data.cell(col, row)});
+            }
+        }
+        ::clearMarks(data);
+    }
+    m_clearing = false;
     setWeekScore(0);
     setCanDelete(false);
+    emit marksCleared(clearing);
+}
+
+void WeekBook::restore(const Clearing &clearing)
+{
+    m_clearing = true;
+    for (const ClearedCell &cell : clearing.cells)
+        sheet(cell.sheet).setCell(cell.col, cell.row, cell.text);
+    m_clearing = false;
+    setWeekScore(clearing.weekScoreBefore);
+    setCanDelete(clearing.couldDelete);
+}
+
+void WeekBook::reportEdits()
+{
+    if (std::exchange(m_reportingEdits, true))
+        return;
+    for (Sheet which : Sheets) {
+        connect(&sheet(which), &SheetData::cellEdited, this,
+                [this, which](int col, int row, const QString &before, const QString &after) {
+                    if (!m_clearing)
+                        emit cellEdited(which, col, row, before, after);
+                });
+    }
 }
 
 void WeekBook::startOn(const QDate &today)
@@ -121,9 +187,18 @@ void WeekBook::setCanDelete(bool can)
 
 void WeekBook::removeTotal(int row)
 {
-    const qint32 amount = textToNumber(m_totals.entry(row));
+    const QString entry = m_totals.entry(row);
+    const qint32 amount = textToNumber(entry);
     setRunningTotal(subtractFromTotal(m_runningTotal, amount));
     m_totals.removeAt(row);
+    emit totalRemoved({row, entry, amount});
+}
+
+void WeekBook::restoreTotal(const TotalRemoval &removal)
+{
+    m_totals.insert(removal.row, removal.entry);
+    setRunningTotal(addToTotal(m_runningTotal, removal.amount));
+    emit totalRestored(removal);
 }
 
 void WeekBook::setItemList(Sheet which, const QString &text)

@@ -25,6 +25,38 @@ public:
     static constexpr int DesignedRows = 100;
     static constexpr int ShownRows = 101;
 
+    // What a calculation changed, so that it can be taken back and made again.
+    struct Calculation
+    {
+        qint32 score = 0;
+        bool kept = false; // the score went into the totals and the running total
+        qint32 weekScoreBefore = 0;
+        bool couldCalculate = false;
+        bool couldDelete = false;
+    };
+    // A cell's text before Delete emptied it.
+    struct ClearedCell
+    {
+        Sheet sheet;
+        int col;
+        int row;
+        QString text;
+    };
+    // What Delete changed.
+    struct Clearing
+    {
+        QList<ClearedCell> cells;
+        qint32 weekScoreBefore = 0;
+        bool couldDelete = false;
+    };
+    // A weekly total taken off the list and the running total.
+    struct TotalRemoval
+    {
+        int row = 0;
+        QString entry;
+        qint32 amount = 0;
+    };
+
     explicit WeekBook(QObject *parent = nullptr);
 
     // Each sheet as designed: 8 columns of day titles, DesignedRows rows, three example row titles.
@@ -49,8 +81,14 @@ public:
     // the totals, as it is shown, and added to the running total. Then Calculate is used up and
     // Delete offered.
     void calculate();
+    // Makes a calculation taken back again, and takes one back: its total leaves the end of the
+    // list and the running total, and the week score and the offers are as they were before it.
+    void repeat(const Calculation &calculation);
+    void takeBack(const Calculation &calculation);
     // Empties every mark of the three sheets and sets the week score back to 0; Delete is used up.
     void clearMarks();
+    // Puts back what a Delete emptied, with the week score and the offer of Delete before it.
+    void restore(const Clearing &clearing);
     // Calculate and Delete are end-of-week actions, offered only when the week allows them: a
     // calculation takes Calculate away and offers Delete, clearing the marks takes Delete away.
     bool canCalculate() const { return m_canCalculate; }
@@ -65,7 +103,12 @@ public:
     // Takes a weekly total off the running total and out of the list. Throws when the entry is not
     // number text, leaving the total and the list as they were.
     void removeTotal(int row);
+    // Puts a removed total back in its place and on the running total.
+    void restoreTotal(const TotalRemoval &removal);
 
+    // From now on each change of a cell made outside Delete is told by cellEdited. Called once
+    // the stored week is read, so that reading it is no change of the user's.
+    void reportEdits();
     // Each item list as its editor holds it: one item a line, CR LF between lines.
     QString itemList(Sheet which) const { return m_itemLists[index(which)]; }
     void setItemList(Sheet which, const QString &text);
@@ -85,6 +128,13 @@ signals:
     void itemListChanged(WeekBook::Sheet which);
     // A calculation was made, whatever its score; what shows its result follows.
     void calculated(qint32 score);
+    // The user's changes, each with what it needs to be taken back.
+    void cellEdited(WeekBook::Sheet which, int col, int row, const QString &before, const QString &after);
+    void calculationMade(const WeekBook::Calculation &calculation);
+    void calculationTakenBack(const WeekBook::Calculation &calculation);
+    void marksCleared(const WeekBook::Clearing &clearing);
+    void totalRemoved(const WeekBook::TotalRemoval &removal);
+    void totalRestored(const WeekBook::TotalRemoval &removal);
     void canCalculateChanged(bool can);
     void canDeleteChanged(bool can);
 
@@ -95,6 +145,7 @@ private:
     void offerCalculate();
     void setCanCalculate(bool can);
     void setCanDelete(bool can);
+    void apply(const Calculation &calculation);
 
     std::array<SheetData *, 3> m_sheets;
     std::array<bool, 3> m_armed{};
@@ -105,4 +156,7 @@ private:
     bool m_canDelete = false;
     TotalsList m_totals;
     QString m_runningTotalFile;
+    // Delete and its undoing change many cells as one change: they are not told one by one.
+    bool m_clearing = false;
+    bool m_reportingEdits = false;
 };
