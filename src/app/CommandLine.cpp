@@ -20,6 +20,8 @@ Request request(int argc, const char *const argv[])
             return Request::History;
         if (std::strcmp(argv[i], "--restore") == 0)
             return Request::Restore;
+        if (std::strcmp(argv[i], "--week") == 0)
+            return Request::Week;
     }
     return Request::Run;
 }
@@ -35,7 +37,7 @@ std::string restoreStamp(int argc, const char *const argv[])
 
 std::string helpText()
 {
-    return "Usage: vivelta [-h | --help | --version | --history | --restore STAMP]\n"
+    return "Usage: vivelta [-h | --help | --version | --history | --restore STAMP | --week]\n"
            "\n"
            "Keeps a weekly score of healthy food, indulgences and exercise.\n"
            "\n"
@@ -52,6 +54,9 @@ std::string helpText()
            "  --restore STAMP\n"
            "              put back the files kept under STAMP (the files they replace\n"
            "              are kept first) and exit; refused while Vivelta runs\n"
+           "  --week      open the Week window, where the week's sheets are ordinary\n"
+           "              tables; in the program already running on the folder when\n"
+           "              there is one (Alt+W opens it in the main window)\n"
            "\n"
            "The manual page vivelta(1) describes the data files.\n";
 }
@@ -64,7 +69,7 @@ std::string versionText()
 std::optional<int> answer(int argc, const char *const argv[], std::FILE *out)
 {
     const Request wanted = request(argc, argv);
-    if (wanted == Request::Run)
+    if (wanted == Request::Run || wanted == Request::Week)
         return std::nullopt;
     if (wanted == Request::History)
         return HistoryCommand::listVersions(QStringLiteral("."), out);

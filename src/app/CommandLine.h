@@ -14,6 +14,7 @@ enum class Request {
     Version, // --version
     History, // --history
     Restore, // --restore STAMP
+    Week,    // --week: the window with the Week window open
 };
 
 // The first --help, -h or --version after the program's name decides; anything else is ignored.

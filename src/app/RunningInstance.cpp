@@ -15,6 +15,23 @@ namespace {
 
 // The answer a ring waits for.
 constexpr char Raised = 'R';
+// How long the holder waits for a caller's request once it has taken the call; the caller sends it
+// as soon as it is connected, before the holder can take the call.
+constexpr int RequestTimeoutMs = 500;
+
+// The caller's request: a lone byte, or a plain raise from a caller that sent none.
+RunningInstance::Request requestOf(int caller)
+{
+    pollfd waiting = {caller, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&waiting, 1, RequestTimeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    char byte = 0;
+    if (ready > 0 && ::recv(caller, &byte, 1, 0) == 1 && byte == char(RunningInstance::Request::Week))
+        return RunningInstance::Request::Week;
+    return RunningInstance::Request::Raise;
+}
 
 // An abstract address (a leading zero byte): it is no file, and it goes with its socket.
 socklen_t addressFor(const QByteArray &name, sockaddr_un &address)
@@ -77,6 +94,7 @@ bool RunningInstance::listen(const QByteArray &name)
 void RunningInstance::answer()
 {
     bool raise = false;
+    bool week = false;
     for (;;) {
         const int caller = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (caller < 0) {
@@ -85,17 +103,20 @@ void RunningInstance::answer()
             break;
         }
         if (sameUser(caller)) {
+            const Request request = requestOf(caller);
             [[maybe_unused]] const auto written = ::send(caller, &Raised, 1, MSG_NOSIGNAL);
-            raise = true;
+            (request == Request::Week ? week : raise) = true;
         }
         ::close(caller);
     }
-    // Several rings at once bring the window forward once.
+    // Several rings at once bring each window forward once.
     if (raise)
         emit raiseRequested();
+    if (week)
+        emit weekRequested();
 }
 
-bool RunningInstance::ring(const QByteArray &name, int timeoutMs)
+bool RunningInstance::ring(const QByteArray &name, int timeoutMs, Request request)
 {
     if (name.isEmpty())
         return false;
@@ -107,7 +128,9 @@ bool RunningInstance::ring(const QByteArray &name, int timeoutMs)
     if (fd < 0)
         return false;
     bool answered = false;
-    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), length) == 0 && sameUser(fd)) {
+    const char asked = char(request);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&address), length) == 0 && sameUser(fd)
+        && ::send(fd, &asked, 1, MSG_NOSIGNAL) == 1) {
         pollfd waiting = {fd, POLLIN, 0};
         int ready;
         do {

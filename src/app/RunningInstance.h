@@ -23,12 +23,19 @@ public:
 
     // Starts answering rings under the name; false when it cannot be had.
     bool listen(const QByteArray &name);
-    // Asks the program listening under the name to come to the front; true once it has said it
-    // will, false when none listens or none answers within the time given.
-    static bool ring(const QByteArray &name, int timeoutMs);
+    // What a ring asks of the program that holds the folder.
+    enum class Request : char {
+        Raise = 'r', // its window to the front
+        Week = 'w',  // its Week window open and in front
+    };
+
+    // Asks the program listening under the name to come to the front, or to open its Week window;
+    // true once it has said it will, false when none listens or none answers within the time given.
+    static bool ring(const QByteArray &name, int timeoutMs, Request request = Request::Raise);
 
 signals:
     void raiseRequested();
+    void weekRequested();
 
 private:
     void answer();

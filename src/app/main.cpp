@@ -49,6 +49,7 @@ int main(int argc, char *argv[])
 {
     if (const auto exitCode = CommandLine::answer(argc, argv))
         return *exitCode;
+    const bool weekWanted = CommandLine::request(argc, argv) == CommandLine::Request::Week;
     // Past a file-size limit a write must fail and be reported; the signal would kill the program
     // in the middle of its save.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -70,7 +71,8 @@ int main(int argc, char *argv[])
     WeekSession session(QDir::currentPath());
     const QByteArray instanceName = RunningInstance::nameFor(session.identity());
     if (!session.claim()) {
-        if (RunningInstance::ring(instanceName, RingTimeoutMs))
+        if (RunningInstance::ring(instanceName, RingTimeoutMs,
+                                  weekWanted ? RunningInstance::Request::Week : RunningInstance::Request::Raise))
             return 0;
         app.showErrorBox(QStringLiteral("Vivelta"),
                          QStringLiteral("Vivelta is already running with the data in this folder."));
@@ -91,6 +93,13 @@ int main(int argc, char *argv[])
     MainWindow form(session.book());
     QObject::connect(&shutdownSignals, &ShutdownSignals::shutdownRequested, &form, &QWidget::close);
     QObject::connect(&runningInstance, &RunningInstance::raiseRequested, &form, [&form] { bringToFront(form); });
+    QObject::connect(&runningInstance, &RunningInstance::weekRequested, &form, [&form] {
+        // An open box keeps the user's attention: it comes forward, and the Week window waits.
+        if (QApplication::activeModalWidget())
+            bringToFront(form);
+        else
+            form.openWeekWindow();
+    });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager &) { form.close(); });
 
     ErrorHandler::guard([&] {
@@ -102,6 +111,8 @@ int main(int argc, char *argv[])
     if (!app.quitRequested()) {
         form.placeOnScreen();
         form.show();
+        if (weekWanted)
+            ErrorHandler::guard([&] { form.openWeekWindow(); });
         app.exec();
     }
 

@@ -8,8 +8,10 @@
 #include "platform/Memo.h"
 #include "platform/Shape.h"
 #include "ui/PageParts.h"
+#include "ui/WeekWindow.h"
 
 #include <QKeyEvent>
+#include <QMenu>
 #include <QSignalBlocker>
 
 using namespace PageParts;
@@ -50,6 +52,14 @@ void ConfigurePage::buildKeeper()
     m_keeper->setPalette(pal);
     m_keeper->setModel(m_book.totals());
     m_keeper->installEventFilter(this);
+    m_keeper->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_keeper, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu menu(this);
+        QAction *open = menu.addAction(tr("Open the &Week Window"));
+        open->setShortcut(WeekWindow::openingKey());
+        if (menu.exec(m_keeper->viewport()->mapToGlobal(at)) == open)
+            emit weekWindowRequested();
+    });
 }
 
 void ConfigurePage::connectBook()

@@ -29,6 +29,10 @@ public:
     void placeRunningTotal(qint32 total);
     void applyStartupColours();
 
+signals:
+    // The weekly totals' context menu asks for the Week window.
+    void weekWindowRequested();
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -18,13 +18,16 @@
 #include "ui/MainPage.h"
 #include "ui/MainWindowAccessible.h"
 #include "ui/PageParts.h"
+#include "ui/WeekHistory.h"
 #include "ui/WeekSheetPage.h"
+#include "ui/WeekWindow.h"
 
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -48,6 +51,8 @@ MainWindow::MainWindow(WeekBook &book, QWidget *parent)
     setPalette(Colors::palette());
     Fonts::registerFonts();
     setWindowTitle(QStringLiteral("Vivelta"));
+    setAccessibleDescription(QStringLiteral("%1 opens the Week window, where the week's sheets are ordinary tables")
+                                 .arg(WeekWindow::openingKey().toString(QKeySequence::NativeText)));
     setFont(Fonts::arialBlack(16));
     resize(ClientWidth, ClientHeight);
 
@@ -119,6 +124,15 @@ void MainWindow::connectHandlers()
     connect(Tabber, &PageControl::changed, this, guarded([this] { TabberChange(); }));
     // Enter or Space on the day name, or its accessible action, does what the double-click does.
     connect(SHOWDAY, &DayLabel::activated, &m_book, &WeekBook::offerEndOfWeek);
+    // The sheets' keys give nearly every key a meaning; Alt+W only ever sent a parked sheet to its
+    // last cell, as a hundred other keys do.
+    auto *weekKey = new QShortcut(WeekWindow::openingKey(), this);
+    connect(weekKey, &QShortcut::activated, this, guarded([this] { openWeekWindow(); }));
+    for (WeekSheetPage *page : sheetPages()) {
+        connect(page, &WeekSheetPage::weekWindowRequested, this,
+                guarded([this, page] { openWeekWindowOn(page->sheet()); }));
+    }
+    connect(m_configurePage, &ConfigurePage::weekWindowRequested, this, guarded([this] { openWeekWindow(); }));
     connect(&m_book, &WeekBook::calculated, m_announcer, [this](qint32 score) {
         m_announcer->announce(QStringLiteral("Week score %1").arg(scoreText(score)));
     });
@@ -248,6 +262,9 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     Timer1->stop();
+    // It keeps its place when it closes.
+    if (m_weekWindow)
+        m_weekWindow->close();
     event->accept();
 }
 
@@ -307,4 +324,25 @@ void MainWindow::FormCreate(const StoredWeek &stored)
 void MainWindow::FormShow()
 {
     m_book.showRows();
+    history();
+}
+
+WeekHistory *MainWindow::history()
+{
+    if (!m_history)
+        m_history = new WeekHistory(m_book, this);
+    return m_history;
+}
+
+void MainWindow::openWeekWindow()
+{
+    if (!m_weekWindow)
+        m_weekWindow = new WeekWindow(m_book, history()->stack(), this);
+    m_weekWindow->open();
+}
+
+void MainWindow::openWeekWindowOn(WeekBook::Sheet sheet)
+{
+    openWeekWindow();
+    m_weekWindow->openOn(sheet);
 }

@@ -18,7 +18,9 @@ class QScrollArea;
 class QTimer;
 class StatusBar;
 class PageControl;
+class WeekHistory;
 class WeekSheetPage;
+class WeekWindow;
 
 // The main window (`Form1`): six pages (Main, the three week sheets, Configure, Help) over a status
 // bar with the day, date, time and a status text, and the one-second clock. It shows the book and
@@ -45,6 +47,13 @@ public:
     void FormCreate(const StoredWeek &stored = {});
     // Just before the window first shows: every sheet gets its shown rows.
     void FormShow();
+
+    // The Week window, made the first time it is opened; on a sheet's table when a sheet is given.
+    void openWeekWindow();
+    void openWeekWindowOn(WeekBook::Sheet sheet);
+    WeekWindow *weekWindow() const { return m_weekWindow; }
+    // The history of the week's changes, kept from the first show on.
+    WeekHistory *history();
 
     // The clock's tick: the date and the time in the status bar.
     void Timer1Timer();
@@ -100,6 +109,8 @@ private:
     QTimer *Timer1;
     // Tells a screen reader of changes away from the focus: the week score, the page in front.
     Announcer *m_announcer;
+    WeekHistory *m_history = nullptr;
+    WeekWindow *m_weekWindow = nullptr;
 
     QDateTime startstamp;
     bool m_shown = false;

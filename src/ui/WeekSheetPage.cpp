@@ -8,8 +8,10 @@
 #include "platform/Memo.h"
 #include "platform/Shape.h"
 #include "ui/PageParts.h"
+#include "ui/WeekWindow.h"
 
 #include <QLabel>
+#include <QMenu>
 
 using ErrorHandler::guarded;
 using namespace PageParts;
@@ -108,6 +110,8 @@ void WeekSheetPage::connectControls()
     });
     connect(m_grid, &StringGrid::clicked, this, guarded([this] { click(); }));
     connect(m_grid, &StringGrid::mouseUp, this, guarded([this] { m_book.disarm(m_sheet); }));
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this, &WeekSheetPage::showContextMenu);
 }
 
 void WeekSheetPage::showEvent(QShowEvent *event)
@@ -140,6 +144,17 @@ void WeekSheetPage::describeArming()
     m_button->setAccessibleDescription(m_book.isArmed(m_sheet)
                                            ? QStringLiteral("Armed: the next cell pressed is marked")
                                            : QStringLiteral("Not armed: press to mark the next cell pressed"));
+}
+
+void WeekSheetPage::showContextMenu(const QPoint &at)
+{
+    // The menu takes the button's release, which would have disarmed the sheet.
+    m_book.disarm(m_sheet);
+    QMenu menu(this);
+    QAction *open = menu.addAction(tr("Open the &Week Window"));
+    open->setShortcut(WeekWindow::openingKey());
+    if (menu.exec(m_grid->mapToGlobal(at)) == open)
+        emit weekWindowRequested();
 }
 
 void WeekSheetPage::click()

@@ -21,6 +21,7 @@ class WeekSheetPage : public QWidget
 public:
     WeekSheetPage(WeekBook &book, WeekBook::Sheet sheet, QWidget *parent = nullptr);
 
+    WeekBook::Sheet sheet() const { return m_sheet; }
     StringGrid *grid() const { return m_grid; }
     ColorButton *armingButton() const { return m_button; }
     QLabel *location() const { return m_location; }
@@ -31,6 +32,10 @@ public:
     // The arming button as wide as the sheet.
     void fitArmingButton();
 
+signals:
+    // The sheet's context menu asks for the Week window.
+    void weekWindowRequested();
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -38,6 +43,7 @@ private:
     // A click or key move: the location label tells where, and the sheet is parked.
     void click();
     void connectControls();
+    void showContextMenu(const QPoint &at);
     void buildInstructions();
     void describeArming();
 

@@ -70,6 +70,8 @@ void TestCommandLine::request_data()
     QTest::newRow("restore") << QByteArrayList{"--restore", "2026-12-14T20-30-12"} << Request::Restore;
     QTest::newRow("help before history") << QByteArrayList{"--help", "--history"} << Request::Help;
     QTest::newRow("history spelt exactly") << QByteArrayList{"--histories", "--restore=1", "-history"} << Request::Run;
+    QTest::newRow("week") << QByteArrayList{"--week"} << Request::Week;
+    QTest::newRow("help before week") << QByteArrayList{"--help", "--week"} << Request::Help;
 }
 
 void TestCommandLine::request()
@@ -143,11 +145,12 @@ void TestCommandLine::helpNamesTheDataFolderAndOptions()
     QVERIFY(help.startsWith("Usage: vivelta"));
     QVERIFY(help.contains("$XDG_DATA_HOME/vivelta"));
     QVERIFY(help.contains("~/.local/share/vivelta"));
-    QVERIFY(help.startsWith("Usage: vivelta [-h | --help | --version | --history | --restore STAMP]\n"));
+    QVERIFY(help.startsWith("Usage: vivelta [-h | --help | --version | --history | --restore STAMP | --week]\n"));
     QVERIFY(help.contains("\n  -h, --help "));
     QVERIFY(help.contains("\n  --version "));
     QVERIFY(help.contains("\n  --history "));
     QVERIFY(help.contains("\n  --restore STAMP"));
+    QVERIFY(help.contains("\n  --week "));
     QVERIFY(help.endsWith('\n'));
     // Fits a terminal of 80 columns without wrapping.
     for (const QByteArray &line : help.split('\n'))

@@ -1,0 +1,160 @@
+#include "SheetTableModel.h"
+
+#include "model/Calendar.h"
+#include "model/WeekScore.h"
+
+#include <QPoint>
+
+namespace {
+
+// Columns 1 to 7 of a sheet are Monday to Sunday.
+constexpr int Days = 7;
+
+} // namespace
+
+SheetTableModel::SheetTableModel(WeekBook &book, WeekBook::Sheet sheet, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_book(book)
+    , m_sheet(sheet)
+    , m_rows(shownRows())
+{
+    const SheetData &data = m_book.sheet(m_sheet);
+    connect(&data, &SheetData::cellChanged, this, &SheetTableModel::sheetCellChanged);
+    connect(&data, &SheetData::layoutChanged, this, &SheetTableModel::relist);
+}
+
+QList<int> SheetTableModel::shownRows() const
+{
+    const SheetData &data = m_book.sheet(m_sheet);
+    QList<int> rows;
+    const int last = std::min(data.rowCount(), WeekBook::ShownRows);
+    for (int row = data.fixedRows(); row < last; ++row) {
+        if (!data.cell(0, row).trimmed().isEmpty() || rowHoldsMark(row))
+            rows.append(row);
+    }
+    return rows;
+}
+
+bool SheetTableModel::rowHoldsMark(int row) const
+{
+    const SheetData &data = m_book.sheet(m_sheet);
+    for (int col = 1; col <= Days; ++col) {
+        if (isMark(data.cell(col, row)))
+            return true;
+    }
+    return false;
+}
+
+void SheetTableModel::relist()
+{
+    const QList<int> rows = shownRows();
+    if (rows == m_rows)
+        return;
+    beginResetModel();
+    m_rows = rows;
+    endResetModel();
+}
+
+void SheetTableModel::sheetCellChanged(int col, int row)
+{
+    const int at = int(m_rows.indexOf(row));
+    // A name given or taken, or a first or last mark in a row without a name, changes the rows.
+    const bool shown = row < WeekBook::ShownRows && row >= m_book.sheet(m_sheet).fixedRows()
+        && (!m_book.sheet(m_sheet).cell(0, row).trimmed().isEmpty() || rowHoldsMark(row));
+    if (shown != (at >= 0)) {
+        relist();
+        return;
+    }
+    if (at < 0)
+        return;
+    if (col == 0) {
+        emit headerDataChanged(Qt::Vertical, at, at);
+        emit dataChanged(index(at, 0), index(at, Days - 1));
+    } else if (col <= Days) {
+        emit dataChanged(index(at, col - 1), index(at, col - 1));
+    }
+}
+
+int SheetTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int SheetTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : Days;
+}
+
+QString SheetTableModel::dayName(int column)
+{
+    // dayNameList() starts on Sunday; the sheet's week on Monday.
+    return dayNameList().value((column + 1) % Days);
+}
+
+QString SheetTableModel::itemName(int row) const
+{
+    const int sheetRow = m_rows.value(row, -1);
+    if (sheetRow < 0)
+        return QString();
+    const QString name = m_book.sheet(m_sheet).cell(0, sheetRow).trimmed();
+    return name.isEmpty() ? tr("Row %1").arg(sheetRow + 1) : name;
+}
+
+QVariant SheetTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return QVariant();
+    const bool marked = isMarked(index);
+    switch (role) {
+    case Qt::CheckStateRole:
+        return marked ? Qt::Checked : Qt::Unchecked;
+    case Qt::AccessibleTextRole:
+    case Qt::ToolTipRole:
+        return tr("%1, %2, %3").arg(itemName(index.row()), dayName(index.column()),
+                                     marked ? tr("marked") : tr("not marked"));
+    default:
+        return QVariant();
+    }
+}
+
+QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole)
+        return QVariant();
+    if (orientation == Qt::Horizontal)
+        return role == Qt::DisplayRole ? dayName(section).left(3) : dayName(section);
+    return itemName(section);
+}
+
+Qt::ItemFlags SheetTableModel::flags(const QModelIndex &index) const
+{
+    // Marked through the view's own choice of cells, never by an editor.
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+bool SheetTableModel::isMarked(const QModelIndex &index) const
+{
+    const QPoint cell = sheetCell(index);
+    return cell.y() >= 0 && isMark(m_book.sheet(m_sheet).cell(cell.x(), cell.y()));
+}
+
+void SheetTableModel::setMarked(const QModelIndex &index, bool marked)
+{
+    const QPoint cell = sheetCell(index);
+    if (cell.y() < 0 || marked == isMarked(index))
+        return;
+    m_book.sheet(m_sheet).setCell(cell.x(), cell.y(), marked ? MarkText : QString());
+}
+
+QPoint SheetTableModel::sheetCell(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.model() != this || index.row() >= m_rows.size())
+        return QPoint(-1, -1);
+    return QPoint(index.column() + 1, m_rows.at(index.row()));
+}
+
+QModelIndex SheetTableModel::indexOf(int col, int row) const
+{
+    const int at = int(m_rows.indexOf(row));
+    return at >= 0 && col >= 1 && col <= Days ? index(at, col - 1) : QModelIndex();
+}

@@ -1,0 +1,244 @@
+#include "WeekWindow.h"
+
+#include "model/ScoreText.h"
+#include "model/SheetTableModel.h"
+#include "model/WeekScore.h"
+#include "platform/Announcer.h"
+#include "platform/Colors.h"
+#include "platform/ErrorHandler.h"
+#include "ui/MarkTableView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QUndoStack>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using ErrorHandler::guarded;
+
+namespace {
+
+const char *const sheetTitles[] = {QT_TRANSLATE_NOOP("WeekWindow", "&Healthy Food"),
+                                   QT_TRANSLATE_NOOP("WeekWindow", "&Indulgences"),
+                                   QT_TRANSLATE_NOOP("WeekWindow", "E&xercises")};
+
+// The window's place is the user's, kept with the user's settings, never in the data folder.
+std::unique_ptr<QSettings> placeSettings()
+{
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vivelta"),
+                                       QStringLiteral("week-window"));
+}
+
+} // namespace
+
+WeekWindow::WeekWindow(WeekBook &book, QUndoStack *history, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_book(book)
+    , m_history(history)
+{
+    setObjectName(QStringLiteral("weekWindow"));
+    setWindowTitle(tr("Vivelta: Week"));
+    // The main window's own light palette, whatever the desktop's theme.
+    setPalette(Colors::palette());
+    setAccessibleName(tr("Week"));
+    setAccessibleDescription(tr("The week's sheets as tables: arrows move, Space marks or clears a day, "
+                                "Ctrl+Z undoes, F1 tells every key"));
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("weekTabs"));
+    m_tabs->setDocumentMode(true);
+    buildSheets();
+    m_announcer = new Announcer(this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_tabs, 1);
+    layout->addWidget(buildButtons());
+    connectBook();
+    showScore();
+    restorePlace();
+}
+
+WeekWindow::~WeekWindow() = default;
+
+QKeySequence WeekWindow::openingKey()
+{
+    return QKeySequence(Qt::ALT | Qt::Key_W);
+}
+
+void WeekWindow::buildSheets()
+{
+    for (WeekBook::Sheet sheet : WeekBook::Sheets) {
+        auto *model = new SheetTableModel(m_book, sheet, this);
+        auto *table = new MarkTableView(model, m_tabs);
+        const QString title = tr(sheetTitles[int(sheet)]);
+        table->setObjectName(QStringLiteral("weekTable%1").arg(int(sheet)));
+        table->setAccessibleName(QString(title).remove(u'&'));
+        connect(table, &MarkTableView::markRequested, this, [model](const QModelIndex &index, bool marked) {
+            ErrorHandler::guard([&] { model->setMarked(index, marked); });
+        });
+        m_models[int(sheet)] = model;
+        m_tables[int(sheet)] = table;
+        m_tabs->addTab(table, title);
+    }
+}
+
+QWidget *WeekWindow::buildButtons()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    m_score = new QLabel(bar);
+    m_score->setObjectName(QStringLiteral("weekScoreSoFar"));
+    m_score->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    m_score->setFocusPolicy(Qt::TabFocus);
+    row->addWidget(m_score, 1);
+
+    m_calculate = new QPushButton(tr("&Calculate"), bar);
+    m_calculate->setObjectName(QStringLiteral("weekCalculate"));
+    m_calculate->setToolTip(tr("Count the week's marks into the week score, as on the Main page"));
+    m_delete = new QPushButton(tr("&Delete"), bar);
+    m_delete->setObjectName(QStringLiteral("weekDelete"));
+    m_delete->setToolTip(tr("Clear every mark for the next week, as on the Main page"));
+    connect(m_calculate, &QPushButton::clicked, this, guarded([this] { m_book.calculate(); }));
+    connect(m_delete, &QPushButton::clicked, this, guarded([this] { m_book.clearMarks(); }));
+
+    QAction *undo = historyAction(tr("&Undo"), QKeySequence::keyBindings(QKeySequence::Undo), &QUndoStack::undo,
+                                  &QUndoStack::canUndo, &QUndoStack::canUndoChanged, &QUndoStack::undoText,
+                                  &QUndoStack::undoTextChanged);
+    undo->setObjectName(QStringLiteral("weekUndo"));
+    QAction *redo = historyAction(tr("&Redo"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+                                  &QUndoStack::redo, &QUndoStack::canRedo, &QUndoStack::canRedoChanged,
+                                  &QUndoStack::redoText, &QUndoStack::redoTextChanged);
+    redo->setObjectName(QStringLiteral("weekRedo"));
+    QAction *help = new QAction(tr("Help"), this);
+    help->setShortcut(QKeySequence::HelpContents);
+    help->setObjectName(QStringLiteral("weekHelp"));
+    connect(help, &QAction::triggered, this, &WeekWindow::showHelp);
+    for (QAction *action : {undo, redo, help}) {
+        addAction(action);
+        auto *button = new QToolButton(bar);
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        row->addWidget(button);
+    }
+    row->insertWidget(1, m_calculate);
+    row->insertWidget(2, m_delete);
+    return bar;
+}
+
+// An undo or redo action that keeps its short text, so the buttons keep their place; the change it
+// would take back or make again is its hint, which a screen reader also reads.
+template<typename Step, typename Can, typename CanChanged, typename Text, typename TextChanged>
+QAction *WeekWindow::historyAction(const QString &text, const QList<QKeySequence> &keys, Step step, Can can,
+                                   CanChanged canChanged, Text whatText, TextChanged whatTextChanged)
+{
+    auto *action = new QAction(text, this);
+    action->setShortcuts(keys);
+    const auto describe = [this, action, text, whatText] {
+        const QString what = (m_history->*whatText)();
+        action->setToolTip(what.isEmpty() ? QString(text).remove(u'&')
+                                          : tr("%1: %2").arg(QString(text).remove(u'&'), what));
+    };
+    action->setEnabled((m_history->*can)());
+    describe();
+    connect(m_history, canChanged, action, &QAction::setEnabled);
+    connect(m_history, whatTextChanged, action, describe);
+    connect(action, &QAction::triggered, m_history, guarded([this, step] { (m_history->*step)(); }));
+    return action;
+}
+
+void WeekWindow::connectBook()
+{
+    m_calculate->setEnabled(m_book.canCalculate());
+    m_delete->setEnabled(m_book.canDelete());
+    connect(&m_book, &WeekBook::canCalculateChanged, m_calculate, &QWidget::setEnabled);
+    connect(&m_book, &WeekBook::canDeleteChanged, m_delete, &QWidget::setEnabled);
+    for (SheetTableModel *model : m_models)
+        connect(model, &QAbstractItemModel::dataChanged, this, &WeekWindow::showScore);
+    connect(&m_book, &WeekBook::calculated, this, [this](qint32 score) {
+        m_announcer->announce(tr("Week score %1").arg(scoreText(score)));
+    });
+}
+
+void WeekWindow::showScore()
+{
+    const qint32 score = weekScore(m_book.sheet(WeekBook::Sheet::Health), m_book.sheet(WeekBook::Sheet::Indulgence),
+                                   m_book.sheet(WeekBook::Sheet::Exercise));
+    m_score->setText(tr("Week score so far: %1").arg(scoreText(score)));
+}
+
+void WeekWindow::showHelp()
+{
+    QMessageBox box(QMessageBox::Information, tr("Vivelta: Week"),
+                    tr("Each sheet is a table: a row for each item, a column for each day.\n\n"
+                       "Arrows move from day to day and item to item; Home and End go to Monday and "
+                       "Sunday, Ctrl+Home and Ctrl+End to the first and last item, PgUp and PgDn a page. "
+                       "Typing an item's first letters goes to it. Space (or a click) marks the day, or "
+                       "clears its mark.\n\n"
+                       "Ctrl+Tab goes to the next sheet; Alt+H, Alt+I and Alt+X to each. Calculate (Alt+C) "
+                       "and Delete (Alt+D) end the week as on the Main page. Ctrl+Z undoes the week's last "
+                       "change, wherever it was made; Ctrl+Shift+Z makes it again.\n\n"
+                       "This window opens with Alt+W anywhere in the main window, from the context menu of "
+                       "each sheet and of the weekly totals, with \"vivelta --week\", and from the "
+                       "program's menu entry."),
+                    QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void WeekWindow::open()
+{
+    restorePlace();
+    show();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    raise();
+    activateWindow();
+    // The keys go to the table in front, not to the tabs above it.
+    if (!isAncestorOf(QApplication::focusWidget()))
+        m_tabs->currentWidget()->setFocus();
+}
+
+void WeekWindow::openOn(WeekBook::Sheet sheet)
+{
+    m_tabs->setCurrentWidget(m_tables[int(sheet)]);
+    open();
+    m_tables[int(sheet)]->setFocus();
+}
+
+void WeekWindow::restorePlace()
+{
+    if (m_placed)
+        return;
+    m_placed = true;
+    if (restoreGeometry(placeSettings()->value(QStringLiteral("geometry")).toByteArray()))
+        return;
+    // A first opening: most of the screen's room, never more than it has.
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QSize size(std::min(900, area.width() * 9 / 10), std::min(640, area.height() * 8 / 10));
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+}
+
+void WeekWindow::keepPlace() const
+{
+    placeSettings()->setValue(QStringLiteral("geometry"), saveGeometry());
+}
+
+void WeekWindow::closeEvent(QCloseEvent *event)
+{
+    keepPlace();
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "model/WeekBook.h"
+
+#include <QWidget>
+
+#include <array>
+
+class Announcer;
+class QAction;
+class MarkTableView;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QUndoStack;
+class SheetTableModel;
+
+// The Week window: the week's three sheets as ordinary tables to mark from the keyboard, with the
+// week score so far, Calculate and Delete, and undo and redo of the week's changes made anywhere.
+// It is made the first time it is opened and keeps the main window's look.
+class WeekWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    WeekWindow(WeekBook &book, QUndoStack *history, QWidget *parent = nullptr);
+    ~WeekWindow() override;
+
+    // The key that opens the window from anywhere in the main window.
+    static QKeySequence openingKey();
+    // Shows the window and brings it to the front, on the given sheet's table when one is given.
+    void open();
+    void openOn(WeekBook::Sheet sheet);
+
+    MarkTableView *table(WeekBook::Sheet sheet) const { return m_tables[int(sheet)]; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildSheets();
+    QWidget *buildButtons();
+    template<typename Step, typename Can, typename CanChanged, typename Text, typename TextChanged>
+    QAction *historyAction(const QString &text, const QList<QKeySequence> &keys, Step step, Can can,
+                           CanChanged canChanged, Text whatText, TextChanged whatTextChanged);
+    void connectBook();
+    void showScore();
+    void showHelp();
+    void restorePlace();
+    void keepPlace() const;
+
+    WeekBook &m_book;
+    QUndoStack *m_history;
+    QTabWidget *m_tabs;
+    std::array<SheetTableModel *, 3> m_models{};
+    std::array<MarkTableView *, 3> m_tables{};
+    QLabel *m_score;
+    QPushButton *m_calculate;
+    QPushButton *m_delete;
+    Announcer *m_announcer;
+    bool m_placed = false;
+};
