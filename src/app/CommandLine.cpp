@@ -1,29 +1,95 @@
 #include "CommandLine.h"
 
+#include "ExportCommand.h"
 #include "HistoryCommand.h"
 
 #include <QString>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace CommandLine {
 
-Request request(int argc, const char *const argv[])
+namespace {
+
+// The toolkit's own options (qt6options(7) and the X11 platform's), which it accepts with one dash
+// or two; those of the first list take the next word as their value unless written name=value.
+constexpr std::array<std::string_view, 15> ToolkitOptionsWithValue{
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+    "qwindowtitle", "session", "display", "geometry", "style", "stylesheet", "name", "title", "visual"};
+constexpr std::array<std::string_view, 9> ToolkitOptions{
+    "reverse", "widgetcount", "qmljsdebugger", "dialogs", "fontengine", "nograb", "dograb", "sync", "testability"};
+
+struct Word
+{
+    Request request = Request::Run;
+    int index = 0; // of the argument that decided
+};
+
+bool isToolkitOption(std::string_view name, bool &takesValue)
+{
+    const std::string_view bare = name.substr(0, name.find('='));
+    const bool withValue = std::find(ToolkitOptionsWithValue.begin(), ToolkitOptionsWithValue.end(), bare)
+        != ToolkitOptionsWithValue.end();
+    takesValue = withValue && bare.size() == name.size();
+    return withValue || std::find(ToolkitOptions.begin(), ToolkitOptions.end(), bare) != ToolkitOptions.end();
+}
+
+Word decidingWord(int argc, const char *const argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
-            return Request::Help;
-        if (std::strcmp(argv[i], "--version") == 0)
-            return Request::Version;
-        if (std::strcmp(argv[i], "--history") == 0)
-            return Request::History;
-        if (std::strcmp(argv[i], "--restore") == 0)
-            return Request::Restore;
-        if (std::strcmp(argv[i], "--week") == 0)
-            return Request::Week;
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h")
+            return {Request::Help, i};
+        if (arg == "--version")
+            return {Request::Version, i};
+        if (arg == "--history")
+            return {Request::History, i};
+        if (arg == "--restore")
+            return {Request::Restore, i};
+        if (arg == "--export")
+            return {Request::Export, i};
+        if (arg == "--week")
+            return {Request::Week, i};
+        if (arg.size() < 2 || arg[0] != '-' || arg == "--")
+            continue;
+        const bool twoDashes = arg[1] == '-';
+        bool takesValue = false;
+        if (isToolkitOption(arg.substr(twoDashes ? 2 : 1), takesValue)) {
+            if (takesValue)
+                ++i;
+            continue;
+        }
+        // One dash stays the toolkit's, which ignores what it does not know, as before.
+        if (twoDashes)
+            return {Request::Unknown, i};
     }
-    return Request::Run;
+    return {};
+}
+
+// A closed or full output must not pass for success, as in "vivelta --version > /dev/full".
+int print(std::FILE *out, std::FILE *err, const std::string &text)
+{
+    if (std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0)
+        return 0;
+    std::fprintf(err, "vivelta: cannot write the answer: %s\n", std::strerror(errno));
+    return 1;
+}
+
+int usageError(std::FILE *err, const std::string &problem)
+{
+    std::fprintf(err, "vivelta: %s\nTry 'vivelta --help' for the options.\n", problem.c_str());
+    return UsageError;
+}
+
+} // namespace
+
+Request request(int argc, const char *const argv[])
+{
+    return decidingWord(argc, argv).request;
 }
 
 std::string restoreStamp(int argc, const char *const argv[])
@@ -35,17 +101,33 @@ std::string restoreStamp(int argc, const char *const argv[])
     return std::string();
 }
 
+std::optional<std::string> exportTarget(int argc, const char *const argv[])
+{
+    const Word word = decidingWord(argc, argv);
+    if (word.request != Request::Export || word.index + 1 >= argc || argv[word.index + 1][0] == '\0')
+        return std::nullopt;
+    return std::string(argv[word.index + 1]);
+}
+
+std::string unknownOption(int argc, const char *const argv[])
+{
+    const Word word = decidingWord(argc, argv);
+    return word.request == Request::Unknown ? std::string(argv[word.index]) : std::string();
+}
+
 std::string helpText()
 {
-    return "Usage: vivelta [-h | --help | --version | --history | --restore STAMP | --week]\n"
+    return "Usage: vivelta [-h | --help | --version]\n"
+           "       vivelta [--history | --restore STAMP | --export FILE]\n"
+           "       vivelta [--week]\n"
            "\n"
            "Keeps a weekly score of healthy food, indulgences and exercise.\n"
            "\n"
            "The vivelta command starts the program in its data folder,\n"
            "$XDG_DATA_HOME/vivelta (by default ~/.local/share/vivelta), and creates that\n"
-           "folder when it is missing. The program reads its eight data files from the\n"
-           "folder it starts in when it starts, and writes them back when its window is\n"
-           "closed.\n"
+           "folder, with example item lists, when it is missing. The program reads its\n"
+           "data files from the folder it starts in when it starts, and writes them back\n"
+           "when its window is closed. Every Calculate is kept in weeks.csv.\n"
            "\n"
            "Options:\n"
            "  -h, --help  print this help and exit\n"
@@ -54,11 +136,18 @@ std::string helpText()
            "  --restore STAMP\n"
            "              put back the files kept under STAMP (the files they replace\n"
            "              are kept first) and exit; refused while Vivelta runs\n"
+           "  --export FILE\n"
+           "              write every calculated week, after the weekly totals from\n"
+           "              before the archive, to FILE as CSV (to standard output for -)\n"
+           "              and exit; reads the data folder only, also while Vivelta runs\n"
            "  --week      open the Week window, where the week's sheets are ordinary\n"
            "              tables; in the program already running on the folder when\n"
            "              there is one (Alt+W opens it in the main window)\n"
            "\n"
-           "The manual page vivelta(1) describes the data files.\n";
+           "Exit status: 0 done, 1 failed, 2 wrong command line, 3 exported, but lines\n"
+           "of a damaged weeks.csv were left out.\n"
+           "\n"
+           "The manual page vivelta(1) describes the data files and the CSV layout.\n";
 }
 
 std::string versionText()
@@ -66,25 +155,32 @@ std::string versionText()
     return "vivelta " VIVELTA_VERSION "\n";
 }
 
-std::optional<int> answer(int argc, const char *const argv[], std::FILE *out)
+std::optional<int> answer(int argc, const char *const argv[], std::FILE *out, std::FILE *err)
 {
     const Request wanted = request(argc, argv);
-    if (wanted == Request::Run || wanted == Request::Week)
+    switch (wanted) {
+    case Request::Run:
+    case Request::Week:
         return std::nullopt;
-    if (wanted == Request::History)
-        return HistoryCommand::listVersions(QStringLiteral("."), out);
-    if (wanted == Request::Restore) {
-        const QString stamp = QString::fromLocal8Bit(restoreStamp(argc, argv));
-        return HistoryCommand::restoreVersion(QStringLiteral("."), stamp, out);
+    case Request::Unknown:
+        return usageError(err, "unknown option " + unknownOption(argc, argv));
+    case Request::History:
+        return HistoryCommand::listVersions(QStringLiteral("."), out, err);
+    case Request::Restore:
+        return HistoryCommand::restoreVersion(QStringLiteral("."), QString::fromLocal8Bit(restoreStamp(argc, argv)),
+                                              out, err);
+    case Request::Export: {
+        const std::optional<std::string> target = exportTarget(argc, argv);
+        if (!target)
+            return usageError(err, "--export needs a FILE, or - for standard output");
+        return ExportCommand::run(QStringLiteral("."), QString::fromLocal8Bit(*target), out, err);
     }
-    const std::string text = wanted == Request::Help ? helpText() : versionText();
-    // A closed or full output must not pass for success, as in "vivelta --version > /dev/full".
-    const bool written = std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0;
-    if (!written) {
-        std::fprintf(stderr, "vivelta: cannot write the answer: %s\n", std::strerror(errno));
-        return 1;
+    case Request::Help:
+        return print(out, err, helpText());
+    case Request::Version:
+        return print(out, err, versionText());
     }
-    return 0;
+    return std::nullopt;
 }
 
 } // namespace CommandLine

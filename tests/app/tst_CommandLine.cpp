@@ -42,6 +42,10 @@ private slots:
     void request();
     void restoreStampIsTheNextWord_data();
     void restoreStampIsTheNextWord();
+    void exportTargetIsTheNextWord_data();
+    void exportTargetIsTheNextWord();
+    void wrongCommandLineFailsClearly_data();
+    void wrongCommandLineFailsClearly();
     void answerPrintsAndEnds_data();
     void answerPrintsAndEnds();
     void runPrintsNothing();
@@ -63,13 +67,31 @@ void TestCommandLine::request_data()
     QTest::newRow("Qt option") << QByteArrayList{"-platform", "xcb"} << Request::Run;
     QTest::newRow("after a Qt option") << QByteArrayList{"-platform", "xcb", "--version"} << Request::Version;
     QTest::newRow("first one wins") << QByteArrayList{"--version", "--help"} << Request::Version;
-    QTest::newRow("unknown option ignored") << QByteArrayList{"--frobnicate"} << Request::Run;
-    QTest::newRow("exact spelling only") << QByteArrayList{"--HELP", "-help", "--versions", "--help=1", "-H", "-hh", "--h"}
-                                         << Request::Run;
+    // An unknown option of two dashes is refused rather than passed to Qt, which would ignore it
+    // and open the window; one dash stays Qt's, as its own options have one.
+    QTest::newRow("unknown option refused") << QByteArrayList{"--frobnicate"} << Request::Unknown;
+    QTest::newRow("exact spelling only, one dash") << QByteArrayList{"-help", "-H", "-hh", "-history", "-export"}
+                                                   << Request::Run;
+    QTest::newRow("capitals") << QByteArrayList{"--HELP"} << Request::Unknown;
+    QTest::newRow("longer") << QByteArrayList{"--versions"} << Request::Unknown;
+    QTest::newRow("with a value") << QByteArrayList{"--help=1"} << Request::Unknown;
+    QTest::newRow("shorter") << QByteArrayList{"--h"} << Request::Unknown;
     QTest::newRow("history") << QByteArrayList{"--history"} << Request::History;
     QTest::newRow("restore") << QByteArrayList{"--restore", "2026-12-14T20-30-12"} << Request::Restore;
     QTest::newRow("help before history") << QByteArrayList{"--help", "--history"} << Request::Help;
-    QTest::newRow("history spelt exactly") << QByteArrayList{"--histories", "--restore=1", "-history"} << Request::Run;
+    QTest::newRow("history spelt exactly") << QByteArrayList{"--histories"} << Request::Unknown;
+    QTest::newRow("restore spelt exactly") << QByteArrayList{"--restore=1"} << Request::Unknown;
+    QTest::newRow("export") << QByteArrayList{"--export", "weeks.csv"} << Request::Export;
+    QTest::newRow("export to standard output") << QByteArrayList{"--export", "-"} << Request::Export;
+    QTest::newRow("export without a file") << QByteArrayList{"--export"} << Request::Export;
+    // Qt takes its options with two dashes too, and the word after those that have a value.
+    QTest::newRow("Qt option, two dashes") << QByteArrayList{"--platform", "offscreen", "--style=fusion", "--reverse"}
+                                           << Request::Run;
+    QTest::newRow("Qt option's value is no option") << QByteArrayList{"-qwindowtitle", "--help"} << Request::Run;
+    QTest::newRow("Qt option's value given with =") << QByteArrayList{"--style=fusion", "--version"} << Request::Version;
+    QTest::newRow("first one wins over an unknown") << QByteArrayList{"--version", "--frobnicate"} << Request::Version;
+    QTest::newRow("unknown before ours") << QByteArrayList{"--frobnicate", "--version"} << Request::Unknown;
+    QTest::newRow("plain words are Qt's") << QByteArrayList{"notes.txt", "-", "--"} << Request::Run;
     QTest::newRow("week") << QByteArrayList{"--week"} << Request::Week;
     QTest::newRow("help before week") << QByteArrayList{"--help", "--week"} << Request::Help;
 }
@@ -98,6 +120,59 @@ void TestCommandLine::restoreStampIsTheNextWord()
     QFETCH(QByteArray, stamp);
     const Arguments arguments(args);
     QCOMPARE(QByteArray::fromStdString(CommandLine::restoreStamp(arguments.argc(), arguments.argv())), stamp);
+}
+
+void TestCommandLine::exportTargetIsTheNextWord_data()
+{
+    QTest::addColumn<QByteArrayList>("args");
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<bool>("given");
+    QTest::newRow("file") << QByteArrayList{"--export", "weeks.csv"} << QByteArray("weeks.csv") << true;
+    QTest::newRow("standard output") << QByteArrayList{"--export", "-"} << QByteArray("-") << true;
+    QTest::newRow("a name like an option") << QByteArrayList{"--export", "--help"} << QByteArray("--help") << true;
+    QTest::newRow("after a Qt option") << QByteArrayList{"-platform", "offscreen", "--export", "a"} << QByteArray("a")
+                                       << true;
+    QTest::newRow("missing") << QByteArrayList{"--export"} << QByteArray() << false;
+    QTest::newRow("empty") << QByteArrayList{"--export", ""} << QByteArray() << false;
+    QTest::newRow("not the request") << QByteArrayList{"--version", "--export", "a"} << QByteArray() << false;
+}
+
+void TestCommandLine::exportTargetIsTheNextWord()
+{
+    QFETCH(QByteArrayList, args);
+    QFETCH(QByteArray, target);
+    QFETCH(bool, given);
+    const Arguments arguments(args);
+    const std::optional<std::string> found = CommandLine::exportTarget(arguments.argc(), arguments.argv());
+    QCOMPARE(found.has_value(), given);
+    if (given)
+        QCOMPARE(QByteArray::fromStdString(*found), target);
+}
+
+void TestCommandLine::wrongCommandLineFailsClearly_data()
+{
+    QTest::addColumn<QByteArrayList>("args");
+    QTest::addColumn<QByteArray>("said");
+    QTest::newRow("unknown") << QByteArrayList{"--frobnicate"}
+                             << QByteArray("vivelta: unknown option --frobnicate\nTry 'vivelta --help' for the options.\n");
+    QTest::newRow("export without a file")
+        << QByteArrayList{"--export"}
+        << QByteArray("vivelta: --export needs a FILE, or - for standard output\nTry 'vivelta --help' for the options.\n");
+}
+
+// Nothing is printed on standard output, nothing is read: the window never opens.
+void TestCommandLine::wrongCommandLineFailsClearly()
+{
+    QFETCH(QByteArrayList, args);
+    QFETCH(QByteArray, said);
+    const File out(std::tmpfile(), std::fclose);
+    const File err(std::tmpfile(), std::fclose);
+    QVERIFY(out && err);
+    const Arguments arguments(args);
+    QCOMPARE(CommandLine::answer(arguments.argc(), arguments.argv(), out.get(), err.get()),
+             std::optional<int>(CommandLine::UsageError));
+    QCOMPARE(contentOf(out.get()), QByteArray());
+    QCOMPARE(contentOf(err.get()), said);
 }
 
 void TestCommandLine::answerPrintsAndEnds_data()
@@ -145,12 +220,17 @@ void TestCommandLine::helpNamesTheDataFolderAndOptions()
     QVERIFY(help.startsWith("Usage: vivelta"));
     QVERIFY(help.contains("$XDG_DATA_HOME/vivelta"));
     QVERIFY(help.contains("~/.local/share/vivelta"));
-    QVERIFY(help.startsWith("Usage: vivelta [-h | --help | --version | --history | --restore STAMP | --week]\n"));
+    QVERIFY(help.startsWith("Usage: vivelta [-h | --help | --version]\n"
+                            "       vivelta [--history | --restore STAMP | --export FILE]\n"
+                            "       vivelta [--week]\n"));
     QVERIFY(help.contains("\n  -h, --help "));
     QVERIFY(help.contains("\n  --version "));
     QVERIFY(help.contains("\n  --history "));
     QVERIFY(help.contains("\n  --restore STAMP"));
     QVERIFY(help.contains("\n  --week "));
+    QVERIFY(help.contains("\n  --export FILE"));
+    QVERIFY(help.contains("weeks.csv"));
+    QVERIFY(help.contains("Exit status: 0 done, 1 failed, 2 wrong command line, 3 "));
     QVERIFY(help.endsWith('\n'));
     // Fits a terminal of 80 columns without wrapping.
     for (const QByteArray &line : help.split('\n'))

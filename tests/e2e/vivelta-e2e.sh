@@ -4,7 +4,8 @@
 # Scenarios: first-run, second-run, week, page-keys, item-list-tab, editor-shift-y,
 # calculate-by-keys, sigterm, signal-full-disk, sigpipe, display-lost, damaged-sheet, second-instance, signal-in-box,
 # signal-in-shutdown-box, display-lost-in-box, fifo-item-list, small-screen, outside-change,
-# two-names, read-only-file, launcher LAUNCHER, command-line LAUNCHER VERSION, history LAUNCHER.
+# two-names, read-only-file, launcher LAUNCHER, command-line LAUNCHER VERSION, history LAUNCHER,
+# export LAUNCHER.
 # Exits 77 (skipped) when Xvfb is missing; every other missing tool is a failure.
 set -u
 
@@ -681,22 +682,56 @@ scenario_second_instance() {
   close_with_alt_f4 "$main"
 }
 
-# The menu entry's launcher starts the program in the user's data folder, creating it.
+# The menu entry's launcher starts the program in the user's data folder. A new account's folder
+# is created with the files of a first start: the Main page shows without a box, and closing it
+# leaves the eight files as they were made, none rewritten.
 scenario_launcher() {
   [ -n "$launcher" ] || fail "no launcher given"
   start_display
-  # The launcher starts the program that lies beside it, as both are installed.
+  # The launcher starts the program that lies beside it, as both are installed, and fills a new
+  # folder from the first-start files beside it.
   mkdir -p "$work/bin"
   cp "$launcher" "$work/bin/vivelta-launcher"
+  cp -r "$(dirname "$launcher")/first-start" "$work/bin/first-start"
   ln -s "$exe" "$work/bin/vivelta"
   data="$XDG_DATA_HOME/vivelta"
   [ ! -e "$data" ] || fail "$data exists before the start"
   start_app "$work/bin/vivelta-launcher" "$work"
+  local main f
+  main=$(first_window) || exit 1
+  [ "$(readlink "/proc/$app_pid/cwd")" = "$data" ] || fail "started in $(readlink "/proc/$app_pid/cwd"), expected $data"
+  title_is "$main" "Vivelta <Main Screen>" || fail "first window is \"$(window_name "$main")\", expected the Main page"
+  [ "$(window_count)" -eq 1 ] || fail "more than the main window is visible"
+  close_with_alt_f4 "$main"
+  expect_folder_holds $EIGHT_FILES
+  [ ! -e "$data/history" ] || fail "the first close replaced a file: $(ls -R "$data/history")"
+  for f in $EIGHT_FILES; do same_bytes "$work/bin/first-start/$f" "$data/$f"; done
+  for f in mem1.txt mem2.txt mem3.txt; do
+    [ "$(line_of "$f" 1)" = "" ] || fail "$f does not begin with an empty line"
+    [ "$(wc -l <"$data/$f")" -ge 6 ] || fail "$f holds too few items"
+  done
+  for f in indsave.txt Hfood.txt EXEsave.txt; do expect_sheet_file "$f"; done
+  expect_content tot.cfg '0'
+  expect_content cfig.vtz ''
+
+  # A folder that exists is never filled: the launcher adds nothing to it, and the program reports
+  # the missing file.
+  rm "$data/mem1.txt"
+  start_app "$work/bin/vivelta-launcher" "$work"
   local box
   box=$(first_window) || exit 1
-  [ "$(readlink "/proc/$app_pid/cwd")" = "$data" ] || fail "started in $(readlink "/proc/$app_pid/cwd"), expected $data"
+  [ ! -e "$data/mem1.txt" ] || fail "the launcher filled a folder that existed"
+  box_then_close "$box"
+  # Without the first-start files the new folder stays empty, and the program's own first start
+  # in an empty folder follows: the box, then all eight files at the close.
+  export XDG_DATA_HOME="$work/home2"
+  data="$XDG_DATA_HOME/vivelta"
+  rm -r "$work/bin/first-start"
+  start_app "$work/bin/vivelta-launcher" "$work"
+  box=$(first_window) || exit 1
   box_then_close "$box"
   check_first_run_files
+  grep -q 'no first-start files' "$work/stderr" || fail "the launcher did not say it found no first-start files"
 }
 
 # The launcher as it lies in a build tree, beside the program, and as installed: bin/vivelta with
@@ -821,6 +856,69 @@ scenario_history() {
   expect_content cfig.vtz '000120\r\n'
   expect_folder_holds $EIGHT_FILES
   [ -d "$data/history" ] || fail "no history folder"
+}
+
+# data_state: every entry of the data folder with its size, time and content, to see that a
+# command left it as it was.
+data_state() {
+  (cd "$data" && find . -printf '%p %s %T@ %m\n' | LC_ALL=C sort && find . -type f -exec md5sum {} + | LC_ALL=C sort)
+}
+
+# --export writes the weeks as one CSV, the weekly totals from before the archive first: to
+# standard output, or to a file named from the folder the command was typed in. It only reads,
+# so it works while the program runs on the folder; a damaged archive is exported as far as it
+# is sound and told. A wrong command line ends before any window could open.
+scenario_export() {
+  [ -n "$launcher" ] || fail "no launcher given"
+  start_display
+  lay_out_launchers
+  mkdir -p "$work/cwd"
+  data="$XDG_DATA_HOME/vivelta"
+  run_in "$work/cwd" "$work/usr/bin/vivelta" --export weeks-out.csv
+  [ "$rc" -eq 1 ] || fail "--export without a data folder ended with $rc"
+  grep -q 'no data folder' "$work/stderr" || fail "--export without a data folder said: $(cat "$work/stderr")"
+  [ ! -e "$data" ] || fail "--export made the data folder"
+
+  mkdir -p "$data"
+  write_full_folder
+  printf '000450\r\n000090\r\n' >"$data/cfig.vtz"
+  local header='week,date,time,score,status,sheet,item,MON,TUE,WED,THU,FRI,SAT,SUN\r\n'
+  local apples=',2026-12-13,19:30:05,90,kept,Healthy Food,Apples,,Y,,,,,\r\n'
+  local walking=',2026-12-13,19:30:05,90,kept,Exercises,Walking,Y,,,,,,Y\r\n'
+  printf "${header}1${apples}1${walking}" >"$data/weeks.csv"
+  printf "${header}1,,,450,kept,,,,,,,,,\r\n2${apples}2${walking}" >"$work/expected-export"
+  start_app "$exe"
+  local main before
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  before=$(data_state)
+  run_in "$work/cwd" "$work/usr/bin/vivelta" --export -
+  [ "$rc" -eq 0 ] || fail "--export - ended with $rc: $(cat "$work/stderr")"
+  cmp -s "$work/stdout" "$work/expected-export" || fail "--export - printed: $(od -c "$work/stdout" | head)"
+  run_in "$work/cwd" "$work/usr/bin/vivelta" --export weeks-out.csv
+  [ "$rc" -eq 0 ] || fail "--export FILE ended with $rc: $(cat "$work/stderr")"
+  cmp -s "$work/cwd/weeks-out.csv" "$work/expected-export" || fail "the exported file holds: $(od -c "$work/cwd/weeks-out.csv" | head)"
+  run_in "$data" "$work/usr/bin/vivelta" --export cfig.vtz
+  [ "$rc" -eq 1 ] || fail "--export into a data file ended with $rc"
+  grep -qx "vivelta: $data/cfig.vtz is one of Vivelta's data files; export to another file" "$work/stderr" ||
+    fail "--export into a data file said: $(cat "$work/stderr")"
+  [ "$(data_state)" = "$before" ] || fail "the export changed the data folder"
+  close_with_alt_f4 "$main"
+
+  printf '1,2026-12-13,19:30:05,90,kept,Healthy Food,"Pears,Y,,,,,,\r\n' >>"$data/weeks.csv"
+  run_in "$work/cwd" "$work/usr/bin/vivelta" --export -
+  [ "$rc" -eq 3 ] || fail "--export of a damaged archive ended with $rc"
+  cmp -s "$work/stdout" "$work/expected-export" || fail "--export of a damaged archive printed: $(cat "$work/stdout")"
+  grep -qx 'vivelta: weeks.csv is damaged: line 4 left out: a quote is left open.' "$work/stderr" ||
+    fail "--export of a damaged archive said: $(cat "$work/stderr")"
+
+  # No display here: a window that tried to open would end the program with another status.
+  local option
+  for option in --export --frobnicate; do
+    run_in "$work/cwd" "$exe" $option
+    [ "$rc" -eq 2 ] || fail "vivelta $option ended with $rc: $(cat "$work/stderr")"
+    grep -q '^Try .vivelta --help.' "$work/stderr" || fail "vivelta $option said: $(cat "$work/stderr")"
+    [ ! -s "$work/stdout" ] || fail "vivelta $option printed: $(cat "$work/stdout")"
+  done
 }
 
 # A start whose last run left word: the note's box opens before anything else, once.
@@ -949,6 +1047,7 @@ case "$scenario" in
   launcher) scenario_launcher ;;
   command-line) scenario_command_line ;;
   history) scenario_history ;;
+  export) scenario_export ;;
   outside-change) scenario_outside_change ;;
   two-names) scenario_two_names ;;
   read-only-file) scenario_read_only_file ;;

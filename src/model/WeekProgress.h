@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/ArchivedWeek.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What the archive says of the user's progress: the weeks' scores in order, and for each item
+// how often and how steadily it was marked.
+namespace WeekProgress {
+
+// One week of the score sequence. An undated week is a weekly total from before the archive.
+struct ScorePoint
+{
+    QDate date;  // null for an undated week
+    QTime time;
+    std::optional<qint32> score; // none for a total that is not a number (edited by hand)
+    ArchivedWeek::Status status = ArchivedWeek::Status::Kept;
+    int week = -1; // index in the archive, -1 for an undated week
+
+    bool operator==(const ScorePoint &) const = default;
+};
+
+// The undated totals first, in their order, then every archived week that was not removed
+// (kept or not kept), in the archive's order. A second Calculate of one week is a point of its
+// own, as it is a total of its own.
+QList<ScorePoint> scores(const QStringList &undatedTotals, const QList<ArchivedWeek> &weeks);
+
+// The weeks counted are calendar weeks, Monday to Sunday, each given by the date of its Monday.
+QDate weekOf(QDate date);
+
+// The archived week that stands for each calendar week: of the weeks not removed whose Calculate
+// fell in it, the last calculated (a later Calculate of the same marks replaces the earlier). By
+// Monday, ascending; the value is the index in weeks.
+QList<std::pair<QDate, int>> calendarWeeks(const QList<ArchivedWeek> &weeks);
+
+struct ItemProgress
+{
+    WeekBook::Sheet sheet = WeekBook::Sheet::Health;
+    QString name;
+    // Days marked in the last 4, 12 and 52 calendar weeks: those up to the current week, or up
+    // to the week before it while the current week has no Calculate yet.
+    int daysIn4Weeks = 0;
+    int daysIn12Weeks = 0;
+    int daysIn52Weeks = 0;
+    // Calendar weeks in a row with at least one mark: the run that reaches the last week the
+    // windows count (zero when the item was not marked in it), and the longest run ever. A week
+    // without a Calculate ends a run.
+    int currentStreak = 0;
+    int longestStreak = 0;
+
+    bool operator==(const ItemProgress &) const = default;
+};
+
+// Every item marked in any week not removed, by sheet, then by name (letter case ignored, then
+// minded); an item is known by its sheet and its exact name.
+QList<ItemProgress> items(const QList<ArchivedWeek> &weeks, QDate today);
+ItemProgress item(const QList<ArchivedWeek> &weeks, WeekBook::Sheet sheet, const QString &name, QDate today);
+
+} // namespace WeekProgress

@@ -1,0 +1,158 @@
+#include "common/ArchiveWeeks.h"
+#include "model/WeekProgress.h"
+
+#include <QTest>
+
+using Sheet = WeekBook::Sheet;
+using Status = ArchivedWeek::Status;
+using WeekProgress::ItemProgress;
+using WeekProgress::ScorePoint;
+
+namespace {
+
+// A year of weeks calculated on Sunday evenings, with gaps, a week calculated twice and a week
+// removed from the totals.
+QList<ArchivedWeek> yearOfWeeks()
+{
+    return {
+        week("2025-12-14 20:00:00", 60).item(Sheet::Health, "Apples", "M-W----"),
+        week("2025-12-21 20:00:00", 60).item(Sheet::Health, "Apples", "MT-----"),
+        week("2026-11-08 20:00:00", 210).item(Sheet::Health, "Apples", "MTWTFSS"),
+        week("2026-11-15 20:00:00", 30).item(Sheet::Health, "Apples", "M------"),
+        week("2026-11-22 20:00:00", 30).item(Sheet::Health, "Apples", "-T-----"),
+        // Calculated on Saturday, then again on Sunday with more marks: Sunday's stands.
+        week("2026-11-28 10:00:00", 30).item(Sheet::Health, "Apples", "M------"),
+        week("2026-11-29 20:00:00", 90).item(Sheet::Health, "Apples", "MTW----"),
+        week("2026-12-06 20:00:00", 30).item(Sheet::Health, "Salmon", "M------"),
+        week("2026-12-13 20:00:00", 60).item(Sheet::Health, "Apples", "MT-----"),
+        week("2026-12-16 08:00:00", 210).item(Sheet::Health, "Apples", "MTWTFSS").status(Status::Removed),
+    };
+}
+
+} // namespace
+
+class TestWeekProgress : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scoresPutUndatedWeeksFirst();
+    void weekOfIsItsMonday_data();
+    void weekOfIsItsMonday();
+    void calendarWeeksTakeTheLastCalculate();
+    void itemProgress_data();
+    void itemProgress();
+    void itemsAreListedBySheetAndName();
+    void fiftyYearsOfItems();
+};
+
+void TestWeekProgress::scoresPutUndatedWeeksFirst()
+{
+    const QList<ArchivedWeek> weeks{week("2026-12-06 20:00:00", 90), week("2026-12-13 20:00:00", -20),
+                                    week("2026-12-13 20:01:00", 50).status(Status::Removed),
+                                    week("2026-12-20 20:00:00", 30)};
+    const QList<ScorePoint> points = WeekProgress::scores({"000450", "abc", "-000010"}, weeks);
+    const QList<ScorePoint> expected{
+        {QDate(), QTime(), 450, Status::Kept, -1},
+        {QDate(), QTime(), std::nullopt, Status::Kept, -1},
+        {QDate(), QTime(), -10, Status::Kept, -1},
+        {QDate(2026, 12, 6), QTime(20, 0), 90, Status::Kept, 0},
+        {QDate(2026, 12, 13), QTime(20, 0), -20, Status::NotKept, 1},
+        {QDate(2026, 12, 20), QTime(20, 0), 30, Status::Kept, 3},
+    };
+    QCOMPARE(points, expected);
+}
+
+void TestWeekProgress::weekOfIsItsMonday_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QDate>("monday");
+    QTest::newRow("Monday") << QDate(2026, 12, 7) << QDate(2026, 12, 7);
+    QTest::newRow("Wednesday") << QDate(2026, 12, 9) << QDate(2026, 12, 7);
+    QTest::newRow("Sunday") << QDate(2026, 12, 13) << QDate(2026, 12, 7);
+    QTest::newRow("across the year") << QDate(2027, 1, 2) << QDate(2026, 12, 28);
+}
+
+void TestWeekProgress::weekOfIsItsMonday()
+{
+    QFETCH(QDate, date);
+    QFETCH(QDate, monday);
+    QCOMPARE(WeekProgress::weekOf(date), monday);
+}
+
+void TestWeekProgress::calendarWeeksTakeTheLastCalculate()
+{
+    const QList<std::pair<QDate, int>> calendar = WeekProgress::calendarWeeks(yearOfWeeks());
+    const QList<std::pair<QDate, int>> expected{
+        {QDate(2025, 12, 8), 0}, {QDate(2025, 12, 15), 1}, {QDate(2026, 11, 2), 2}, {QDate(2026, 11, 9), 3},
+        {QDate(2026, 11, 16), 4}, {QDate(2026, 11, 23), 6}, {QDate(2026, 11, 30), 7}, {QDate(2026, 12, 7), 8}};
+    QCOMPARE(calendar, expected);
+    // Two Calculates in the same second: the one archived later stands.
+    const QList<ArchivedWeek> twice{week("2026-12-13 20:00:00", 30), week("2026-12-13 20:00:00", 60)};
+    QCOMPARE(WeekProgress::calendarWeeks(twice), (QList<std::pair<QDate, int>>{{QDate(2026, 12, 7), 1}}));
+}
+
+void TestWeekProgress::itemProgress_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QList<int>>("expected"); // days in 4, 12, 52 weeks; current, longest streak
+    // The current week has no Calculate (the removed one does not count): the windows end with
+    // the week before.
+    QTest::newRow("Wednesday after") << QDate(2026, 12, 16) << "Apples" << QList<int>{6, 14, 16, 1, 4};
+    QTest::newRow("the Sunday itself") << QDate(2026, 12, 13) << "Apples" << QList<int>{6, 14, 16, 1, 4};
+    QTest::newRow("two weeks later") << QDate(2026, 12, 27) << "Apples" << QList<int>{5, 14, 14, 0, 4};
+    QTest::newRow("week without the item") << QDate(2026, 12, 1) << "Apples" << QList<int>{5, 12, 16, 0, 4};
+    QTest::newRow("other item") << QDate(2026, 12, 16) << "Salmon" << QList<int>{1, 1, 1, 0, 1};
+    QTest::newRow("names are exact") << QDate(2026, 12, 16) << "apples" << QList<int>{0, 0, 0, 0, 0};
+}
+
+void TestWeekProgress::itemProgress()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, name);
+    QFETCH(QList<int>, expected);
+    const ItemProgress progress = WeekProgress::item(yearOfWeeks(), Sheet::Health, name, today);
+    QCOMPARE(progress.name, name);
+    QCOMPARE(progress.sheet, Sheet::Health);
+    QCOMPARE((QList<int>{progress.daysIn4Weeks, progress.daysIn12Weeks, progress.daysIn52Weeks,
+                         progress.currentStreak, progress.longestStreak}),
+             expected);
+    // The same item on another sheet is another item.
+    QCOMPARE(WeekProgress::item(yearOfWeeks(), Sheet::Exercise, name, today).longestStreak, 0);
+}
+
+void TestWeekProgress::itemsAreListedBySheetAndName()
+{
+    const QList<ArchivedWeek> weeks{
+        week("2026-12-06 20:00:00", 90)
+            .item(Sheet::Exercise, "Walking", "M------")
+            .item(Sheet::Health, "banana", "-T-----")
+            .item(Sheet::Health, "apples", "M------"),
+        week("2026-12-13 20:00:00", 90)
+            .item(Sheet::Health, "Apples", "MT-----")
+            .item(Sheet::Health, "apples", "--W----")
+            .item(Sheet::Health, "apples", "M------") // two rows of one name: each day once
+            .item(Sheet::Indulgence, "Cake", "M------"),
+        week("2026-12-14 20:00:00", 90).item(Sheet::Health, "Gone", "M------").status(Status::Removed),
+    };
+    QStringList listed;
+    for (const ItemProgress &item : WeekProgress::items(weeks, QDate(2026, 12, 16)))
+        listed << QStringLiteral("%1 %2 %3").arg(int(item.sheet)).arg(item.name).arg(item.daysIn4Weeks);
+    QCOMPARE(listed, QStringList({"0 Apples 2", "0 apples 3", "0 banana 1", "1 Cake 1", "2 Walking 1"}));
+}
+
+// Fifty years of weeks: every item is found once, each week counted in its calendar week.
+void TestWeekProgress::fiftyYearsOfItems()
+{
+    const QList<ArchivedWeek> weeks = longArchive(50, 30);
+    const QList<ItemProgress> items = WeekProgress::items(weeks, weeks.last().date);
+    QCOMPARE(items.size(), 30);
+    for (const ItemProgress &item : items) {
+        QVERIFY(item.daysIn52Weeks <= 52 * 7);
+        QVERIFY(item.longestStreak >= 52);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestWeekProgress)
+#include "tst_WeekProgress.moc"

@@ -1,0 +1,323 @@
+#include "common/ArchiveWeeks.h"
+#include "model/WeekArchive.h"
+#include "storage/ArchiveFile.h"
+
+#include <QTest>
+
+using Sheet = WeekBook::Sheet;
+using Status = ArchivedWeek::Status;
+using ArchiveFile::Problem;
+
+Q_DECLARE_METATYPE(QList<ArchivedWeek>)
+Q_DECLARE_METATYPE(QList<ArchiveFile::Problem>)
+
+namespace {
+
+const QByteArray Header = "week,date,time,score,status,sheet,item,MON,TUE,WED,THU,FRI,SAT,SUN\r\n";
+
+// Two weeks: a kept one with three items on two sheets, and one not kept without marks.
+QList<ArchivedWeek> twoWeeks()
+{
+    return {week("2026-12-13 19:30:05", 90)
+                .item(Sheet::Health, "Apples", "-T-----")
+                .item(Sheet::Health, "Salmon", "M-----S")
+                .item(Sheet::Exercise, "Walking", "MTWTFSS"),
+            week("2026-12-20 18:02:41", -20)};
+}
+
+const QByteArray TwoWeeksFile = Header
+    + "1,2026-12-13,19:30:05,90,kept,Healthy Food,Apples,,Y,,,,,\r\n"
+      "1,2026-12-13,19:30:05,90,kept,Healthy Food,Salmon,Y,,,,,,Y\r\n"
+      "1,2026-12-13,19:30:05,90,kept,Exercises,Walking,Y,Y,Y,Y,Y,Y,Y\r\n"
+      "2,2026-12-20,18:02:41,-20,not kept,,,,,,,,,\r\n";
+
+QList<Problem> noProblems()
+{
+    return {};
+}
+
+} // namespace
+
+class TestArchiveFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesTheLayout();
+    void namesSurviveTheRoundTrip_data();
+    void namesSurviveTheRoundTrip();
+    void sameWeeksGiveTheSameBytes();
+    void exportPutsUndatedWeeksFirst();
+    void readsDamagedFilesAsFarAsSound_data();
+    void readsDamagedFilesAsFarAsSound();
+    void problemsAreCountedAndTheFirstListed();
+    void reportTellsOnce();
+    void tooLargeIsNotRead();
+    void linesStayWithinTheModelsBound_data();
+    void linesStayWithinTheModelsBound();
+    void boundLeavesRoomForBareWeeks();
+    void neverWritesAboveTheBound();
+    void fiftyYears();
+};
+
+void TestArchiveFile::writesTheLayout()
+{
+    QCOMPARE(ArchiveFile::header(), Header);
+    QCOMPARE(ArchiveFile::write(twoWeeks()), std::optional<QByteArray>(TwoWeeksFile));
+    QCOMPARE(ArchiveFile::write({}), std::optional<QByteArray>(Header));
+    QList<ArchivedWeek> removed{week("2026-12-13 19:30:05", 50).status(Status::Removed)};
+    QCOMPARE(ArchiveFile::write(removed),
+             std::optional<QByteArray>(Header + "1,2026-12-13,19:30:05,50,removed,,,,,,,,,\r\n"));
+}
+
+void TestArchiveFile::namesSurviveTheRoundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("field");
+    QTest::newRow("plain") << QString("Apples") << QByteArray("Apples");
+    QTest::newRow("inner space") << QString("Runner Beans") << QByteArray("Runner Beans");
+    QTest::newRow("comma") << QString("Water, 2 litres") << QByteArray("\"Water, 2 litres\"");
+    QTest::newRow("quote") << QString("\"Big\" breakfast") << QByteArray("\"\"\"Big\"\" breakfast\"");
+    QTest::newRow("blank at the ends") << QString(" Tea ") << QByteArray("\" Tea \"");
+    QTest::newRow("empty") << QString() << QByteArray();
+    QTest::newRow("accents") << QString("Crème brûlée") << QByteArray("Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e");
+    QTest::newRow("two code units") << QString::fromUcs4(U"\U0001F34E") << QByteArray("\xF0\x9F\x8D\x8E");
+    // What a spreadsheet would take for a formula gets an apostrophe, which reading takes off.
+    QTest::newRow("formula") << QString("=HYPERLINK(\"x\")") << QByteArray("\"'=HYPERLINK(\"\"x\"\")\"");
+    QTest::newRow("plus") << QString("+1 apple") << QByteArray("'+1 apple");
+    QTest::newRow("minus") << QString("-ish") << QByteArray("'-ish");
+    QTest::newRow("at") << QString("@home") << QByteArray("'@home");
+    QTest::newRow("apostrophe") << QString("'quoted'") << QByteArray("''quoted'");
+    QTest::newRow("tab") << QString("\tTab") << QByteArray("'\tTab");
+    QTest::newRow("Y") << QString("Y") << QByteArray("Y");
+}
+
+void TestArchiveFile::namesSurviveTheRoundTrip()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, field);
+    const QList<ArchivedWeek> weeks{week("2026-12-13 19:30:05", -20).item(Sheet::Indulgence, name, "----F--")};
+    const std::optional<QByteArray> bytes = ArchiveFile::write(weeks);
+    QVERIFY(bytes);
+    QCOMPARE(*bytes, Header + "1,2026-12-13,19:30:05,-20,not kept,Indulgences," + field + ",,,,,Y,,\r\n");
+    const ArchiveFile::ReadResult read = ArchiveFile::read(*bytes);
+    QCOMPARE(read.problems, noProblems());
+    QCOMPARE(read.weeks, weeks);
+}
+
+// An archive that did not change is never written again: its bytes show it.
+void TestArchiveFile::sameWeeksGiveTheSameBytes()
+{
+    const QList<ArchivedWeek> weeks = longArchive(2, 30);
+    const std::optional<QByteArray> first = ArchiveFile::write(weeks);
+    QVERIFY(first);
+    QCOMPARE(ArchiveFile::write(weeks), first);
+    const ArchiveFile::ReadResult read = ArchiveFile::read(*first);
+    QCOMPARE(read.problemCount, 0);
+    QCOMPARE(read.weeks, weeks);
+    QCOMPARE(ArchiveFile::write(read.weeks), first);
+}
+
+void TestArchiveFile::exportPutsUndatedWeeksFirst()
+{
+    const std::optional<QByteArray> bytes = ArchiveFile::write({"000450", "", "=1+1", "-000010"}, twoWeeks());
+    QVERIFY(bytes);
+    QCOMPARE(*bytes, Header
+                 + "1,,,450,kept,,,,,,,,,\r\n"
+                   "2,,,,kept,,,,,,,,,\r\n"
+                   "3,,,'=1+1,kept,,,,,,,,,\r\n"
+                   "4,,,-10,kept,,,,,,,,,\r\n"
+                 + "5,2026-12-13,19:30:05,90,kept,Healthy Food,Apples,,Y,,,,,\r\n"
+                   "5,2026-12-13,19:30:05,90,kept,Healthy Food,Salmon,Y,,,,,,Y\r\n"
+                   "5,2026-12-13,19:30:05,90,kept,Exercises,Walking,Y,Y,Y,Y,Y,Y,Y\r\n"
+                   "6,2026-12-20,18:02:41,-20,not kept,,,,,,,,,\r\n");
+}
+
+void TestArchiveFile::readsDamagedFilesAsFarAsSound_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<ArchivedWeek>>("weeks");
+    QTest::addColumn<QList<Problem>>("problems");
+    const QByteArray line1 = "1,2026-12-13,19:30:05,90,kept,Healthy Food,Apples,,Y,,,,,";
+    const QByteArray line2 = "2,2026-12-20,18:02:41,-20,not kept,,,,,,,,,";
+    const ArchivedWeek apples = week("2026-12-13 19:30:05", 90).item(Sheet::Health, "Apples", "-T-----");
+    const ArchivedWeek bare = week("2026-12-20 18:02:41", -20);
+    const auto lines = [&](const QByteArray &middle) { return Header + line1 + "\r\n" + middle + "\r\n" + line2 + "\r\n"; };
+    const auto skipped = [](int line, const char *why) { return Problem{line, QString::fromUtf8(why), true}; };
+    const QList<ArchivedWeek> both{apples, bare};
+
+    QTest::newRow("sound") << lines("1,2026-12-13,19:30:05,90,kept,Exercises,Walking,Y,,,,,,")
+                           << QList<ArchivedWeek>{ArchivedWeek(WeekMaker{apples}.item(Sheet::Exercise, "Walking", "M------")), bare}
+                           << noProblems();
+    QTest::newRow("empty file") << QByteArray() << QList<ArchivedWeek>{} << noProblems();
+    QTest::newRow("header only") << Header << QList<ArchivedWeek>{} << noProblems();
+    QTest::newRow("line ends of all kinds and a byte-order mark")
+        << "\xEF\xBB\xBF" + Header.chopped(2) + "\n" + line1 + "\r" + line2 << both << noProblems();
+    QTest::newRow("blank lines") << Header + "\r\n" + line1 + "\r\n\r\n\n" + line2 << both << noProblems();
+    QTest::newRow("quote left open") << lines("1,2026-12-13,19:30:05,90,kept,Healthy Food,\"Pears,Y,,,,,,") << both
+                                     << QList<Problem>{skipped(3, "a quote is left open")};
+    QTest::newRow("text after a quote") << lines("1,2026-12-13,19:30:05,90,kept,Healthy Food,\"Pears\"x,Y,,,,,,")
+                                        << both << QList<Problem>{skipped(3, "text follows a closing quote")};
+    QTest::newRow("bad status") << lines("3,2026-12-14,10:00:00,30,done,,,,,,,,,") << both
+                                << QList<Problem>{skipped(3, "the status \"done\" is not kept, not kept or removed")};
+    QTest::newRow("bad date") << lines("3,13/12/2026,10:00:00,30,kept,,,,,,,,,") << both
+                              << QList<Problem>{skipped(3, "the date \"13/12/2026\" is not YYYY-MM-DD")};
+    QTest::newRow("no date: an exported undated week") << lines("3,,,450,kept,,,,,,,,,") << both
+                                                       << QList<Problem>{skipped(3, "it has no date")};
+    QTest::newRow("bad time") << lines("3,2026-12-14,25:00:00,30,kept,,,,,,,,,") << both
+                              << QList<Problem>{skipped(3, "the time \"25:00:00\" is not HH:MM:SS")};
+    QTest::newRow("bad score") << lines("3,2026-12-14,10:00:00,3O,kept,,,,,,,,,") << both
+                               << QList<Problem>{skipped(3, "the score \"3O\" is not a whole number")};
+    QTest::newRow("no week number") << lines(",2026-12-14,10:00:00,30,kept,,,,,,,,,") << both
+                                    << QList<Problem>{skipped(3, "it has no week number")};
+    QTest::newRow("unknown sheet") << lines("1,2026-12-13,19:30:05,90,kept,Food,Pears,Y,,,,,,") << both
+                                   << QList<Problem>{skipped(3, "no sheet is called \"Food\"")};
+    QTest::newRow("item without a sheet") << lines("1,2026-12-13,19:30:05,90,kept,,Pears,Y,,,,,,") << both
+                                          << QList<Problem>{skipped(3, "it names no sheet for its item")};
+    QTest::newRow("day not Y") << lines("1,2026-12-13,19:30:05,90,kept,Healthy Food,Pears,x,,,,,,") << both
+                               << QList<Problem>{skipped(3, "MON holds \"x\", not Y or nothing")};
+    QTest::newRow("no day") << lines("1,2026-12-13,19:30:05,90,kept,Healthy Food,Pears,,,,,,,") << both
+                            << QList<Problem>{skipped(3, "its item has no day marked")};
+    QTest::newRow("week differs from its first line") << lines("1,2026-12-13,19:30:06,90,kept,Healthy Food,Pears,Y,,,,,,")
+                                                      << both
+                                                      << QList<Problem>{skipped(3, "its date, time, score or status differ from week 1's first line")};
+    QTest::newRow("too many fields") << lines("1,2026-12-13,19:30:05,90,kept,Healthy Food,Pears,Y,,,,,,,x") << both
+                                     << QList<Problem>{skipped(3, "it has more fields than the header")};
+    QTest::newRow("NUL") << lines(QByteArray("1,2026-12-13,19:30:05,90,kept,Healthy Food,Pe\0ars,Y,,,,,,", 58)) << both
+                         << QList<Problem>{skipped(3, "it holds a NUL character")};
+    // Lenient where nothing is lost: trailing empty fields left out, spaces round a mark, a time
+    // without seconds, any letter case in the fixed words.
+    QTest::newRow("short lines") << Header + "1,2026-12-13,19:30,90,KEPT,healthy food,Apples,, Y \r\n" + "2,2026-12-20,18:02:41,-20,Not Kept"
+                                 << QList<ArchivedWeek>{ArchivedWeek(week("2026-12-13 19:30:00", 90).item(Sheet::Health, "Apples", "-T-----")), bare}
+                                 << noProblems();
+    // The first line of a week is damaged: its second still brings the week.
+    QTest::newRow("week from its second line") << Header + "1,2026-12-13,19:30:05,90,kept,Healthy Food,Pears,?,,,,,,\r\n" + line1
+                                               << QList<ArchivedWeek>{apples}
+                                               << QList<Problem>{skipped(2, "MON holds \"?\", not Y or nothing")};
+    QTest::newRow("Latin-1") << lines("1,2026-12-13,19:30:05,90,kept,Healthy Food,Cr\xE8me,,,Y,,,,")
+                             << QList<ArchivedWeek>{ArchivedWeek(WeekMaker{apples}.item(Sheet::Health, "Crème", "--W----")), bare}
+                             << QList<Problem>{{3, "it is not UTF-8 and was read as Windows-1252", false}};
+    QTest::newRow("no header") << line1 + "\r\n" + line2 << both
+                               << QList<Problem>{{1, "the header row is missing; the columns were taken in the usual order", false}};
+    QTest::newRow("columns in another order, and one of the user's")
+        << QByteArray("Item,Sheet,Week,Notes,Date,Time,Score,Status,TUE\r\n"
+                      "Apples,Healthy Food,1,good week,2026-12-13,19:30:05,90,kept,Y\r\n"
+                      ",,2,,2026-12-20,18:02:41,-20,not kept,\r\n")
+        << both << QList<Problem>{{1, "the column \"Notes\" is not one of Vivelta's and was not read", false}};
+    QTest::newRow("header without a time")
+        << QByteArray("week,date,score,status\r\n1,2026-12-13,90,kept\r\n2,2026-12-20,-20,not kept\r\n")
+        << QList<ArchivedWeek>{}
+        << QList<Problem>{skipped(2, "the header has no column \"time\""), skipped(3, "the header has no column \"time\"")};
+}
+
+void TestArchiveFile::readsDamagedFilesAsFarAsSound()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<ArchivedWeek>, weeks);
+    QFETCH(QList<Problem>, problems);
+    const ArchiveFile::ReadResult read = ArchiveFile::read(bytes);
+    QCOMPARE(read.weeks, weeks);
+    QCOMPARE(read.problems, problems);
+    QCOMPARE(read.problemCount, int(problems.size()));
+    QVERIFY(!read.tooLarge);
+}
+
+void TestArchiveFile::problemsAreCountedAndTheFirstListed()
+{
+    QByteArray bytes = Header;
+    for (int i = 0; i < 30; ++i)
+        bytes += "1,2026-12-13,19:30:05,90,kept,Healthy Food,\"Pears\r\n";
+    bytes += "2,2026-12-20,18:02:41,-20,not kept\r\n";
+    const ArchiveFile::ReadResult read = ArchiveFile::read(bytes);
+    QCOMPARE(read.problemCount, 30);
+    QCOMPARE(read.problems.size(), ArchiveFile::MaxProblems);
+    QCOMPARE(read.problems.first().line, 2);
+    QCOMPARE(read.problems.last().line, 21);
+    QCOMPARE(read.weeks, QList<ArchivedWeek>{week("2026-12-20 18:02:41", -20)});
+}
+
+void TestArchiveFile::reportTellsOnce()
+{
+    QCOMPARE(ArchiveFile::report(ArchiveFile::read(TwoWeeksFile)), QString());
+    const QByteArray damaged = "1,2026-12-13,19:30:05,90,kept,Healthy Food,Cr\xE8me,,,Y,,,,\r\n"
+                               "2,2026-12-20,18:02:41,-20,gone\r\n";
+    QCOMPARE(ArchiveFile::report(ArchiveFile::read(damaged)),
+             QString("weeks.csv is damaged: line 1: it is not UTF-8 and was read as Windows-1252; line 1: the "
+                     "header row is missing; the columns were taken in the usual order; line 2 left out: the "
+                     "status \"gone\" is not kept, not kept or removed."));
+    QByteArray many = Header;
+    for (int i = 0; i < 22; ++i)
+        many += "x\r\n";
+    QVERIFY(ArchiveFile::report(ArchiveFile::read(many)).endsWith("; and 2 more."));
+}
+
+void TestArchiveFile::tooLargeIsNotRead()
+{
+    QByteArray bytes = TwoWeeksFile;
+    bytes.resize(ArchiveFile::MaxFileSize + 1, '\n');
+    const ArchiveFile::ReadResult read = ArchiveFile::read(bytes);
+    QVERIFY(read.tooLarge);
+    QVERIFY(read.weeks.isEmpty());
+    QCOMPARE(ArchiveFile::report(read), QString("weeks.csv is larger than 64 MiB and was not read."));
+    bytes.resize(ArchiveFile::MaxFileSize);
+    QCOMPARE(ArchiveFile::read(bytes).weeks, twoWeeks());
+}
+
+void TestArchiveFile::linesStayWithinTheModelsBound_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short") << QString("Apples");
+    QTest::newRow("longest ASCII") << QString(100, u'a');
+    QTest::newRow("all quotes") << QString(100, u'"');
+    QTest::newRow("three-byte characters") << QString(100, QChar(0x20AC));
+    QTest::newRow("formula, comma and three-byte characters") << u'=' + QString(98, QChar(0x20AC)) + u',';
+    QTest::newRow("blank and three-byte characters") << u' ' + QString(99, QChar(0x4E2D));
+    QTest::newRow("two code units") << QString::fromUcs4(U"\U0001F34E").repeated(50);
+}
+
+// Every line is within what the archive counts for it, however long its fields: the lowest
+// score, the longest status and sheet name, every day marked, and a week number of seven digits
+// (six more than here), since no file within the bound holds ten million lines.
+void TestArchiveFile::linesStayWithinTheModelsBound()
+{
+    QFETCH(QString, name);
+    QVERIFY(ArchiveFile::MaxFileSize / QByteArray("1,2026-12-13,19:30:05,0,kept,,,,,,,,,\r\n").size() < 10000000);
+    const qint32 lowest = std::numeric_limits<qint32>::min();
+    const ArchivedWeek bare = week("2026-12-13 19:30:05", lowest);
+    const ArchivedWeek item = week("2026-12-13 19:30:05", lowest).item(Sheet::Health, name, "MTWTFSS");
+    for (const ArchivedWeek &one : {bare, item}) {
+        const std::optional<QByteArray> bytes = ArchiveFile::write({one});
+        QVERIFY(bytes);
+        const QByteArray line = bytes->mid(ArchiveFile::header().size());
+        QVERIFY2(line.size() + 6 <= one.sizeBound(), line.constData());
+        QCOMPARE(ArchiveFile::read(*bytes).weeks, QList<ArchivedWeek>{one});
+    }
+    QCOMPARE(bare.sizeBound(), ArchivedWeek::MaxBareLineSize);
+}
+
+void TestArchiveFile::boundLeavesRoomForBareWeeks()
+{
+    const qint64 room = ArchiveFile::MaxFileSize - ArchiveFile::header().size() - WeekArchive::MaxSizeWithItems;
+    QVERIFY(room / ArchivedWeek::MaxBareLineSize > 280000);
+}
+
+void TestArchiveFile::neverWritesAboveTheBound()
+{
+    // Shared copies of one week with a long name, read from a file edited by hand.
+    const ArchivedWeek wide = week("2026-12-13 19:30:05", 30).item(Sheet::Health, QString(1024 * 1024, u'a'), "M------");
+    QCOMPARE(ArchiveFile::write(QList<ArchivedWeek>(65, wide)), std::nullopt);
+    QVERIFY(ArchiveFile::write(QList<ArchivedWeek>(63, wide)));
+}
+
+void TestArchiveFile::fiftyYears()
+{
+    const QList<ArchivedWeek> weeks = longArchive(50, 30);
+    const std::optional<QByteArray> bytes = ArchiveFile::write(weeks);
+    QVERIFY(bytes);
+    // About 6 MB: a tenth of the bound.
+    QVERIFY2(bytes->size() < ArchiveFile::MaxFileSize / 10, QByteArray::number(bytes->size()));
+    QCOMPARE(ArchiveFile::read(*bytes).weeks, weeks);
+}
+
+QTEST_GUILESS_MAIN(TestArchiveFile)
+#include "tst_ArchiveFile.moc"
