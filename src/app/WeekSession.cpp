@@ -58,10 +58,8 @@ const SheetFiles sheetFiles[] = {
 WeekSession::WeekSession(const QString &path)
     : m_folderFd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     , m_lock(std::make_unique<FolderLock>(m_folderFd.get()))
-    , m_folder(std::make_unique<DataFolder>(
-          Fd(m_folderFd ? ::fcntl(m_folderFd.get(), F_DUPFD_CLOEXEC, 0) : -1)))
-{
-}
+    , m_folder(std::make_unique<DataFolder>(Fd(m_folderFd ? ::fcntl(m_folderFd.get(), F_DUPFD_CLOEXEC, 0) : -1)))
+{ }
 
 void WeekSession::closeAtProcessExit()
 {
@@ -157,8 +155,7 @@ void WeekSession::close()
     } catch (...) {
         try {
             m_folder->commit();
-        } catch (const AppError &) {
-        }
+        } catch (const AppError &) { }
         throw;
     }
     m_folder->commit();

@@ -110,8 +110,8 @@ QVariant SheetTableModel::data(const QModelIndex &index, int role) const
         return marked ? Qt::Checked : Qt::Unchecked;
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole:
-        return tr("%1, %2, %3").arg(itemName(index.row()), dayName(index.column()),
-                                     marked ? tr("marked") : tr("not marked"));
+        return tr("%1, %2, %3")
+            .arg(itemName(index.row()), dayName(index.column()), marked ? tr("marked") : tr("not marked"));
     default:
         return QVariant();
     }

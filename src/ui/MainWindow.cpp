@@ -337,7 +337,7 @@ WeekHistory *MainWindow::history()
 void MainWindow::openWeekWindow()
 {
     if (!m_weekWindow)
-        m_weekWindow = new WeekWindow(m_book, history()->stack(), this);
+        m_weekWindow = new WeekWindow(m_book, history()->stack(), m_archiveSource, this);
     m_weekWindow->open();
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 class Announcer;
+class ArchiveSource;
 class ConfigurePage;
 class DayLabel;
 class HelpPage;
@@ -48,6 +49,8 @@ public:
     // Just before the window first shows: every sheet gets its shown rows.
     void FormShow();
 
+    // Where the Week window finds the weeks behind the user; none, and it shows only this week.
+    void setArchiveSource(ArchiveSource *source) { m_archiveSource = source; }
     // The Week window, made the first time it is opened; on a sheet's table when a sheet is given.
     void openWeekWindow();
     void openWeekWindowOn(WeekBook::Sheet sheet);
@@ -111,6 +114,7 @@ private:
     Announcer *m_announcer;
     WeekHistory *m_history = nullptr;
     WeekWindow *m_weekWindow = nullptr;
+    ArchiveSource *m_archiveSource = nullptr;
 
     QDateTime startstamp;
     bool m_shown = false;

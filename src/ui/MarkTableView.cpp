@@ -29,8 +29,7 @@ MarkTableView::MarkTableView(SheetTableModel *model, QWidget *parent)
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
-QItemSelectionModel::SelectionFlags MarkTableView::selectionCommand(const QModelIndex &index,
-                                                                    const QEvent *event) const
+QItemSelectionModel::SelectionFlags MarkTableView::selectionCommand(const QModelIndex &index, const QEvent *event) const
 {
     if (!index.isValid() || !event)
         return QItemSelectionModel::NoUpdate;

@@ -40,9 +40,9 @@ void ProgressChart::setBars(const QList<Bar> &bars)
     m_current = m_bars.isEmpty() ? -1 : std::clamp(m_current, 0, int(m_bars.size()) - 1);
     if (m_current < 0 && !m_bars.isEmpty())
         m_current = int(m_bars.size()) - 1;
-    setAccessibleDescription(m_bars.isEmpty() ? tr("No weeks to show")
-                                              : tr("%n weeks; Left and Right go from week to week", nullptr,
-                                                   int(m_bars.size())));
+    setAccessibleDescription(m_bars.isEmpty()
+                                 ? tr("No weeks to show")
+                                 : tr("%n weeks; Left and Right go from week to week", nullptr, int(m_bars.size())));
     updateGeometry();
     update();
     setCurrentBar(m_current);

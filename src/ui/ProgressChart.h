@@ -16,8 +16,8 @@ class ProgressChart : public QWidget
 public:
     struct Bar
     {
-        QString label;   // short, under the bar: "14 Dec" or "#3"
-        QString spoken;  // whole: "Week of 14 December 2026: score 000120, running total 001450"
+        QString label; // short, under the bar: "14 Dec" or "#3"
+        QString spoken; // whole: "Week of 14 December 2026: score 000120, running total 001450"
         qint32 score = 0;
         qint32 runningTotal = 0;
         bool dated = true;

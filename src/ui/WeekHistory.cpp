@@ -16,10 +16,12 @@ public:
     ReplayedCommand(WeekHistory &history, const QString &text)
         : QUndoCommand(text)
         , m_history(history)
-    {
-    }
+    { }
 
-    void undo() final { replay([this] { takeBack(); }); }
+    void undo() final
+    {
+        replay([this] { takeBack(); });
+    }
     void redo() final
     {
         if (!std::exchange(m_firstRedo, false))
@@ -32,8 +34,7 @@ protected:
     virtual void makeAgain() = 0;
 
 private:
-    template<typename Step>
-    void replay(Step step)
+    template<typename Step> void replay(Step step)
     {
         const bool was = std::exchange(m_history.m_replaying, true);
         step();
@@ -69,8 +70,7 @@ public:
         , m_row(row)
         , m_before(std::move(before))
         , m_after(std::move(after))
-    {
-    }
+    { }
 
 private:
     void takeBack() override { book().sheet(m_sheet).setCell(m_col, m_row, m_before); }
@@ -89,8 +89,7 @@ public:
     CalculationCommand(WeekHistory &history, const WeekBook::Calculation &calculation)
         : ReplayedCommand(history, QObject::tr("Calculate (%1)").arg(scoreText(calculation.score)))
         , m_calculation(calculation)
-    {
-    }
+    { }
 
 private:
     void takeBack() override { book().takeBack(m_calculation); }
@@ -105,8 +104,7 @@ public:
     ClearingCommand(WeekHistory &history, WeekBook::Clearing clearing)
         : ReplayedCommand(history, QObject::tr("Delete the week's marks"))
         , m_clearing(std::move(clearing))
-    {
-    }
+    { }
 
 private:
     void takeBack() override { book().restore(m_clearing); }
@@ -121,8 +119,7 @@ public:
     TotalRemovalCommand(WeekHistory &history, const WeekBook::TotalRemoval &removal)
         : ReplayedCommand(history, QObject::tr("Remove the weekly total %1").arg(removal.entry))
         , m_removal(removal)
-    {
-    }
+    { }
 
 private:
     void takeBack() override { book().restoreTotal(m_removal); }
@@ -147,9 +144,9 @@ void WeekHistory::connectBook()
     connect(&m_book, &WeekBook::cellEdited, this,
             [this](WeekBook::Sheet sheet, int col, int row, const QString &before, const QString &after) {
                 const QString where = tr("%1 on %2").arg(itemName(m_book, sheet, row), dayName(col));
-                const QString text = isMark(after)   ? tr("Mark %1").arg(where)
-                    : isMark(before)                 ? tr("Clear the mark of %1").arg(where)
-                                                     : tr("Edit %1").arg(where);
+                const QString text = isMark(after) ? tr("Mark %1").arg(where)
+                    : isMark(before)               ? tr("Clear the mark of %1").arg(where)
+                                                   : tr("Edit %1").arg(where);
                 keep(new EditCommand(*this, sheet, col, row, before, after, text));
             });
     connect(&m_book, &WeekBook::calculationMade, this,

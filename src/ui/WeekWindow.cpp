@@ -1,27 +1,41 @@
 #include "WeekWindow.h"
 
+#include "model/ArchiveSource.h"
+#include "model/Clock.h"
+#include "model/ItemProgressModel.h"
+#include "model/ProgressTableModel.h"
 #include "model/ScoreText.h"
 #include "model/SheetTableModel.h"
+#include "model/WeekArchive.h"
 #include "model/WeekScore.h"
 #include "platform/Announcer.h"
 #include "platform/Colors.h"
 #include "platform/ErrorHandler.h"
 #include "ui/MarkTableView.h"
+#include "ui/ProgressChart.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QUndoStack>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -30,9 +44,9 @@ using ErrorHandler::guarded;
 
 namespace {
 
-const char *const sheetTitles[] = {QT_TRANSLATE_NOOP("WeekWindow", "&Healthy Food"),
-                                   QT_TRANSLATE_NOOP("WeekWindow", "&Indulgences"),
-                                   QT_TRANSLATE_NOOP("WeekWindow", "E&xercises")};
+const char *const sheetTitles[]
+    = {QT_TRANSLATE_NOOP("WeekWindow", "&Healthy Food"), QT_TRANSLATE_NOOP("WeekWindow", "&Indulgences"),
+       QT_TRANSLATE_NOOP("WeekWindow", "E&xercises")};
 
 // The window's place is the user's, kept with the user's settings, never in the data folder.
 std::unique_ptr<QSettings> placeSettings()
@@ -43,10 +57,11 @@ std::unique_ptr<QSettings> placeSettings()
 
 } // namespace
 
-WeekWindow::WeekWindow(WeekBook &book, QUndoStack *history, QWidget *parent)
+WeekWindow::WeekWindow(WeekBook &book, QUndoStack *history, ArchiveSource *archive, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_book(book)
     , m_history(history)
+    , m_archive(archive)
 {
     setObjectName(QStringLiteral("weekWindow"));
     setWindowTitle(tr("Vivelta: Week"));
@@ -60,6 +75,14 @@ WeekWindow::WeekWindow(WeekBook &book, QUndoStack *history, QWidget *parent)
     m_tabs->setObjectName(QStringLiteral("weekTabs"));
     m_tabs->setDocumentMode(true);
     buildSheets();
+    m_progressTab = buildProgress();
+    m_itemsTab = buildItems();
+    m_tabs->addTab(m_progressTab, tr("&Progress"));
+    m_tabs->addTab(m_itemsTab, tr("I&tems"));
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
+        if (!m_weeksCounted && (m_tabs->currentWidget() == m_progressTab || m_tabs->currentWidget() == m_itemsTab))
+            countWeeks();
+    });
     m_announcer = new Announcer(this);
 
     auto *layout = new QVBoxLayout(this);
@@ -94,6 +117,144 @@ void WeekWindow::buildSheets()
     }
 }
 
+QWidget *WeekWindow::buildProgress()
+{
+    auto *page = new QWidget(m_tabs);
+    page->setObjectName(QStringLiteral("progressPage"));
+    auto *layout = new QVBoxLayout(page);
+    auto *rangeRow = new QHBoxLayout;
+    m_range = new QComboBox(page);
+    m_range->setObjectName(QStringLiteral("progressRange"));
+    m_range->addItem(tr("The last 12 weeks"), int(ProgressTableModel::Range::Last12Weeks));
+    m_range->addItem(tr("The last year"), int(ProgressTableModel::Range::LastYear));
+    m_range->addItem(tr("Everything"), int(ProgressTableModel::Range::Everything));
+    auto *rangeLabel = new QLabel(tr("&Show:"), page);
+    rangeLabel->setBuddy(m_range);
+    rangeRow->addWidget(rangeLabel);
+    rangeRow->addWidget(m_range);
+    rangeRow->addStretch(1);
+    auto *exportButton = new QPushButton(tr("E&xport..."), page);
+    exportButton->setObjectName(QStringLiteral("weekExport"));
+    exportButton->setToolTip(tr("Write every calculated week to a CSV file, as vivelta --export does"));
+    exportButton->setEnabled(m_archive != nullptr);
+    connect(exportButton, &QPushButton::clicked, this, guarded([this] { exportWeeks(); }));
+    rangeRow->addWidget(exportButton);
+    layout->addLayout(rangeRow);
+
+    m_progress = new ProgressTableModel(this);
+    m_chart = new ProgressChart(page);
+    m_chart->setObjectName(QStringLiteral("progressChart"));
+    auto *chartArea = new QScrollArea(page);
+    chartArea->setWidget(m_chart);
+    chartArea->setWidgetResizable(true);
+    chartArea->setFrameShape(QFrame::NoFrame);
+    chartArea->setFocusPolicy(Qt::NoFocus);
+    m_progressTable = new QTableView(page);
+    m_progressTable->setObjectName(QStringLiteral("progressTable"));
+    m_progressTable->setAccessibleName(tr("Weekly scores"));
+    m_progressTable->setModel(m_progress);
+    m_progressTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_progressTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_progressTable->setTabKeyNavigation(false);
+    m_progressTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_progressTable->verticalHeader()->hide();
+    auto *split = new QSplitter(Qt::Vertical, page);
+    split->addWidget(chartArea);
+    split->addWidget(m_progressTable);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    split->setChildrenCollapsible(false);
+    layout->addWidget(split, 1);
+
+    connect(m_range, &QComboBox::currentIndexChanged, this,
+            [this] { m_progress->setRange(ProgressTableModel::Range(m_range->currentData().toInt())); });
+    connect(m_progress, &QAbstractItemModel::modelReset, this, [this] {
+        QList<ProgressChart::Bar> bars;
+        for (const ProgressTableModel::Week &week : m_progress->shownWeeks())
+            bars.append({week.label, week.spoken, week.score, week.runningTotal, week.dated});
+        m_chart->setBars(bars);
+        m_chart->setCurrentBar(int(bars.size()) - 1);
+    });
+    // The chart and the table stay on the same week.
+    connect(m_chart, &ProgressChart::currentBarChanged, this, [this](int bar) {
+        if (bar >= 0 && m_progressTable->currentIndex().row() != bar)
+            m_progressTable->setCurrentIndex(m_progress->index(bar, 0));
+    });
+    connect(m_progressTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    m_chart->setCurrentBar(current.row());
+            });
+    if (!m_archive)
+        m_chart->setAccessibleDescription(tr("The weeks behind you cannot be read"));
+    return page;
+}
+
+QWidget *WeekWindow::buildItems()
+{
+    m_items = new ItemProgressModel(this);
+    auto *sorted = new QSortFilterProxyModel(this);
+    sorted->setSourceModel(m_items);
+    sorted->setSortCaseSensitivity(Qt::CaseInsensitive);
+    sorted->setSortLocaleAware(true);
+    m_itemsTable = new QTableView(m_tabs);
+    m_itemsTable->setObjectName(QStringLiteral("itemsTable"));
+    m_itemsTable->setAccessibleName(tr("Items over the weeks"));
+    m_itemsTable->setModel(sorted);
+    m_itemsTable->setSortingEnabled(true);
+    m_itemsTable->sortByColumn(ItemProgressModel::SheetColumn, Qt::AscendingOrder);
+    m_itemsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_itemsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_itemsTable->setTabKeyNavigation(false);
+    m_itemsTable->verticalHeader()->hide();
+    m_itemsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_itemsTable->horizontalHeader()->setSectionResizeMode(ItemProgressModel::ItemColumn, QHeaderView::Stretch);
+    return m_itemsTable;
+}
+
+void WeekWindow::showProgress()
+{
+    m_tabs->setCurrentWidget(m_progressTab);
+}
+
+void WeekWindow::showItems()
+{
+    m_tabs->setCurrentWidget(m_itemsTab);
+}
+
+void WeekWindow::weeksChanged()
+{
+    m_weeksCounted = false;
+    if (m_tabs->currentWidget() == m_progressTab || m_tabs->currentWidget() == m_itemsTab)
+        countWeeks();
+}
+
+void WeekWindow::countWeeks()
+{
+    m_weeksCounted = true;
+    const WeekArchive *archive = m_archive ? m_archive->archive() : nullptr;
+    const QList<ArchivedWeek> weeks = archive ? archive->weeks() : QList<ArchivedWeek>();
+    const QStringList totals = m_book.totals()->entries();
+    const int undated = archive ? archive->undatedCount(int(totals.size())) : int(totals.size());
+    const QDate today = Clock::now().date();
+    m_progress->setWeeks(WeekProgress::scores(totals.mid(0, undated), weeks), m_book.runningTotal(), today);
+    m_items->setItems(WeekProgress::items(weeks, today));
+}
+
+void WeekWindow::exportWeeks()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Export the Weeks"),
+                                                      QDir::home().filePath(QStringLiteral("vivelta-weeks.csv")),
+                                                      tr("CSV files (*.csv);;All files (*)"));
+    if (path.isEmpty())
+        return;
+    const QString problem = m_archive->exportTo(path);
+    QMessageBox box(problem.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, tr("Vivelta: Week"),
+                    problem.isEmpty() ? tr("The weeks were written to %1.").arg(path) : problem, QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
 QWidget *WeekWindow::buildButtons()
 {
     auto *bar = new QWidget(this);
@@ -119,7 +280,8 @@ QWidget *WeekWindow::buildButtons()
                                   &QUndoStack::canUndo, &QUndoStack::canUndoChanged, &QUndoStack::undoText,
                                   &QUndoStack::undoTextChanged);
     undo->setObjectName(QStringLiteral("weekUndo"));
-    QAction *redo = historyAction(tr("&Redo"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+    QAction *redo = historyAction(tr("&Redo"),
+                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
                                   &QUndoStack::redo, &QUndoStack::canRedo, &QUndoStack::canRedoChanged,
                                   &QUndoStack::redoText, &QUndoStack::redoTextChanged);
     redo->setObjectName(QStringLiteral("weekRedo"));
@@ -168,9 +330,13 @@ void WeekWindow::connectBook()
     connect(&m_book, &WeekBook::canDeleteChanged, m_delete, &QWidget::setEnabled);
     for (SheetTableModel *model : m_models)
         connect(model, &QAbstractItemModel::dataChanged, this, &WeekWindow::showScore);
-    connect(&m_book, &WeekBook::calculated, this, [this](qint32 score) {
-        m_announcer->announce(tr("Week score %1").arg(scoreText(score)));
-    });
+    connect(&m_book, &WeekBook::calculated, this,
+            [this](qint32 score) { m_announcer->announce(tr("Week score %1").arg(scoreText(score))); });
+    // The weeks behind change with a calculation, a removed total and their undoing.
+    for (auto signal : {&WeekBook::calculationMade, &WeekBook::calculationTakenBack})
+        connect(&m_book, signal, this, &WeekWindow::weeksChanged);
+    for (auto signal : {&WeekBook::totalRemoved, &WeekBook::totalRestored})
+        connect(&m_book, signal, this, &WeekWindow::weeksChanged);
 }
 
 void WeekWindow::showScore()

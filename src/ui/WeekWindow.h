@@ -7,7 +7,13 @@
 #include <array>
 
 class Announcer;
+class ArchiveSource;
+class ItemProgressModel;
+class ProgressChart;
+class ProgressTableModel;
 class QAction;
+class QComboBox;
+class QTableView;
 class MarkTableView;
 class QLabel;
 class QPushButton;
@@ -23,7 +29,8 @@ class WeekWindow : public QWidget
     Q_OBJECT
 
 public:
-    WeekWindow(WeekBook &book, QUndoStack *history, QWidget *parent = nullptr);
+    // The progress and the export come from the archive, when there is one to read.
+    WeekWindow(WeekBook &book, QUndoStack *history, ArchiveSource *archive, QWidget *parent = nullptr);
     ~WeekWindow() override;
 
     // The key that opens the window from anywhere in the main window.
@@ -33,12 +40,21 @@ public:
     void openOn(WeekBook::Sheet sheet);
 
     MarkTableView *table(WeekBook::Sheet sheet) const { return m_tables[int(sheet)]; }
+    // Brings the Progress tab, or the Items tab, to the front.
+    void showProgress();
+    void showItems();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildSheets();
+    QWidget *buildProgress();
+    QWidget *buildItems();
+    // The weeks' figures are counted again when a tab that shows them is in front.
+    void weeksChanged();
+    void countWeeks();
+    void exportWeeks();
     QWidget *buildButtons();
     template<typename Step, typename Can, typename CanChanged, typename Text, typename TextChanged>
     QAction *historyAction(const QString &text, const QList<QKeySequence> &keys, Step step, Can can,
@@ -51,7 +67,17 @@ private:
 
     WeekBook &m_book;
     QUndoStack *m_history;
+    ArchiveSource *m_archive;
     QTabWidget *m_tabs;
+    QWidget *m_progressTab = nullptr;
+    QWidget *m_itemsTab = nullptr;
+    QComboBox *m_range = nullptr;
+    ProgressChart *m_chart = nullptr;
+    ProgressTableModel *m_progress = nullptr;
+    QTableView *m_progressTable = nullptr;
+    ItemProgressModel *m_items = nullptr;
+    QTableView *m_itemsTable = nullptr;
+    bool m_weeksCounted = false;
     std::array<SheetTableModel *, 3> m_models{};
     std::array<MarkTableView *, 3> m_tables{};
     QLabel *m_score;

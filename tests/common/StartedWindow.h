@@ -10,8 +10,7 @@ struct SessionOfWindow
 {
     explicit SessionOfWindow(const QString &folder)
         : session(folder)
-    {
-    }
+    { }
     WeekSession session;
 };
 
@@ -23,16 +22,15 @@ public:
     explicit StartedWindow(const QString &folder)
         : SessionOfWindow(folder)
         , MainWindow(session.book())
-    {
-    }
+    { }
 
     WeekSession &weekSession() { return session; }
 
     // Start-up, reading the folder's files as the program does.
     void FormCreate()
     {
-        MainWindow::FormCreate({[this] { session.readSheetsAndRunningTotal(); },
-                                [this] { session.readListsAndTotals(); }});
+        MainWindow::FormCreate(
+            {[this] { session.readSheetsAndRunningTotal(); }, [this] { session.readListsAndTotals(); }});
     }
     // The save at the end.
     void FormDestroy() { session.close(); }

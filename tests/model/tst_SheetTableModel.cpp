@@ -55,10 +55,14 @@ void TestSheetTableModel::cellSaysItemDayAndState_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("said");
     QTest::addColumn<int>("check");
-    QTest::newRow("marked") << "Y" << "Salmon, Tuesday, marked" << int(Qt::Checked);
-    QTest::newRow("empty") << "" << "Salmon, Tuesday, not marked" << int(Qt::Unchecked);
-    QTest::newRow("a space, as a loaded empty cell") << " " << "Salmon, Tuesday, not marked" << int(Qt::Unchecked);
-    QTest::newRow("lower-case y is no mark") << "y" << "Salmon, Tuesday, not marked" << int(Qt::Unchecked);
+    QTest::newRow("marked") << "Y"
+                            << "Salmon, Tuesday, marked" << int(Qt::Checked);
+    QTest::newRow("empty") << ""
+                           << "Salmon, Tuesday, not marked" << int(Qt::Unchecked);
+    QTest::newRow("a space, as a loaded empty cell") << " "
+                                                     << "Salmon, Tuesday, not marked" << int(Qt::Unchecked);
+    QTest::newRow("lower-case y is no mark") << "y"
+                                             << "Salmon, Tuesday, not marked" << int(Qt::Unchecked);
 }
 
 void TestSheetTableModel::cellSaysItemDayAndState()

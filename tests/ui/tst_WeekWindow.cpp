@@ -4,7 +4,10 @@
 #include "common/DataFolderBuilder.h"
 #include "common/Named.h"
 #include "common/StartedWindow.h"
+#include "model/ArchiveSource.h"
 #include "model/Clock.h"
+#include "model/ItemProgressModel.h"
+#include "model/WeekArchive.h"
 #include "model/WeekScore.h"
 #include "platform/ColorButton.h"
 #include "platform/ErrorHandler.h"
@@ -13,8 +16,11 @@
 #include "platform/StringGrid.h"
 #include "platform/VivApplication.h"
 #include "ui/MarkTableView.h"
-#include "ui/WeekWindow.h"
+#include "ui/ProgressChart.h"
 #include "ui/WeekHistory.h"
+#include "ui/WeekWindow.h"
+#include <QComboBox>
+#include <QTableView>
 #include <QUndoStack>
 
 #include <QAccessible>
@@ -26,6 +32,30 @@
 #include <QTest>
 
 using Sheet = WeekBook::Sheet;
+
+namespace {
+
+// An archive as the session gives it, held in memory.
+class ArchiveInMemory : public ArchiveSource
+{
+public:
+    WeekArchive *archive() override { return &weeks; }
+    QString exportTo(const QString &) override { return QString(); }
+    WeekArchive weeks;
+};
+
+ArchivedWeek week(QDate date, qint32 score)
+{
+    ArchivedWeek week;
+    week.date = date;
+    week.time = QTime(20, 0);
+    week.score = score;
+    week.status = ArchivedWeek::Status::Kept;
+    week.itemsOf(Sheet::Health).append({QStringLiteral("Salmon"), 0b101});
+    return week;
+}
+
+} // namespace
 
 class TestWeekWindow : public QObject
 {
@@ -47,6 +77,8 @@ private slots:
     void undoTakesBackChangesMadeAnywhere();
     void calculateAsOnTheMainPage();
     void keepsItsPlace();
+    void progressReadsTheEarlierTotals();
+    void chartTellsEachBar();
 
 private:
     WeekWindow *open();
@@ -196,7 +228,8 @@ void TestWeekWindow::cellActionTogglesTheMark()
 void TestWeekWindow::cellSaysItemDayAndState()
 {
     QAccessibleInterface *view = QAccessible::queryAccessibleInterface(table(Sheet::Health));
-    QCOMPARE(view->tableInterface()->cellAt(1, 2)->text(QAccessible::Name), QStringLiteral("Salmon, Wednesday, marked"));
+    QCOMPARE(view->tableInterface()->cellAt(1, 2)->text(QAccessible::Name),
+             QStringLiteral("Salmon, Wednesday, marked"));
     QCOMPARE(view->tableInterface()->cellAt(1, 1)->text(QAccessible::Name),
              QStringLiteral("Salmon, Tuesday, not marked"));
     QCOMPARE(view->tableInterface()->rowDescription(1), QStringLiteral("Salmon"));
@@ -280,6 +313,52 @@ void TestWeekWindow::keepsItsPlace()
     m_form = std::make_unique<StartedWindow>(m_dir->path());
     m_form->openWeekWindow();
     QCOMPARE(m_form->weekWindow()->size(), QSize(640, 480));
+}
+
+void TestWeekWindow::progressReadsTheEarlierTotals()
+{
+    // cfig.vtz holds 000450 from before the archive, then the week the archive knows.
+    ArchiveInMemory archive;
+    archive.weeks.setWeeks({week(QDate(2026, 12, 13), 60)});
+    m_form->book().totals()->append(QStringLiteral("000060"));
+    m_form->book().setRunningTotal(510);
+    m_form->setArchiveSource(&archive);
+    WeekWindow *window = open();
+    window->showProgress();
+    named<QComboBox>(window, "progressRange")->setCurrentIndex(2); // everything
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(named<QTableView>(window, "progressTable"));
+    QVERIFY(table && table->tableInterface());
+    QCOMPARE(table->tableInterface()->rowCount(), 2);
+    QCOMPARE(table->tableInterface()->cellAt(0, 1)->text(QAccessible::Name), QStringLiteral("000450"));
+    QCOMPARE(table->tableInterface()->cellAt(0, 2)->text(QAccessible::Name), QStringLiteral("000450"));
+    QCOMPARE(table->tableInterface()->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("000060"));
+    QCOMPARE(table->tableInterface()->cellAt(1, 2)->text(QAccessible::Name), QStringLiteral("000510"));
+    QVERIFY(
+        table->tableInterface()->cellAt(0, 0)->text(QAccessible::Name).startsWith(QStringLiteral("Undated week 1")));
+    window->showItems();
+    QAbstractItemModel *items = named<QTableView>(window, "itemsTable")->model();
+    QCOMPARE(items->rowCount(), 1);
+    QCOMPARE(items->index(0, ItemProgressModel::ItemColumn).data().toString(), QStringLiteral("Salmon"));
+}
+
+void TestWeekWindow::chartTellsEachBar()
+{
+    ArchiveInMemory archive;
+    archive.weeks.setWeeks({week(QDate(2026, 12, 6), 90), week(QDate(2026, 12, 13), 60)});
+    m_form->book().totals()->setEntries({QStringLiteral("000090"), QStringLiteral("000060")});
+    m_form->setArchiveSource(&archive);
+    WeekWindow *window = open();
+    window->showProgress();
+    auto *chart = named<ProgressChart>(window, "progressChart");
+    QCOMPARE(chart->bars().size(), 2);
+    QCOMPARE(chart->currentBar(), 1);
+    chart->setFocus();
+    QTest::keyClick(chart, Qt::Key_Left);
+    QVERIFY(chart->accessibleName().contains(QStringLiteral("score 000090")));
+    // The table follows the chart.
+    QCOMPARE(named<QTableView>(window, "progressTable")->currentIndex().row(), 0);
+    QVERIFY(!chart->barRect(0).isEmpty());
+    QCOMPARE(chart->barAt(chart->barRect(1).center()), 1);
 }
 
 int main(int argc, char *argv[])
