@@ -75,7 +75,9 @@ int restoreVersion(const QString &folder, const QString &stamp, std::FILE *out, 
     // the restore, and may be writing them right now.
     FolderLock lock(folder);
     if (!lock.tryLock())
-        return fail(err, QStringLiteral("Vivelta is running with the data in this folder; close it first."));
+        return fail(err, lock.problem().isEmpty()
+                             ? QStringLiteral("Vivelta is running with the data in this folder; close it first.")
+                             : lock.problem());
     const FileOps::Fd data = openData(folder);
     if (!data)
         return fail(err, cannotOpenFolder(folder));

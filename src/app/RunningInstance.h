@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 
 class QSocketNotifier;
 
@@ -21,8 +22,12 @@ public:
     // The name under which this user's program holding the folder listens; empty without a folder.
     static QByteArray nameFor(const QByteArray &folderIdentity);
 
-    // Starts answering rings under the name; false when it cannot be had.
+    // Starts answering rings under the name; false when it cannot be had, and problem() then says
+    // why when there was a name to have.
     bool listen(const QByteArray &name);
+    // Why listen() failed, naming the process that holds the name when another one does: the name
+    // carries no permissions, so any user's program can take it first.
+    QString problem() const { return m_problem; }
     // Asks the program listening under the name to come to the front; true once it has said it
     // will, false when none listens or none answers within the time given.
     static bool ring(const QByteArray &name, int timeoutMs);
@@ -32,7 +37,9 @@ signals:
 
 private:
     void answer();
+    static QString takenBy(const QByteArray &name);
 
     int m_fd = -1;
     QSocketNotifier *m_notifier = nullptr;
+    QString m_problem;
 };
