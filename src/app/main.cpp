@@ -35,9 +35,10 @@ FileOps::Fd &startFolder()
 DataFolder *dataFolder = nullptr;
 
 // What the user did not see of this run goes to stderr and into the folder's note, which the next
-// start shows: versions kept because another program changed a file, and a save that failed when
-// no box could open any more (already written to stderr).
-void leaveWord(const QStringList &unshownErrors)
+// start shows: versions kept because another program changed a file, a save that failed when
+// no box could open any more (already written to stderr), and for any save that failed, every file
+// and why, and where what it would have saved is kept. True when a save failed.
+bool leaveWord(const QStringList &unshownErrors)
 {
     QStringList lines;
     if (dataFolder) {
@@ -48,9 +49,17 @@ void leaveWord(const QStringList &unshownErrors)
     }
     for (const QString &error : unshownErrors)
         lines << QStringLiteral("The last save did not finish: %1").arg(VivApplication::errorText(error));
+    const QStringList failure = dataFolder ? dataFolder->takeFailureReport() : QStringList();
+    for (const QString &line : failure) {
+        std::fprintf(stderr, "Vivelta: %s\n", qPrintable(line));
+        lines << line;
+    }
+    FolderNote note(startFolder().get());
+    if (!note.add(lines))
+        std::fprintf(stderr, "Vivelta: The note for the next start (%s) could not be written: %s\n",
+                     qPrintable(FolderNote::FileName), qPrintable(note.error()));
     std::fflush(stderr);
-    if (startFolder())
-        FolderNote(startFolder().get()).add(lines);
+    return !failure.isEmpty();
 }
 
 // Qt ends the process with exit() when the display connection is lost, with no window event:
@@ -142,14 +151,19 @@ int main(int argc, char *argv[])
     FolderLock lock(QDir::currentPath());
     const QByteArray instanceName = RunningInstance::nameFor(lock.identity());
     if (!lock.tryLock()) {
-        if (RunningInstance::ring(instanceName, RingTimeoutMs))
+        if (lock.problem().isEmpty() && RunningInstance::ring(instanceName, RingTimeoutMs))
             return 0;
-        app.showErrorBox(QStringLiteral("Vivelta"),
-                         QStringLiteral("Vivelta is already running with the data in this folder."));
+        const QString refusal = lock.problem().isEmpty()
+            ? QStringLiteral("Vivelta is already running with the data in this folder.")
+            : lock.problem();
+        std::fprintf(stderr, "Vivelta: %s\n", qPrintable(refusal));
+        app.showErrorBox(QStringLiteral("Vivelta"), refusal);
         return 1;
     }
     RunningInstance runningInstance;
-    runningInstance.listen(instanceName);
+    // A second start then fails safe, saying the folder is in use; the holder tells why.
+    if (!runningInstance.listen(instanceName) && !runningInstance.problem().isEmpty())
+        std::fprintf(stderr, "Vivelta: %s\n", qPrintable(runningInstance.problem()));
     startFolder() = FileOps::Fd(::open(QFile::encodeName(QDir::currentPath()).constData(),
                                        O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (const QString problem = finishCutShortSave(startFolder().get()); !problem.isEmpty()) {
@@ -181,8 +195,8 @@ int main(int argc, char *argv[])
     form.hide();
     ErrorHandler::guard([&] { form.FormDestroy(); });
     app.showPendingErrors();
-    leaveWord(app.unshownErrors());
+    const bool saveFailed = leaveWord(app.unshownErrors());
     Form1 = nullptr;
     dataFolder = nullptr;
-    return app.unshownErrors().isEmpty() ? 0 : 1;
+    return app.unshownErrors().isEmpty() && !saveFailed ? 0 : 1;
 }
