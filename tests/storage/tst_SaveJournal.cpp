@@ -399,10 +399,11 @@ void TestSaveJournal::plantedJournalChangesNothingOutside()
     writeFile(around.data(SaveJournal::FileName), plantedJournal(around.top.path(), header, lines));
     const auto before = filesOutside(around.top.path(), around.data());
 
-    QCOMPARE(startIn(around.data()), Recovery::Discarded);
+    const Recovery recovery = startIn(around.data());
     QCOMPARE(filesOutside(around.top.path(), around.data()), before);
     QCOMPARE(fileBytes(around.data(QStringLiteral("tot.cfg"))), QByteArray("old tot"));
     QCOMPARE(fileBytes(around.data(QStringLiteral("mem1.txt"))), QByteArray("old mem"));
+    QCOMPARE(recovery, Recovery::Discarded);
     QCOMPARE(entries(around.data()),
              (QStringList{".a.vivelta-AAAAAA", ".vivelta-note", "history", "mem1.txt", "tot.cfg"}));
     QVERIFY(fileBytes(around.data(QStringLiteral(".vivelta-note"))).contains("not written by Vivelta"));

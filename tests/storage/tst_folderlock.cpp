@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,26 +150,28 @@ void TestFolderLock::anotherUserCannotLockTheFolder()
     if (child == 0) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(100);
+        // The lock earlier versions took, on the folder itself; and a lock file of his own.
         const int folder = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
-        FolderLock lock(dir.path());
-        const char held = folder >= 0 && ::flock(folder, LOCK_EX | LOCK_NB) == 0 && lock.tryLock() ? 1 : 0;
+        const bool folderLocked = folder >= 0 && ::flock(folder, LOCK_EX | LOCK_NB) == 0;
+        const bool fileMade = ::open(QFile::encodeName(dir.filePath(FolderLock::FileName)).constData(),
+                                     O_RDONLY | O_CREAT, 0600) >= 0;
+        const char held = folderLocked && !fileMade ? 1 : 0;
         [[maybe_unused]] const auto written = ::write(ready[1], &held, 1);
         for (;;)
             ::pause();
     }
+    const auto end = qScopeGuard([&] {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        ::close(ready[0]);
+        ::close(ready[1]);
+    });
     char held = 0;
     QCOMPARE(::read(ready[0], &held, 1), ssize_t(1));
-    QCOMPARE(held, char(1)); // as much as he can hold
-    QVERIFY(!QFile::exists(dir.filePath(FolderLock::FileName)));
-    {
-        FolderLock lock(dir.path());
-        QVERIFY(lock.tryLock());
-        QCOMPARE(lock.problem(), QString());
-    }
-    ::kill(child, SIGKILL);
-    QCOMPARE(waitpid(child, nullptr, 0), child);
-    ::close(ready[0]);
-    ::close(ready[1]);
+    QCOMPARE(held, char(1)); // he holds the folder, and could make no file in it
+    FolderLock lock(dir.path());
+    QVERIFY(lock.tryLock());
+    QCOMPARE(lock.problem(), QString());
 }
 
 // A lock file the user may not open (left by root's program, killed) is not his to hold or
