@@ -595,6 +595,10 @@ scenario_display_lost() {
   kill "$wm_pid" "$xvfb_pid"
   wm_pid="" xvfb_pid=""
   wait_until "$EXIT_TIMEOUT" "the program to end" app_gone
+  # Qt's exit() skips the lock's removal of its file; the kernel dropped the lock itself, so the
+  # file locks nothing and the next start takes it.
+  [ -f "$data/.vivelta-lock" ] && [ ! -s "$data/.vivelta-lock" ] || fail "no empty lock file was left"
+  rm "$data/.vivelta-lock"
   expect_shutdown_saved
 }
 
