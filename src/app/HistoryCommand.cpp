@@ -1,13 +1,15 @@
 #include "HistoryCommand.h"
 
 #include "model/AppError.h"
+#include "model/Clock.h"
+#include "storage/FileErrors.h"
 #include "storage/FolderLock.h"
 #include "storage/FileOps.h"
 #include "storage/VersionHistory.h"
 
-#include <QDateTime>
 #include <QFile>
 
+#include <cerrno>
 #include <fcntl.h>
 
 namespace HistoryCommand {
@@ -35,6 +37,11 @@ FileOps::Fd openData(const QString &folder)
     return FileOps::Fd(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
+QString cannotOpenFolder(const QString &folder)
+{
+    return QStringLiteral("Cannot open folder %1: %2").arg(folder, FileErrors::reasonOf(errno));
+}
+
 QString lineOf(const VersionHistory::Stamp &stamp)
 {
     QStringList files;
@@ -51,7 +58,7 @@ int listVersions(const QString &folder, std::FILE *out, std::FILE *err)
 {
     const FileOps::Fd data = openData(folder);
     if (!data)
-        return fail(err, QStringLiteral("Cannot open folder %1").arg(folder));
+        return fail(err, cannotOpenFolder(folder));
     QString text;
     for (const VersionHistory::Stamp &stamp : VersionHistory(data.get()).stamps()) {
         if (!stamp.versions.isEmpty())
@@ -68,18 +75,26 @@ int restoreVersion(const QString &folder, const QString &stamp, std::FILE *out, 
     // the restore, and may be writing them right now.
     FolderLock lock(folder);
     if (!lock.tryLock())
-        return fail(err, QStringLiteral("Vivelta is running with the data in this folder; close it first."));
+        return fail(err, lock.problem().isEmpty()
+                             ? QStringLiteral("Vivelta is running with the data in this folder; close it first.")
+                             : lock.problem());
     const FileOps::Fd data = openData(folder);
     if (!data)
-        return fail(err, QStringLiteral("Cannot open folder %1").arg(folder));
+        return fail(err, cannotOpenFolder(folder));
     try {
-        const QString kept = VersionHistory(data.get()).restore(stamp, QDateTime::currentDateTime());
+        const QString kept = VersionHistory(data.get()).restore(stamp, Clock::now());
         return print(out, err,
                      kept.isEmpty() ? QStringLiteral("Restored %1.\n").arg(stamp)
                                     : QStringLiteral("Restored %1; the files it replaced are kept as %2.\n")
                                           .arg(stamp, kept));
     } catch (const AppError &e) {
-        return fail(err, e.message());
+        if (e.message().startsWith(QLatin1String("No version ")))
+            return fail(err, e.message());
+        // A restore puts every file back or none.
+        QString said = e.detail();
+        if (!said.endsWith(u'.'))
+            said += u'.';
+        return fail(err, said + QLatin1String(" Nothing was restored: the files as they were are kept."));
     }
 }
 

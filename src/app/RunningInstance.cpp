@@ -79,16 +79,37 @@ bool RunningInstance::listen(const QByteArray &name)
     sockaddr_un address;
     const socklen_t length = addressFor(name, address);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return false;
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(fd, 4) != 0) {
-        ::close(fd);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(fd, 4) != 0) {
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
+        m_problem = error == EADDRINUSE ? takenBy(name)
+                                        : QStringLiteral("A second start in this folder cannot reach this program: %1.")
+                                              .arg(QString::fromLocal8Bit(std::strerror(error)));
         return false;
     }
     m_fd = fd;
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &RunningInstance::answer);
     return true;
+}
+
+QString RunningInstance::takenBy(const QByteArray &name)
+{
+    QString who = QStringLiteral("Another program");
+    sockaddr_un address;
+    const socklen_t length = addressFor(name, address);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    ucred peer = {};
+    socklen_t size = sizeof peer;
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr *>(&address), length) == 0
+        && ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0)
+        who = QStringLiteral("Another program (process %1 of user %2)").arg(peer.pid).arg(peer.uid);
+    if (fd >= 0)
+        ::close(fd);
+    return QStringLiteral("%1 holds the name that a second start in this folder calls: such a start cannot bring "
+                          "this window to the front, and says instead that Vivelta is already running.")
+        .arg(who);
 }
 
 void RunningInstance::answer()

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 
 class QSocketNotifier;
 
@@ -21,14 +22,17 @@ public:
     // The name under which this user's program holding the folder listens; empty without a folder.
     static QByteArray nameFor(const QByteArray &folderIdentity);
 
-    // Starts answering rings under the name; false when it cannot be had.
+    // Starts answering rings under the name; false when it cannot be had, and problem() then says
+    // why when there was a name to have.
     bool listen(const QByteArray &name);
+    // Why listen() failed, naming the process that holds the name when another one does: the name
+    // carries no permissions, so any user's program can take it first.
+    QString problem() const { return m_problem; }
     // What a ring asks of the program that holds the folder.
     enum class Request : char {
         Raise = 'r', // its window to the front
         Week = 'w',  // its Week window open and in front
     };
-
     // Asks the program listening under the name to come to the front, or to open its Week window;
     // true once it has said it will, false when none listens or none answers within the time given.
     static bool ring(const QByteArray &name, int timeoutMs, Request request = Request::Raise);
@@ -39,7 +43,9 @@ signals:
 
 private:
     void answer();
+    static QString takenBy(const QByteArray &name);
 
     int m_fd = -1;
     QSocketNotifier *m_notifier = nullptr;
+    QString m_problem;
 };

@@ -24,20 +24,6 @@ namespace {
 // connection is lost, with no window event; the book is still whole then.
 WeekSession *sessionAtExit = nullptr;
 
-void closeAtExit()
-{
-    if (!sessionAtExit || sessionAtExit->isClosed())
-        return;
-    QStringList errors;
-    ErrorHandler::setSink([&errors](const QString &message) {
-        std::fprintf(stderr, "Vivelta: %s\n", qPrintable(VivApplication::errorText(message)));
-        errors << message;
-    });
-    ErrorHandler::guard([] { sessionAtExit->close(); });
-    ErrorHandler::setSink({});
-    sessionAtExit->leaveWord(errors);
-}
-
 struct SheetFiles
 {
     WeekBook::Sheet sheet;
@@ -55,11 +41,28 @@ const SheetFiles sheetFiles[] = {
 
 } // namespace
 
+void WeekSession::closeAtExit()
+{
+    if (!sessionAtExit || sessionAtExit->isClosed())
+        return;
+    QStringList errors;
+    ErrorHandler::setSink([&errors](const QString &message) {
+        std::fprintf(stderr, "Vivelta: %s\n", qPrintable(VivApplication::errorText(message)));
+        errors << message;
+    });
+    ErrorHandler::guard([] { sessionAtExit->close(); });
+    ErrorHandler::setSink({});
+    sessionAtExit->leaveWord(errors);
+    // No destructor runs after exit(): the lock file goes here, as it goes at any other end.
+    sessionAtExit->m_lock.reset();
+}
+
 WeekSession::WeekSession(const QString &path)
     : m_folderFd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     , m_lock(std::make_unique<FolderLock>(m_folderFd.get()))
     , m_folder(std::make_unique<DataFolder>(Fd(m_folderFd ? ::fcntl(m_folderFd.get(), F_DUPFD_CLOEXEC, 0) : -1)))
-{ }
+{
+}
 
 void WeekSession::closeAtProcessExit()
 {
@@ -77,6 +80,11 @@ WeekSession::~WeekSession()
 bool WeekSession::claim()
 {
     return m_lock->tryLock();
+}
+
+QString WeekSession::lockProblem() const
+{
+    return m_lock->problem();
 }
 
 QByteArray WeekSession::identity() const
@@ -155,7 +163,8 @@ void WeekSession::close()
     } catch (...) {
         try {
             m_folder->commit();
-        } catch (const AppError &) { }
+        } catch (const AppError &) {
+        }
         throw;
     }
     m_folder->commit();
@@ -182,7 +191,7 @@ void WeekSession::saveAll()
         SaveGrid(m_book.sheet(files.sheet), *m_folder, files.written);
 }
 
-void WeekSession::leaveWord(const QStringList &unshownErrors)
+bool WeekSession::leaveWord(const QStringList &unshownErrors)
 {
     QStringList lines;
     for (const QString &notice : m_folder->takeNotices()) {
@@ -191,7 +200,17 @@ void WeekSession::leaveWord(const QStringList &unshownErrors)
     }
     for (const QString &error : unshownErrors)
         lines << QStringLiteral("The last save did not finish: %1").arg(VivApplication::errorText(error));
+    const QStringList failure = m_folder->takeFailureReport();
+    for (const QString &line : failure) {
+        std::fprintf(stderr, "Vivelta: %s\n", qPrintable(line));
+        lines << line;
+    }
+    if (m_folderFd) {
+        FolderNote note(m_folderFd.get());
+        if (!note.add(lines))
+            std::fprintf(stderr, "Vivelta: The note for the next start (%s) could not be written: %s\n",
+                         qPrintable(FolderNote::FileName), qPrintable(note.error()));
+    }
     std::fflush(stderr);
-    if (m_folderFd)
-        FolderNote(m_folderFd.get()).add(lines);
+    return !failure.isEmpty();
 }

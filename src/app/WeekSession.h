@@ -29,8 +29,10 @@ public:
 
     WeekBook &book() { return m_book; }
 
-    // Takes the folder for this program alone; false when another program holds it.
+    // Takes the folder for this program alone; false when another program holds it, or when the
+    // lock cannot be had safely, which lockProblem() then tells.
     bool claim();
+    QString lockProblem() const;
     // The folder's device and inode, the same by whatever path it is reached; empty without a
     // folder. A later start finds the program that holds the folder by it.
     QByteArray identity() const;
@@ -58,11 +60,13 @@ public:
     void closeAtProcessExit();
 
     // What the user did not see of this run goes to stderr and into the folder's note, which the
-    // next start shows: versions kept because another program changed a file, and the errors that
-    // no box could show any more (already written to stderr).
-    void leaveWord(const QStringList &unshownErrors);
+    // next start shows: versions kept because another program changed a file, the errors that no
+    // box could show any more (already written to stderr), and for a save that failed, every file
+    // and why, and where what it would have saved is kept. True when a save failed.
+    bool leaveWord(const QStringList &unshownErrors);
 
 private:
+    static void closeAtExit();
     void saveAll();
     void noteDroppedRows();
 

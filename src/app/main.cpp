@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QSessionManager>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -71,15 +72,21 @@ int main(int argc, char *argv[])
     WeekSession session(QDir::currentPath());
     const QByteArray instanceName = RunningInstance::nameFor(session.identity());
     if (!session.claim()) {
-        if (RunningInstance::ring(instanceName, RingTimeoutMs,
-                                  weekWanted ? RunningInstance::Request::Week : RunningInstance::Request::Raise))
+        if (session.lockProblem().isEmpty()
+            && RunningInstance::ring(instanceName, RingTimeoutMs,
+                                     weekWanted ? RunningInstance::Request::Week : RunningInstance::Request::Raise))
             return 0;
-        app.showErrorBox(QStringLiteral("Vivelta"),
-                         QStringLiteral("Vivelta is already running with the data in this folder."));
+        const QString refusal = session.lockProblem().isEmpty()
+            ? QStringLiteral("Vivelta is already running with the data in this folder.")
+            : session.lockProblem();
+        std::fprintf(stderr, "Vivelta: %s\n", qPrintable(refusal));
+        app.showErrorBox(QStringLiteral("Vivelta"), refusal);
         return 1;
     }
     RunningInstance runningInstance;
-    runningInstance.listen(instanceName);
+    // A second start then fails safe, saying the folder is in use; the holder tells why.
+    if (!runningInstance.listen(instanceName) && !runningInstance.problem().isEmpty())
+        std::fprintf(stderr, "Vivelta: %s\n", qPrintable(runningInstance.problem()));
     // A save or a restore that a kill cut short is finished or undone before anything is read, and
     // before the clean-up of leftovers could take the new files its journal names.
     if (const QString problem = session.finishCutShortSave(); !problem.isEmpty()) {
@@ -119,6 +126,6 @@ int main(int argc, char *argv[])
     form.hide();
     ErrorHandler::guard([&] { session.close(); });
     app.showPendingErrors();
-    session.leaveWord(app.unshownErrors());
-    return app.unshownErrors().isEmpty() ? 0 : 1;
+    const bool saveFailed = session.leaveWord(app.unshownErrors());
+    return app.unshownErrors().isEmpty() && !saveFailed ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 
 ItemProgressModel::ItemProgressModel(QObject *parent)
     : QAbstractTableModel(parent)
-{ }
+{
+}
 
 void ItemProgressModel::setItems(const QList<WeekProgress::ItemProgress> &items)
 {

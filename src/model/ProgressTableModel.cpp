@@ -19,7 +19,8 @@ bool addsToTheRunningTotal(const WeekProgress::ScorePoint &point)
 
 ProgressTableModel::ProgressTableModel(QObject *parent)
     : QAbstractTableModel(parent)
-{ }
+{
+}
 
 void ProgressTableModel::setWeeks(const QList<WeekProgress::ScorePoint> &points, qint32 runningTotal, QDate today)
 {

@@ -129,6 +129,9 @@ void VivApplication::showErrorBox(const QString &title, const QString &text)
     if (m_quitRequested)
         return;
     QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
+    // The text may come from the data folder (the note the last run left), which anyone with
+    // access to the folder can write: it is shown as it stands, never as markup or links.
+    box.setTextFormat(Qt::PlainText);
     m_openBox = &box;
     box.exec();
     m_openBox = nullptr;

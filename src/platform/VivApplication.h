@@ -42,7 +42,7 @@ public:
     void showPendingErrors();
     // The errors that could only be written to stderr, the program having been asked to end.
     QStringList unshownErrors() const { return m_unshown; }
-    // Shows one error box now and returns when it is closed.
+    // Shows one error box now and returns when it is closed. The text is plain text.
     void showErrorBox(const QString &title, const QString &text);
 
     // The program is to end as soon as it can (a signal, the session ending): an open error box

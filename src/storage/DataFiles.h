@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
-// The eight data files, by the names the program uses for them.
+// The data files, by the names the program uses for them.
 namespace DataFiles {
 
 inline const QString IndulgenceSheet = QStringLiteral("indsave.txt");
@@ -16,5 +17,36 @@ inline const QString IndulgenceItems = QStringLiteral("mem2.txt");
 inline const QString ExerciseItems = QStringLiteral("mem3.txt");
 inline const QString RunningTotal = QStringLiteral("tot.cfg");
 inline const QString Totals = QStringLiteral("cfig.vtz");
+
+// Every data file, by the name it is read under, one a line. The leftover clean-up, the save
+// journal, the history and the restore touch no other name of the folder.
+inline const QStringList &all()
+{
+    static const QStringList names{
+        IndulgenceSheet,
+        HealthSheet,
+        ExerciseSheet,
+        HealthItems,
+        IndulgenceItems,
+        ExerciseItems,
+        RunningTotal,
+        Totals,
+    };
+    return names;
+}
+
+// The data file an entry of the folder stands for, as all() names it: names are matched without
+// regard to letter case. Empty for an entry that is no data file.
+QString dataNameOf(const QString &entry);
+inline bool isDataName(const QString &entry)
+{
+    return !dataNameOf(entry).isEmpty();
+}
+
+// The one entry among entries that the program reads and writes for name: the entry spelt as the
+// program reads it first ("hfood.txt" for "Hfood.txt" too), else the lowest matching spelling in
+// code-unit order, so that the choice depends neither on the user's language nor on the order a
+// folder lists its entries. Empty when none matches.
+QString entryFor(const QStringList &entries, const QString &name);
 
 } // namespace DataFiles

@@ -1,6 +1,7 @@
 #include "storage/DataFolder.h"
 
 #include "model/AppError.h"
+#include "model/Clock.h"
 #include "storage/FileErrors.h"
 #include "storage/DataFiles.h"
 #include "storage/FileOps.h"
@@ -45,24 +46,16 @@ DataFolder::DataFolder(Fd folder)
 {
 }
 
-DataFolder::~DataFolder()
-{
-    try {
-        commit();
-    } catch (const AppError &) {
-        // Too late to report; every file is whole, old or new.
-    }
-}
+// Only commit() saves: a folder that goes without one leaves every file as it was.
+DataFolder::~DataFolder() = default;
 
 // Only names the program itself puts temporaries beside: a name that merely looks like one may
 // be the user's.
 bool DataFolder::isOwnLeftover(const QString &entry)
 {
     static const QStringList own = [] {
-        QStringList names{SaveJournal::FileName, FolderNote::FileName};
-        for (const QString &name : {DataFiles::IndulgenceSheet, DataFiles::HealthSheet, DataFiles::ExerciseSheet,
-                                    DataFiles::HealthItems, DataFiles::IndulgenceItems, DataFiles::ExerciseItems,
-                                    DataFiles::RunningTotal, DataFiles::Totals}) {
+        QStringList names{key(SaveJournal::FileName), key(FolderNote::FileName)};
+        for (const QString &name : DataFiles::all()) {
             // Backups beside the files were made by earlier versions.
             names << key(name) << key(name + QLatin1String(".bak"));
         }
@@ -88,6 +81,7 @@ void DataFolder::removeLeftovers()
         if (::unlinkat(m_folder.get(), QFile::encodeName(entry).constData(), 0) == 0)
             m_entries.removeOne(entry);
     }
+    VersionHistory(m_folder.get()).removeLeftovers();
 }
 
 // A data file linked into another folder is replaced there, so a kill leaves its temporary there.
@@ -129,15 +123,7 @@ QString DataFolder::existingName(const QString &name)
 {
     if (!m_listed)
         relist();
-    const QString *first = nullptr;
-    for (const QString &entry : std::as_const(m_entries)) {
-        if (entry == name)
-            return entry;
-        // Code-unit order, so the choice does not depend on the user's language settings.
-        if (entry.compare(name, Qt::CaseInsensitive) == 0 && (!first || entry < *first))
-            first = &entry;
-    }
-    return first ? *first : QString();
+    return DataFiles::entryFor(m_entries, name);
 }
 
 QString DataFolder::readText(const QString &name)
@@ -212,6 +198,11 @@ QStringList DataFolder::takeNotices()
     return std::exchange(m_notices, {});
 }
 
+QStringList DataFolder::takeFailureReport()
+{
+    return std::exchange(m_failureReport, {});
+}
+
 void DataFolder::saveText(const QString &name, const QString &text)
 {
     // What others did to the folder while the program ran counts, so the save looks afresh, once.
@@ -234,32 +225,31 @@ void DataFolder::saveText(const QString &name, const QString &text)
         && ::fstatat(m_folder.get(), QFile::encodeName(diskName).constData(), &info, 0) == 0
         && S_ISREG(info.st_mode))
         return;
-    // The next start would refuse it, and the version on disk is still readable.
-    if (encoded.bytes.size() > MaxFileSize)
-        throw AppError(QStringLiteral("Cannot create file %1: it would be larger than %2 MiB")
-                           .arg(name)
-                           .arg(MaxFileSize / (1024 * 1024)));
-
-    FileReplacement file(m_folder.get(), diskName, record.linkedPath, name);
-    file.write(encoded.bytes);
     using Reason = VersionHistory::Reason;
-    const Reason reason = record.state == ReadState::Failed ? Reason::Rejected
-        : record.droppedRows                                ? Reason::DroppedRows
-                                                            : Reason::Replaced;
-    std::optional<QByteArray> expected;
+    Held save;
+    save.name = name;
+    save.entry = diskName;
+    save.reason = record.state == ReadState::Failed ? Reason::Rejected
+        : record.droppedRows                        ? Reason::DroppedRows
+                                                    : Reason::Replaced;
     if (record.state == ReadState::Read || record.state == ReadState::Failed)
-        expected = record.bytes;
-    // The disk starts on it now, so that the syncs at commit() find most of the work done.
-    file.startSync();
-    m_held.push_back({std::move(file), name, diskName, reason, std::move(expected)});
-    if (!m_entries.contains(diskName))
-        m_entries.append(diskName);
-    // What is on disk from now is this run's own: a second save is no change by someone else.
-    record.diskName = diskName;
-    record.bytes = encoded.bytes;
-    record.encoding = encoded.encoding;
-    record.droppedRows = false;
-    record.state = ReadState::Read;
+        save.expected = record.bytes;
+    save.text = std::move(encoded);
+    try {
+        // The next start would refuse it, and the version on disk is still readable.
+        if (save.text.bytes.size() > MaxFileSize)
+            throw AppError(QStringLiteral("Cannot create file %1: it would be larger than %2 MiB")
+                               .arg(name)
+                               .arg(MaxFileSize / (1024 * 1024)));
+        FileReplacement file(m_folder.get(), diskName, record.linkedPath, name);
+        file.write(save.text.bytes);
+        // The disk starts on it now, so that the syncs at commit() find most of the work done.
+        file.startSync();
+        save.file.emplace(std::move(file));
+    } catch (const AppError &error) {
+        save.failure = error;
+    }
+    m_held.push_back(std::move(save));
     if (!m_batch)
         commit();
 }
@@ -267,7 +257,7 @@ void DataFolder::saveText(const QString &name, const QString &text)
 // Whether what stands in the file's place now is not what the program last saw there.
 bool DataFolder::changedOutside(const Held &held)
 {
-    const Fd fd = held.file.openCurrent();
+    const Fd fd = held.file->openCurrent();
     struct stat info = {};
     if (!held.expected)
         return bool(fd);
@@ -285,43 +275,125 @@ void DataFolder::commit()
 {
     std::vector<Held> held = std::exchange(m_held, {});
     m_batch = false;
-    // Every new file is on disk before any is put in place. A new file that cannot be synced
-    // stops the rest, as an error in a save stops the saves after it; those before it still go.
-    std::optional<AppError> failure;
-    size_t synced = 0;
-    while (synced < held.size() && held[synced].file.sync())
-        ++synced;
-    if (synced < held.size()) {
-        failure = FileErrors::streamWriteError();
-        held.erase(held.begin() + synced, held.end());
+    if (held.empty())
+        return;
+    // Every new file is on disk before any is put in place; one that is not makes the whole save
+    // fail, as one that could not be written does.
+    for (Held &h : held) {
+        if (!h.failure && !h.file->sync())
+            h.failure = FileErrors::cannotSync(h.name, FileErrors::reasonOf(errno));
+    }
+    for (const Held &h : held) {
+        if (h.failure) {
+            const AppError first = *h.failure;
+            fail(held, first);
+        }
     }
     try {
         putInPlace(held);
     } catch (const AppError &error) {
-        failure = error;
+        fail(held, error);
     }
-    if (failure)
-        throw *failure;
+    settle(held);
+}
+
+// What is on disk from now is this run's own: a later save is no change by someone else.
+void DataFolder::settle(const std::vector<Held> &held)
+{
+    for (const Held &h : held) {
+        FileRecord &record = m_files[key(h.name)];
+        record.diskName = h.entry;
+        record.bytes = h.text.bytes;
+        record.encoding = h.text.encoding;
+        record.droppedRows = false;
+        record.state = ReadState::Read;
+        if (!m_entries.contains(h.entry))
+            m_entries.append(h.entry);
+    }
+}
+
+// The files of a save change together or not at all: a save that failed replaced nothing (but a
+// file a link leads into another folder, which is replaced on its own after the others). What
+// the run would have written is kept in the history instead, and the report says all of it.
+void DataFolder::fail(std::vector<Held> &held, const AppError &error)
+{
+    const auto sentence = [](QString text) { return text.endsWith(u'.') ? text : text + u'.'; };
+    QStringList placed;
+    QStringList report;
+    for (const Held &h : held) {
+        if (h.placed)
+            placed << h.name;
+        else if (h.failure)
+            report << sentence(h.failure->detail());
+    }
+    if (report.isEmpty())
+        report << sentence(error.detail());
+    if (placed.isEmpty())
+        report.prepend(QStringLiteral("Vivelta could not save the data files. None of them was replaced: the files "
+                                      "as they were are kept."));
+    else
+        report.prepend(QStringLiteral("Vivelta could not save every data file: %1 went in place, the other files "
+                                      "as they were are kept.")
+                           .arg(placed.join(QLatin1String(", "))));
+    // The new files not put in place go first: on a full disk their room may hold the history's.
+    for (Held &h : held) {
+        if (!h.placed)
+            h.file.reset();
+    }
+    try {
+        const QString stamp = keepUnsaved(held);
+        report << QStringLiteral("What this run would have saved is kept in %1/%2; \"vivelta --restore %2\" puts "
+                                 "it in place.")
+                      .arg(VersionHistory::FolderName, stamp);
+    } catch (const AppError &notKept) {
+        report << sentence(QStringLiteral("What this run would have saved could not be kept: %1").arg(notKept.detail()));
+    }
+    m_failureReport = report;
+    std::vector<Held> placedOnes;
+    for (Held &h : held) {
+        if (h.placed)
+            placedOnes.push_back(std::move(h));
+    }
+    settle(placedOnes);
+    held.clear();
+    throw error;
+}
+
+// All the new versions of the save in one stamp, or none: a stamp with some of them would put a
+// set back that contradicts itself.
+QString DataFolder::keepUnsaved(const std::vector<Held> &held)
+{
+    VersionHistory history(m_folder.get());
+    const QString stamp = history.begin(Clock::now());
+    for (const Held &h : held) {
+        struct stat info = {};
+        const unsigned mode = ::fstatat(m_folder.get(), QFile::encodeName(h.entry).constData(), &info, 0) == 0
+            ? unsigned(info.st_mode & 0777)
+            : 0644;
+        history.keepContent(h.entry, h.text.bytes, VersionHistory::Reason::NotSaved, mode);
+    }
+    history.finish();
+    return stamp;
 }
 
 // The versions on disk go to the history first, then the journal puts every new file of this
 // folder in place at once, so that after a kill at any moment the files are all old or all new.
 void DataFolder::putInPlace(std::vector<Held> &held)
 {
-    if (held.empty())
-        return;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = Clock::now();
     const bool kept = keepVersions(held, now);
     QList<SaveJournal::Rename> renames;
     for (Held &h : held) {
-        if (!h.file.inOtherFolder()) {
-            renames.append({h.file.newFileName(), h.file.entry()});
+        if (!h.file->inOtherFolder()) {
+            renames.append({h.file->newFileName(), h.file->entry()});
             // The journal uses the new file up, put in place or not.
-            h.file.handedOver();
+            h.file->handedOver();
         }
     }
     if (!renames.isEmpty())
         SaveJournal(m_folder.get()).commit(renames);
+    for (Held &h : held)
+        h.placed = !h.file->inOtherFolder();
     putInOtherFolders(held);
     if (!kept)
         return;
@@ -367,10 +439,11 @@ bool DataFolder::keepVersions(std::vector<Held> &held, const QDateTime &now)
 void DataFolder::putInOtherFolders(std::vector<Held> &held)
 {
     for (Held &h : held) {
-        if (!h.file.inOtherFolder())
+        if (!h.file->inOtherFolder())
             continue;
-        h.file.putInPlace();
-        if (!FileReplacement::syncFolder(h.file.folder()))
-            throw FileErrors::streamWriteError();
+        h.file->putInPlace();
+        h.placed = true;
+        if (!FileReplacement::syncFolder(h.file->folder()))
+            throw FileErrors::cannotSync(h.name, FileErrors::reasonOf(errno));
     }
 }

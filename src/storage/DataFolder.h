@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/AppError.h"
 #include "storage/Fd.h"
 #include "storage/FileReplacement.h"
 #include "storage/TextEncoding.h"
@@ -35,13 +36,14 @@ public:
     explicit DataFolder(const QString &path = QString());
     // The folder already open as folder, which the data folder takes over.
     explicit DataFolder(Fd folder);
-    // Puts in place what a batch still holds.
+    // Saves nothing: new files not put in place by commit() are removed.
     ~DataFolder();
     DataFolder(const DataFolder &) = delete;
     DataFolder &operator=(const DataFolder &) = delete;
 
-    // Removes the new files of saves that a kill cut short, here and in the folders that data
-    // files linked from here lead into; only the program's own temporaries' names are touched.
+    // Removes the new files of saves that a kill cut short, here, in the history, and in the
+    // folders that data files linked from here lead into; only the program's own temporaries'
+    // names are touched.
     void removeLeftovers();
 
     // The file's whole text. Throws "Cannot open file <name>" with the name as given, also for
@@ -56,8 +58,8 @@ public:
     // The shutdown write: replaces the file's content safely (see FileReplacement), keeping the
     // version it replaces in the folder's history. A file this run did not hold (not reached or
     // unreadable) is left as it is, and so is one whose text the run did not change, even when
-    // another program changed it meanwhile. Throws "Cannot create file <name>" with the name as
-    // given (also for a text larger than MaxFileSize), or "Stream write error".
+    // another program changed it meanwhile. Outside a batch it is a save of its own, and throws
+    // as commit() does; in a batch a failure is only noted, and commit() reports it.
     void saveText(const QString &name, const QString &text);
     // The file held more than the program keeps (rows beyond a sheet's last): the version it
     // replaces is kept in the history until a newer one of that kind.
@@ -68,13 +70,19 @@ public:
     void beginBatch();
     // Puts the held replacements in place all together or not at all, through the save journal,
     // after keeping every version they replace in the folder's history; each file is looked at
-    // again for changes by another program just before. Throws when a new file cannot be synced
-    // (it and those after it are dropped) or the files cannot be put in place (then every old
-    // file stays).
+    // again for changes by another program just before. When any file of the save could not be
+    // written, synced or put in place, none is: every file stays as it was, the new versions are
+    // kept in the history as "not saved" where the disk allows, and the error of the first file
+    // that failed is thrown: "Cannot create file <name>" with the name as given (also for a text
+    // larger than MaxFileSize), or "Stream write error". failureReport() then tells the rest.
     void commit();
     // What the user should hear of the saves so far, once: which versions were kept because
     // another program had changed them, or because they held rows the program does not keep.
     QStringList takeNotices();
+    // What the user must know of the last save that failed, once, a sentence a line: every file
+    // that failed and the system's reason, that the files as they were are kept, and where the
+    // run's new versions are kept and how to put them in place. Empty when no save failed.
+    QStringList takeFailureReport();
 
 private:
     struct FileRecord
@@ -88,15 +96,18 @@ private:
         ino_t inode = 0;
         bool droppedRows = false;
     };
-    // A new file written and waiting to go in place.
+    // A new file of the save, written and waiting to go in place, or one that failed.
     struct Held
     {
-        FileReplacement file;
+        std::optional<FileReplacement> file; // none when it could not be written
         QString name;       // as the program names it, for messages
         QString entry;      // the entry in this folder it replaces
         VersionHistory::Reason reason;
         // What the file held when the program last looked; none when it did not exist.
         std::optional<QByteArray> expected;
+        TextEncoding::Encoded text; // the new content, for the record and for the history
+        std::optional<AppError> failure;
+        bool placed = false;
     };
 
     static QString key(const QString &name) { return name.toCaseFolded(); }
@@ -111,11 +122,15 @@ private:
     // Whether any version was kept.
     bool keepVersions(std::vector<Held> &held, const QDateTime &now);
     void putInOtherFolders(std::vector<Held> &held);
+    void settle(const std::vector<Held> &held);
+    [[noreturn]] void fail(std::vector<Held> &held, const AppError &error);
+    QString keepUnsaved(const std::vector<Held> &held);
 
     Fd m_folder;
     QHash<QString, FileRecord> m_files;
     QStringList m_entries;
     QStringList m_notices;
+    QStringList m_failureReport;
     bool m_listed = false;
     bool m_listedForSave = false;
     bool m_batch = false;

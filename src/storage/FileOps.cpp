@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -126,16 +125,40 @@ QString temporaryName(const QString &name)
     return u'.' + name + QLatin1String(".vivelta-") + suffix;
 }
 
+namespace {
+
+constexpr qsizetype SuffixLength = 15; // ".vivelta-Ab12Cd"
+
+bool isSuffix(QStringView suffix)
+{
+    if (suffix.size() != SuffixLength || !suffix.startsWith(QLatin1String(".vivelta-")))
+        return false;
+    for (const QChar c : suffix.mid(9)) {
+        if (!(c >= u'A' && c <= u'Z') && !(c >= u'a' && c <= u'z') && !(c >= u'0' && c <= u'9'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool isTemporaryName(const QString &entry)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.vivelta-[A-Za-z0-9]{6}$"));
-    return pattern.match(entry).hasMatch();
+    if (entry.size() <= 1 + SuffixLength || !entry.startsWith(u'.') || entry.contains(u'/') || entry.contains(QChar(0)))
+        return false;
+    const QStringView base = QStringView(entry).mid(1, entry.size() - 1 - SuffixLength);
+    return base != QLatin1String(".") && base != QLatin1String("..") && isSuffix(QStringView(entry).right(SuffixLength));
+}
+
+bool isTemporaryOf(const QString &entry, const QString &name)
+{
+    return isTemporaryName(entry) && entry.size() == 1 + name.size() + SuffixLength
+        && QStringView(entry).mid(1, name.size()) == name;
 }
 
 QString temporaryBase(const QString &entry)
 {
-    const qsizetype suffix = QStringLiteral(".vivelta-Ab12Cd").size();
-    return isTemporaryName(entry) ? entry.mid(1, entry.size() - 1 - suffix) : QString();
+    return isTemporaryName(entry) ? entry.mid(1, entry.size() - 1 - SuffixLength) : QString();
 }
 
 namespace {
@@ -164,25 +187,47 @@ bool replaceWith(int dirFd, const QString &name, const QByteArray &bytes, unsign
     const QByteArray tempName = native(temp);
     if (!writeAll(out.get(), bytes) || !sync(out.get())
         || ::renameat(dirFd, tempName.constData(), dirFd, native(name).constData()) != 0) {
+        const int error = errno;
         ::unlinkat(dirFd, tempName.constData(), 0);
+        errno = error;
         return false;
     }
     return true;
 }
 
-QString copyToTemporary(int fromDir, const QString &fromName, int toDir, const QString &toName)
+bool writeNew(int dirFd, const QString &name, const QByteArray &bytes, unsigned mode)
 {
-    const Fd in(::openat(fromDir, native(fromName).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const Fd out(::openat(dirFd, native(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (!out)
+        return false;
+    if (writeAll(out.get(), bytes) && sync(out.get()))
+        return true;
+    const int error = errno;
+    ::unlinkat(dirFd, native(name).constData(), 0);
+    errno = error;
+    return false;
+}
+
+QString copyToTemporary(int fromDir, const QString &fromName, int toDir, const QString &toName, bool followLink)
+{
+    const Fd in(::openat(fromDir, native(fromName).constData(),
+                         O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW)));
     struct stat info = {};
-    if (!in || ::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!in || ::fstat(in.get(), &info) != 0)
         return QString();
+    if (!S_ISREG(info.st_mode)) {
+        errno = EINVAL;
+        return QString();
+    }
     QString temp;
     const Fd out = createTemporary(toDir, toName, 0600, temp);
     if (!out)
         return QString();
     // Set after creating, so that the process's umask does not narrow what the copy keeps.
     if (::fchmod(out.get(), info.st_mode & 07777) != 0 || !copyAll(in.get(), out.get()) || !sync(out.get())) {
+        const int error = errno;
         ::unlinkat(toDir, native(temp).constData(), 0);
+        errno = error;
         return QString();
     }
     return temp;

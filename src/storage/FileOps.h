@@ -35,16 +35,25 @@ bool readSmall(int dirFd, const QString &name, qint64 limit, QByteArray &bytes);
 // A fresh name for a temporary beside name: ".name.vivelta-" and six letters or digits, the form
 // the leftover clean-up of the data folder removes and nothing else has.
 QString temporaryName(const QString &name);
+// Whether entry has that form: one entry of a folder (no "/", no NUL, neither "." nor ".." before
+// the suffix), so that it can never reach outside the folder it is looked up in.
 bool isTemporaryName(const QString &entry);
+// Whether entry is a temporary beside exactly name.
+bool isTemporaryOf(const QString &entry, const QString &name);
 // The name a temporary stands beside: "name" for ".name.vivelta-Ab12Cd"; empty for any other entry.
 QString temporaryBase(const QString &entry);
 
 // Writes bytes into a new file under a temporary name, syncs it and renames it over name, so a
-// kill leaves the old file or the new one. False on any failure, with nothing left behind; the
-// folder itself is not synced.
+// kill leaves the old file or the new one. False on any failure, with nothing left behind and
+// errno telling why; the folder itself is not synced.
 bool replaceWith(int dirFd, const QString &name, const QByteArray &bytes, unsigned mode = 0644);
+// Writes bytes into a new file name of the folder, which must not exist yet, and syncs it. False on
+// any failure, with errno telling why.
+bool writeNew(int dirFd, const QString &name, const QByteArray &bytes, unsigned mode = 0644);
 // Copies the regular file fromName of fromDir into a new synced temporary of toDir, keeping its
-// permissions, and returns that temporary's name, or an empty text on failure.
-QString copyToTemporary(int fromDir, const QString &fromName, int toDir, const QString &toName);
+// permissions, and returns that temporary's name, or an empty text on failure (errno tells why).
+// A link is followed only when followLink is set: a name read from a folder may lead anywhere.
+QString copyToTemporary(int fromDir, const QString &fromName, int toDir, const QString &toName,
+                        bool followLink = false);
 
 } // namespace FileOps

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 using FileErrors::cannotCreate;
+using FileErrors::reasonOf;
 using FileErrors::streamWriteError;
 
 using FileOps::native;
@@ -21,10 +22,10 @@ FileReplacement::FileReplacement(int dirFd, const QString &entry, const QString 
     , m_name(name)
 {
     if (dirFd < 0)
-        throw cannotCreate(name);
+        throw cannotCreate(name, QStringLiteral("the data folder could not be opened"));
     if (!FileOps::statEntry(dirFd, entry, m_current)) {
         if (errno != ENOENT)
-            throw cannotCreate(name);
+            throw cannotCreate(name, reasonOf(errno));
         return;
     }
     m_like = m_current;
@@ -34,15 +35,17 @@ FileReplacement::FileReplacement(int dirFd, const QString &entry, const QString 
     }
     const Fd link(S_ISLNK(m_current.st_mode) ? ::openat(dirFd, native(entry).constData(), O_PATH | O_CLOEXEC) : -1);
     const QString linked = link ? pathOf(link.get()) : QString();
+    if (!S_ISLNK(m_current.st_mode))
+        throw cannotCreate(name, QStringLiteral("it is not a regular file"));
     if (linked.isEmpty() || linked != linkedPath)
-        throw cannotCreate(name);
+        throw cannotCreate(name, QStringLiteral("it is a link that no longer leads to the file that was read"));
     const qsizetype slash = linked.lastIndexOf(u'/');
     m_otherFolder = Fd(::open(native(linked.left(std::max<qsizetype>(slash, 1))).constData(),
                               O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     m_dirFd = m_otherFolder.get();
     m_entry = linked.mid(slash + 1);
     if (!m_otherFolder || !FileOps::statEntry(m_dirFd, m_entry, m_current) || !S_ISREG(m_current.st_mode))
-        throw cannotCreate(name);
+        throw cannotCreate(name, QStringLiteral("the file its link leads to cannot be replaced"));
     m_like = m_current;
     refuseUnlessWritable();
 }
@@ -52,10 +55,12 @@ FileReplacement::FileReplacement(int dirFd, const QString &entry, const QString 
 void FileReplacement::refuseUnlessWritable() const
 {
     const uid_t user = ::geteuid();
-    const bool readOnly = (m_current.st_mode & 0222) == 0;
-    const bool othersFile = user != 0 && m_current.st_uid != user;
-    if (readOnly || othersFile || ::faccessat(m_dirFd, native(m_entry).constData(), W_OK, AT_EACCESS) != 0)
-        throw cannotCreate(m_name);
+    if ((m_current.st_mode & 0222) == 0)
+        throw cannotCreate(m_name, QStringLiteral("it is read-only"));
+    if (user != 0 && m_current.st_uid != user)
+        throw cannotCreate(m_name, QStringLiteral("it belongs to another user"));
+    if (::faccessat(m_dirFd, native(m_entry).constData(), W_OK, AT_EACCESS) != 0)
+        throw cannotCreate(m_name, reasonOf(errno));
 }
 
 FileReplacement::~FileReplacement()
@@ -96,8 +101,9 @@ void FileReplacement::createTemporary()
             break;
     }
     if (!m_temp) {
+        const int error = errno;
         m_tempName.clear();
-        throw cannotCreate(m_name);
+        throw cannotCreate(m_name, reasonOf(error));
     }
     if (!m_like)
         return;
@@ -112,7 +118,7 @@ void FileReplacement::write(const QByteArray &bytes)
 {
     createTemporary();
     if (!FileOps::writeAll(m_temp.get(), bytes))
-        throw streamWriteError();
+        throw streamWriteError(m_name, reasonOf(errno));
 }
 
 void FileReplacement::startSync()
@@ -128,14 +134,14 @@ bool FileReplacement::sync()
 void FileReplacement::putInPlace()
 {
     if (::renameat(m_dirFd, m_tempName.constData(), m_dirFd, native(m_entry).constData()) != 0)
-        throw cannotCreate(m_name);
+        throw cannotCreate(m_name, reasonOf(errno));
     m_tempName.clear();
 }
 
 void FileReplacement::syncAndPutInPlace()
 {
     if (!sync())
-        throw streamWriteError();
+        throw FileErrors::cannotSync(m_name, reasonOf(errno));
     putInPlace();
 }
 

@@ -1,6 +1,9 @@
 #include "storage/FolderNote.h"
 
+#include "storage/FileErrors.h"
 #include "storage/FileOps.h"
+
+#include <cerrno>
 
 #include <unistd.h>
 
@@ -28,7 +31,10 @@ bool FolderNote::add(const QStringList &lines)
         bytes += line.toUtf8() + '\n';
     while (bytes.size() > MaxNoteSize && bytes.indexOf('\n') >= 0)
         bytes.remove(0, bytes.indexOf('\n') + 1);
-    return FileOps::replaceWith(m_dirFd, FileName, bytes, 0600) && FileOps::sync(m_dirFd);
+    if (FileOps::replaceWith(m_dirFd, FileName, bytes, 0600) && FileOps::sync(m_dirFd))
+        return true;
+    m_error = FileErrors::reasonOf(errno);
+    return false;
 }
 
 QString FolderNote::text() const

@@ -14,8 +14,10 @@ public:
     // Works in the open data folder dirFd, which stays the caller's.
     explicit FolderNote(int dirFd);
 
-    // Adds lines after those not yet shown. False when the note could not be written.
+    // Adds lines after those not yet shown. False when the note could not be written; error()
+    // then gives the system's reason.
     bool add(const QStringList &lines);
+    QString error() const { return m_error; }
     // The lines not yet shown, one a line; empty when there is no note.
     QString text() const;
     // The note was shown.
@@ -23,4 +25,5 @@ public:
 
 private:
     int m_dirFd;
+    QString m_error;
 };

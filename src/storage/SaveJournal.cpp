@@ -1,8 +1,12 @@
 #include "storage/SaveJournal.h"
 
 #include "model/AppError.h"
+#include "model/Clock.h"
+#include "storage/DataFiles.h"
 #include "storage/FileErrors.h"
 #include "storage/FileOps.h"
+#include "storage/FolderNote.h"
+#include "storage/VersionHistory.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -15,12 +19,15 @@
 using FileOps::native;
 
 using FileErrors::cannotCreate;
-using FileErrors::streamWriteError;
+using FileErrors::reasonOf;
 
 namespace {
 
-const QByteArray Header = "vivelta journal 1";
-// Far more than the eight files' names need; a larger file is no journal of ours.
+// Version 2 records the identity of each old file's second name as well; version 1 journals, left
+// by a kill before an update, are still finished or undone.
+const QByteArray Header = "vivelta journal 2";
+const QByteArray HeaderVersion1 = "vivelta journal 1";
+// Far more than the data files' names need; a larger file is no journal of ours.
 constexpr qint64 MaxJournalSize = 64 * 1024;
 
 QByteArray encodeName(const QString &name)
@@ -33,16 +40,27 @@ QString decodeName(const QByteArray &field)
     return field == "-" ? QString() : QFile::decodeName(QByteArray::fromPercentEncoding(field));
 }
 
-// A name the journal may rename or remove: one entry of the folder, no path.
-bool isPlainName(const QString &name)
-{
-    return !name.isEmpty() && !name.contains(u'/') && name != QLatin1String(".") && name != QLatin1String("..");
-}
-
 // Removing what is already gone counts as done: a recovery may repeat a step a kill cut off.
 bool unlinkAt(int dirFd, const QString &name)
 {
     return ::unlinkat(dirFd, native(name).constData(), 0) == 0 || errno == ENOENT;
+}
+
+bool isFile(const struct stat &info, quint64 device, quint64 inode)
+{
+    return S_ISREG(info.st_mode) && quint64(info.st_dev) == device && quint64(info.st_ino) == inode;
+}
+
+AppError journalNotRecorded(int error)
+{
+    return AppError(QStringLiteral("Stream write error"),
+                    QStringLiteral("Cannot record the save in %1: %2").arg(SaveJournal::FileName, reasonOf(error)));
+}
+
+AppError folderNotSynced(int error)
+{
+    return AppError(QStringLiteral("Stream write error"),
+                    QStringLiteral("Cannot write the data folder's entries to the disk: %1").arg(reasonOf(error)));
 }
 
 } // namespace
@@ -51,7 +69,8 @@ const QString SaveJournal::FileName = QStringLiteral(".vivelta-journal");
 
 // One rename as the journal records it. The new file is known by its device and inode, which it
 // keeps when renamed, so a later look tells whether the rename was done. old is a second name of
-// the file the rename replaces, kept until the save has ended so that it can be put back.
+// the file the rename replaces, kept until the save has ended so that it can be put back, and
+// known by its device and inode too (not recorded by version 1 journals).
 struct SaveJournal::Entry
 {
     QString temporary;
@@ -59,6 +78,9 @@ struct SaveJournal::Entry
     QString old; // empty when the target did not exist
     quint64 device = 0;
     quint64 inode = 0;
+    quint64 oldDevice = 0;
+    quint64 oldInode = 0;
+    bool oldKnown = true;
 };
 
 SaveJournal::SaveJournal(int dirFd)
@@ -72,25 +94,33 @@ void SaveJournal::commit(const QList<Rename> &renames)
     // The journal is the moment the save happens: before it is on disk nothing was replaced, after
     // it every file will be, even across a kill.
     bool recorded = FileOps::replaceWith(m_dirFd, FileName, journalText(entries));
+    int error = errno;
     if (recorded) {
         step();
         recorded = syncFolder();
+        error = errno;
     }
     if (!recorded) {
         unlinkAt(m_dirFd, FileName);
         dropTemporaries(entries);
-        throw streamWriteError();
+        throw journalNotRecorded(error);
     }
     step();
     for (const Entry &entry : entries) {
         if (::renameat(m_dirFd, native(entry.temporary).constData(), m_dirFd, native(entry.target).constData()) != 0) {
+            error = errno;
             rollBack(entries);
-            throw cannotCreate(entry.target);
+            throw cannotCreate(entry.target, reasonOf(error));
         }
         step();
     }
-    if (!syncFolder())
-        throw streamWriteError();
+    if (!syncFolder()) {
+        // Renames the disk may not keep are no save: the old files go back, so that the folder
+        // holds what the error says.
+        error = errno;
+        rollBack(entries);
+        throw folderNotSynced(error);
+    }
     step();
     finish(entries);
 }
@@ -107,8 +137,8 @@ QList<SaveJournal::Entry> SaveJournal::prepare(const QList<Rename> &renames)
     try {
         for (Entry &entry : entries) {
             struct stat info = {};
-            if (!isPlainName(entry.target) || !FileOps::isTemporaryName(entry.temporary)
-                || !FileOps::statEntry(m_dirFd, entry.temporary, info) || !S_ISREG(info.st_mode))
+            // What recover() would refuse is never written into a journal.
+            if (!isOwnEntry(entry) || !FileOps::statEntry(m_dirFd, entry.temporary, info) || !S_ISREG(info.st_mode))
                 throw cannotCreate(entry.target);
             entry.device = info.st_dev;
             entry.inode = info.st_ino;
@@ -116,7 +146,13 @@ QList<SaveJournal::Entry> SaveJournal::prepare(const QList<Rename> &renames)
             step();
         }
     } catch (const AppError &) {
-        dropTemporaries(entries);
+        // The caller's new files, handed over: nothing of this save is left behind.
+        for (const Entry &entry : std::as_const(entries)) {
+            if (FileOps::isTemporaryName(entry.temporary))
+                unlinkAt(m_dirFd, entry.temporary);
+            if (isOldFile(entry))
+                unlinkAt(m_dirFd, entry.old);
+        }
         throw;
     }
     return entries;
@@ -131,13 +167,17 @@ void SaveJournal::keepOld(Entry &entry)
     for (int attempt = 0; attempt < 100; ++attempt) {
         entry.old = FileOps::temporaryName(entry.target);
         if (::linkat(m_dirFd, native(entry.target).constData(), m_dirFd, native(entry.old).constData(), 0) == 0)
-            return;
+            break;
+        entry.old.clear();
         if (errno != EEXIST)
             break;
     }
-    entry.old = FileOps::copyToTemporary(m_dirFd, entry.target, m_dirFd, entry.target);
     if (entry.old.isEmpty())
-        throw cannotCreate(entry.target);
+        entry.old = FileOps::copyToTemporary(m_dirFd, entry.target, m_dirFd, entry.target);
+    if (entry.old.isEmpty() || !FileOps::statEntry(m_dirFd, entry.old, info))
+        throw cannotCreate(entry.target, reasonOf(errno));
+    entry.oldDevice = info.st_dev;
+    entry.oldInode = info.st_ino;
 }
 
 QByteArray SaveJournal::journalText(const QList<Entry> &entries) const
@@ -145,10 +185,19 @@ QByteArray SaveJournal::journalText(const QList<Entry> &entries) const
     QByteArray text = Header + '\n';
     for (const Entry &entry : entries) {
         text += QByteArray::number(entry.device) + ' ' + QByteArray::number(entry.inode) + ' '
-            + encodeName(entry.temporary) + ' ' + encodeName(entry.target) + ' ' + encodeName(entry.old) + '\n';
+            + encodeName(entry.temporary) + ' ' + encodeName(entry.target) + ' ' + encodeName(entry.old) + ' '
+            + QByteArray::number(entry.oldDevice) + ' ' + QByteArray::number(entry.oldInode) + '\n';
     }
     // A journal cut short or damaged must never pass for a save to finish.
     return text + "sha256 " + QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex() + '\n';
+}
+
+// Only the program's own names in the folder itself: a data file, its new content under exactly
+// the temporary name the program gives it, and the old content's second name likewise.
+bool SaveJournal::isOwnEntry(const Entry &entry)
+{
+    return DataFiles::isDataName(entry.target) && FileOps::isTemporaryOf(entry.temporary, entry.target)
+        && (entry.old.isEmpty() || FileOps::isTemporaryOf(entry.old, entry.target));
 }
 
 bool SaveJournal::parse(const QByteArray &text, QList<Entry> &entries)
@@ -158,25 +207,34 @@ bool SaveJournal::parse(const QByteArray &text, QList<Entry> &entries)
         return false;
     const QByteArray body = text.left(sumAt);
     const QByteArray sum = text.mid(sumAt + 7).chopped(1);
-    if (sum != QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex() || !body.startsWith(Header + '\n'))
+    if (sum != QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex())
+        return false;
+    const bool version1 = body.startsWith(HeaderVersion1 + '\n');
+    if (!version1 && !body.startsWith(Header + '\n'))
         return false;
     const QList<QByteArray> lines = body.mid(Header.size() + 1).split('\n');
+    QStringList targets;
     for (const QByteArray &line : lines.first(lines.size() - 1)) {
         const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() != 5)
+        if (fields.size() != (version1 ? 5 : 7))
             return false;
         Entry entry;
-        bool deviceOk = false;
-        bool inodeOk = false;
-        entry.device = fields[0].toULongLong(&deviceOk);
-        entry.inode = fields[1].toULongLong(&inodeOk);
+        // A version 1 line has no identity of the old name to read.
+        bool ok[4] = {false, false, version1, version1};
+        entry.device = fields[0].toULongLong(&ok[0]);
+        entry.inode = fields[1].toULongLong(&ok[1]);
         entry.temporary = decodeName(fields[2]);
         entry.target = decodeName(fields[3]);
         entry.old = decodeName(fields[4]);
-        // Only the program's own temporaries are ever renamed or removed.
-        if (!deviceOk || !inodeOk || !FileOps::isTemporaryName(entry.temporary) || !isPlainName(entry.target)
-            || (!entry.old.isEmpty() && !FileOps::isTemporaryName(entry.old)))
+        if (version1) {
+            entry.oldKnown = false;
+        } else {
+            entry.oldDevice = fields[5].toULongLong(&ok[2]);
+            entry.oldInode = fields[6].toULongLong(&ok[3]);
+        }
+        if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || !isOwnEntry(entry) || targets.contains(entry.target))
             return false;
+        targets.append(entry.target);
         entries.append(entry);
     }
     return true;
@@ -190,34 +248,64 @@ SaveJournal::Recovery SaveJournal::recover()
         return Recovery::None;
     QList<Entry> entries;
     if (!FileOps::readSmall(m_dirFd, FileName, MaxJournalSize, text) || !parse(text, entries)) {
-        // Renames start only once the journal is whole on disk, so no file was touched; the
-        // temporaries it may name are left to the clean-up of leftovers.
-        if (!unlinkAt(m_dirFd, FileName))
-            throw cannotCreate(FileName);
-        syncFolder();
+        // Renames start only once the journal is whole on disk, so no file was touched by a
+        // damaged journal of ours; one that is not ours is never acted on. The temporaries it may
+        // name are left to the clean-up of leftovers.
+        keepDamaged();
         return Recovery::Discarded;
     }
     for (const Entry &entry : entries) {
-        if (stateOf(entry) == State::Lost) {
-            rollBack(entries);
-            return Recovery::RolledBack;
+        if (stateOf(entry) != State::Lost)
+            continue;
+        // Undoing puts old files back by their second names; a journal of an earlier version did
+        // not record which files those are, so it is not undone by them.
+        for (const Entry &other : std::as_const(entries)) {
+            if (!other.old.isEmpty() && !other.oldKnown) {
+                keepDamaged();
+                return Recovery::Discarded;
+            }
         }
+        rollBack(entries);
+        return Recovery::RolledBack;
     }
     complete(entries);
     return Recovery::Completed;
 }
 
+// What was found is the user's to look at, once: it goes to the history, not away.
+void SaveJournal::keepDamaged()
+{
+    QString told;
+    try {
+        const QString stamp = VersionHistory(m_dirFd).keepDamagedJournal(FileName, Clock::now());
+        told = QStringLiteral("A save journal (%1) that was damaged or not written by Vivelta was found; no file "
+                              "was changed by it. It is kept in %2/%3.")
+                   .arg(FileName, VersionHistory::FolderName, stamp);
+    } catch (const AppError &error) {
+        told = QStringLiteral("A save journal (%1) that was damaged or not written by Vivelta was found; no file "
+                              "was changed by it. It could not be kept in the history and is left as it is: %2.")
+                   .arg(FileName, error.detail());
+    }
+    FolderNote(m_dirFd).add({told});
+}
+
 SaveJournal::State SaveJournal::stateOf(const Entry &entry) const
 {
-    const auto isNewFile = [&entry](const struct stat &info) {
-        return S_ISREG(info.st_mode) && quint64(info.st_dev) == entry.device && quint64(info.st_ino) == entry.inode;
-    };
     struct stat info = {};
-    if (FileOps::statEntry(m_dirFd, entry.target, info) && isNewFile(info))
+    if (FileOps::statEntry(m_dirFd, entry.target, info) && isFile(info, entry.device, entry.inode))
         return State::Done;
-    if (FileOps::statEntry(m_dirFd, entry.temporary, info) && isNewFile(info))
+    if (FileOps::statEntry(m_dirFd, entry.temporary, info) && isFile(info, entry.device, entry.inode))
         return State::Pending;
     return State::Lost;
+}
+
+// Whether the old content's second name is still the file the journal recorded. One a journal
+// of an earlier version names is left to the clean-up of leftovers.
+bool SaveJournal::isOldFile(const Entry &entry) const
+{
+    struct stat info = {};
+    return entry.oldKnown && !entry.old.isEmpty() && FileOps::statEntry(m_dirFd, entry.old, info)
+        && isFile(info, entry.oldDevice, entry.oldInode);
 }
 
 void SaveJournal::complete(const QList<Entry> &entries)
@@ -226,11 +314,11 @@ void SaveJournal::complete(const QList<Entry> &entries)
         if (stateOf(entry) != State::Pending)
             continue;
         if (::renameat(m_dirFd, native(entry.temporary).constData(), m_dirFd, native(entry.target).constData()) != 0)
-            throw cannotCreate(entry.target);
+            throw cannotCreate(entry.target, reasonOf(errno));
         step();
     }
     if (!syncFolder())
-        throw streamWriteError();
+        throw folderNotSynced(errno);
     step();
     finish(entries);
 }
@@ -242,16 +330,18 @@ void SaveJournal::rollBack(const QList<Entry> &entries)
     for (const Entry &entry : entries) {
         if (stateOf(entry) != State::Done)
             continue;
+        if (!entry.old.isEmpty() && !isOldFile(entry))
+            throw cannotCreate(entry.target, QStringLiteral("its version before the save is gone"));
         const bool undone = entry.old.isEmpty()
             ? unlinkAt(m_dirFd, entry.target)
             : ::renameat(m_dirFd, native(entry.old).constData(), m_dirFd, native(entry.target).constData()) == 0;
         if (!undone)
-            throw cannotCreate(entry.target);
+            throw cannotCreate(entry.target, reasonOf(errno));
         step();
     }
     dropTemporaries(entries);
     if (!syncFolder())
-        throw streamWriteError();
+        throw folderNotSynced(errno);
     step();
     finish(entries);
 }
@@ -260,10 +350,10 @@ void SaveJournal::finish(const QList<Entry> &entries)
 {
     // The journal goes first: without it the second names below are plain leftovers.
     if (!unlinkAt(m_dirFd, FileName))
-        throw cannotCreate(FileName);
+        throw cannotCreate(FileName, reasonOf(errno));
     step();
     for (const Entry &entry : entries) {
-        if (!entry.old.isEmpty()) {
+        if (isOldFile(entry)) {
             unlinkAt(m_dirFd, entry.old);
             step();
         }
@@ -275,9 +365,10 @@ void SaveJournal::finish(const QList<Entry> &entries)
 void SaveJournal::dropTemporaries(const QList<Entry> &entries)
 {
     for (const Entry &entry : entries) {
-        if (FileOps::isTemporaryName(entry.temporary) && stateOf(entry) != State::Done)
+        const State state = stateOf(entry);
+        if (state == State::Pending)
             unlinkAt(m_dirFd, entry.temporary);
-        if (!entry.old.isEmpty() && stateOf(entry) != State::Done)
+        if (state != State::Done && isOldFile(entry))
             unlinkAt(m_dirFd, entry.old);
     }
 }

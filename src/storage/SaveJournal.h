@@ -12,11 +12,16 @@
 // start that finds a journal calls recover() before it reads anything: the save is finished when
 // every new file is still there, and undone otherwise, so after a kill at any moment the files
 // are all old or all new.
+//
+// Anything in the folder may have been put there by someone else, the journal too. A journal is
+// acted on only when it is whole and names nothing but the program's own names in the folder
+// itself: data files, and their temporaries in the program's exact form. A file is renamed or
+// removed only when it is the very file (device and inode) the journal recorded.
 class SaveJournal
 {
 public:
     // One file of a save: its new content, complete and synced, under a temporary name in the
-    // folder, and the name in the folder that it replaces (or creates).
+    // folder, and the data file in the folder that it replaces (or creates).
     struct Rename
     {
         QString temporary;
@@ -27,19 +32,19 @@ public:
         None,       // no journal: the last save ended
         Completed,  // the save was finished: every file is new
         RolledBack, // a new file was lost: every file is old again
-        Discarded,  // the journal was unreadable and removed; no file had been touched
+        Discarded,  // the journal was damaged or not the program's own: nothing was done by it; it
+                    // is kept in the history and told in the folder's note
     };
 
-    // Every name in the folder that is not a temporary's: the leftover clean-up never removes it.
-    static const QString FileName;
+    static const QString FileName; // ".vivelta-journal"
 
     // Works in the open folder dirFd, which stays the caller's.
     explicit SaveJournal(int dirFd);
 
     // Puts every temporary in place of its target, all or none. Throws "Cannot create file
-    // <target>" or "Stream write error"; the old files then stay (or, when only the last sync of
-    // the folder failed, the journal stays and the next start finishes the save). The temporaries
-    // are used up either way.
+    // <target>" or "Stream write error"; the old files then stay (when even putting them back
+    // fails, the journal stays and the next start finishes undoing the save). The temporaries are
+    // used up either way.
     void commit(const QList<Rename> &renames);
     // Finishes or undoes a save that a kill cut short. Throws "Cannot create file <name>" when a
     // file cannot be put back; the journal then stays for the next attempt.
@@ -56,7 +61,10 @@ private:
     void keepOld(Entry &entry);
     QByteArray journalText(const QList<Entry> &entries) const;
     static bool parse(const QByteArray &text, QList<Entry> &entries);
+    static bool isOwnEntry(const Entry &entry);
+    void keepDamaged();
     State stateOf(const Entry &entry) const;
+    bool isOldFile(const Entry &entry) const;
     void complete(const QList<Entry> &entries);
     void rollBack(const QList<Entry> &entries);
     void finish(const QList<Entry> &entries);

@@ -1,14 +1,16 @@
 #include "storage/VersionHistory.h"
 
 #include "model/AppError.h"
+#include "storage/DataFiles.h"
 #include "storage/FileErrors.h"
 #include "storage/SaveJournal.h"
 
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,16 +18,37 @@
 using FileOps::native;
 
 using FileErrors::cannotCreate;
-using FileErrors::streamWriteError;
+using FileErrors::reasonOf;
 
 namespace {
 
 const QString StampFormat = QStringLiteral("yyyy-MM-ddTHH-mm-ss");
+constexpr qsizetype TimeLength = 19; // "2026-12-14T20-30-12"
+constexpr int SequenceWidth = 6;
 
-bool isStamp(const QString &name)
+bool isDigit(QChar c)
 {
-    static const QRegularExpression pattern(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\d(-\\d\\d)?$"));
-    return pattern.match(name).hasMatch();
+    return c >= u'0' && c <= u'9';
+}
+
+// "2026-12-14T20-30-12", looked at by its fixed places: a parse of the format itself costs a
+// hundred times more, once a version at every save (bench/README.md).
+bool isTime(QStringView text)
+{
+    if (text.size() != TimeLength)
+        return false;
+    for (qsizetype i = 0; i < TimeLength; ++i) {
+        const QChar expected = i == 10 ? u'T' : (i == 4 || i == 7 || i == 13 || i == 16) ? u'-' : u'0';
+        if (expected == u'0' ? !isDigit(text[i]) : text[i] != expected)
+            return false;
+    }
+    return true;
+}
+
+// Where a stamp's time begins: after its number, or at the start for a stamp without one.
+qsizetype timeStart(const QString &stamp)
+{
+    return VersionHistory::sequenceOf(stamp) > 0 ? stamp.indexOf(u'-') + 1 : 0;
 }
 
 // Errors of linkat that mean "not here", as opposed to a file that is gone.
@@ -38,7 +61,22 @@ bool linksRefused(int error)
 bool isProtected(VersionHistory::Reason reason)
 {
     using Reason = VersionHistory::Reason;
-    return reason == Reason::ChangedOutside || reason == Reason::Rejected || reason == Reason::DroppedRows;
+    return reason == Reason::ChangedOutside || reason == Reason::Rejected || reason == Reason::DroppedRows
+        || reason == Reason::NotSaved || reason == Reason::DamagedJournal;
+}
+
+// A folder's regular files and links, then the folder itself; what else it holds keeps it.
+void removeFolder(int parentFd, const QString &name)
+{
+    const FileOps::Fd folder = FileOps::openFolder(parentFd, name, false);
+    if (!folder)
+        return;
+    for (const QString &entry : FileOps::entries(folder.get())) {
+        struct stat info = {};
+        if (FileOps::statEntry(folder.get(), entry, info) && !S_ISDIR(info.st_mode))
+            ::unlinkat(folder.get(), native(entry).constData(), 0);
+    }
+    ::unlinkat(parentFd, native(name).constData(), AT_REMOVEDIR);
 }
 
 } // namespace
@@ -49,6 +87,11 @@ const QString VersionHistory::ReasonsName = QStringLiteral("reasons.txt");
 VersionHistory::VersionHistory(int dirFd)
     : m_dirFd(dirFd)
 {
+}
+
+VersionHistory::~VersionHistory()
+{
+    drop();
 }
 
 QString VersionHistory::reasonText(Reason reason)
@@ -64,49 +107,104 @@ QString VersionHistory::reasonText(Reason reason)
         return QStringLiteral("dropped rows");
     case Reason::BeforeRestore:
         return QStringLiteral("before a restore");
+    case Reason::NotSaved:
+        return QStringLiteral("not saved");
+    case Reason::DamagedJournal:
+        return QStringLiteral("damaged journal");
     }
     return QString();
 }
 
 VersionHistory::Reason VersionHistory::reasonFrom(const QString &text)
 {
-    for (const Reason reason : {Reason::ChangedOutside, Reason::Rejected, Reason::DroppedRows, Reason::BeforeRestore}) {
+    for (const Reason reason : {Reason::ChangedOutside, Reason::Rejected, Reason::DroppedRows, Reason::BeforeRestore,
+                                Reason::NotSaved, Reason::DamagedJournal}) {
         if (text == reasonText(reason))
             return reason;
     }
     return Reason::Replaced;
 }
 
+qint64 VersionHistory::sequenceOf(const QString &name)
+{
+    // Without a number: the time, and "-01" to "-99" after it.
+    if (isTime(QStringView(name).left(TimeLength))
+        && (name.size() == TimeLength
+            || (name.size() == TimeLength + 3 && name[TimeLength] == u'-' && isDigit(name[TimeLength + 1])
+                && isDigit(name[TimeLength + 2]))))
+        return 0;
+    const qsizetype dash = name.indexOf(u'-');
+    if (dash < SequenceWidth || dash > 18 || !isTime(QStringView(name).mid(dash + 1)))
+        return -1;
+    for (const QChar c : QStringView(name).left(dash)) {
+        if (!isDigit(c))
+            return -1;
+    }
+    const qint64 sequence = QStringView(name).left(dash).toLongLong();
+    return sequence > 0 ? sequence : -1;
+}
+
 QDateTime VersionHistory::timeOf(const QString &stamp)
 {
-    // Read at the format's fixed places: a parse of the format itself costs a hundred times more,
-    // once a version at every save (bench/README.md).
-    const auto number = [&stamp](qsizetype from, qsizetype length) {
-        return QStringView(stamp).mid(from, length).toInt();
+    const qsizetype at = timeStart(stamp);
+    const auto number = [&stamp, at](qsizetype from, qsizetype length) {
+        return QStringView(stamp).mid(at + from, length).toInt();
     };
     return QDateTime(QDate(number(0, 4), number(5, 2), number(8, 2)), QTime(number(11, 2), number(14, 2), number(17, 2)));
 }
 
+FileOps::Fd VersionHistory::openHistory(bool create)
+{
+    return FileOps::openFolder(m_dirFd, FolderName, create);
+}
+
+qint64 VersionHistory::nextSequence() const
+{
+    qint64 newest = 0;
+    for (const QString &name : FileOps::entries(m_historyFd.get()))
+        newest = std::max(newest, sequenceOf(name));
+    return newest + 1;
+}
+
+QString VersionHistory::kept(const QString &file) const
+{
+    return FolderName + u'/' + m_stamp + u'/' + file;
+}
+
 QString VersionHistory::begin(const QDateTime &now)
 {
+    drop();
     if (!m_historyFd)
-        m_historyFd = FileOps::openFolder(m_dirFd, FolderName, true);
+        m_historyFd = openHistory(true);
     if (!m_historyFd)
-        throw cannotCreate(FolderName);
-    const QString base = now.toString(StampFormat);
-    // Two replacements within one second get folders of their own, still in order.
-    for (int n = 0; n < 100; ++n) {
-        m_stamp = n == 0 ? base : base + QStringLiteral("-%1").arg(n, 2, 10, QLatin1Char('0'));
-        if (::mkdirat(m_historyFd.get(), native(m_stamp).constData(), 0755) == 0)
+        throw cannotCreate(FolderName, reasonOf(errno));
+    m_stamp = QStringLiteral("%1-%2").arg(nextSequence(), SequenceWidth, 10, QLatin1Char('0')).arg(now.toString(StampFormat));
+    // Made under a temporary name: nothing of the stamp can be seen before it is whole.
+    for (int attempt = 0; attempt < 100 && m_temporary.isEmpty(); ++attempt) {
+        const QString name = FileOps::temporaryName(m_stamp);
+        if (::mkdirat(m_historyFd.get(), native(name).constData(), 0755) == 0)
+            m_temporary = name;
+        else if (errno != EEXIST)
             break;
-        if (errno != EEXIST || n == 99)
-            throw cannotCreate(FolderName + u'/' + m_stamp);
     }
-    m_stampFd = FileOps::openFolder(m_historyFd.get(), m_stamp, false);
-    if (!m_stampFd)
-        throw cannotCreate(FolderName + u'/' + m_stamp);
+    if (!m_temporary.isEmpty())
+        m_stampFd = FileOps::openFolder(m_historyFd.get(), m_temporary, false);
+    if (!m_stampFd) {
+        const QString reason = reasonOf(errno);
+        drop();
+        throw cannotCreate(FolderName + u'/' + m_stamp, reason);
+    }
     m_kept.clear();
     return m_stamp;
+}
+
+void VersionHistory::drop()
+{
+    m_stampFd = FileOps::Fd();
+    if (!m_temporary.isEmpty() && m_historyFd)
+        removeFolder(m_historyFd.get(), m_temporary);
+    m_temporary.clear();
+    m_kept.clear();
 }
 
 bool VersionHistory::keep(const QString &diskName, Reason reason)
@@ -115,45 +213,91 @@ bool VersionHistory::keep(const QString &diskName, Reason reason)
     // The content is what is kept: a link is followed to the file it leads to.
     if (::fstatat(m_dirFd, native(diskName).constData(), &info, 0) != 0 || !S_ISREG(info.st_mode))
         return false;
-    const QString where = FolderName + u'/' + m_stamp + u'/' + diskName;
     if (::linkat(m_dirFd, native(diskName).constData(), m_stampFd.get(), native(diskName).constData(),
                  AT_SYMLINK_FOLLOW) != 0) {
         if (!linksRefused(errno))
-            throw cannotCreate(where);
+            throw cannotCreate(kept(diskName), reasonOf(errno));
         // Another device, or a file system without links: a copy keeps the content as well.
-        const QString temp = FileOps::copyToTemporary(m_dirFd, diskName, m_stampFd.get(), diskName);
+        const QString temp = FileOps::copyToTemporary(m_dirFd, diskName, m_stampFd.get(), diskName, true);
         if (temp.isEmpty()
             || ::renameat(m_stampFd.get(), native(temp).constData(), m_stampFd.get(),
                           native(diskName).constData()) != 0)
-            throw cannotCreate(where);
+            throw cannotCreate(kept(diskName), reasonOf(errno));
     }
     m_kept.append({diskName, reason});
     return true;
+}
+
+void VersionHistory::keepContent(const QString &file, const QByteArray &bytes, Reason reason, unsigned mode)
+{
+    if (!FileOps::writeNew(m_stampFd.get(), file, bytes, mode))
+        throw cannotCreate(kept(file), reasonOf(errno));
+    m_kept.append({file, reason});
 }
 
 void VersionHistory::finish()
 {
     if (!m_stampFd)
         return;
+    if (m_kept.isEmpty()) {
+        drop();
+        return;
+    }
     QByteArray reasons;
     for (const Version &version : std::as_const(m_kept)) {
         if (version.reason != Reason::Replaced)
             reasons += native(version.file) + ": " + reasonText(version.reason).toUtf8() + '\n';
     }
-    bool done = true;
-    if (m_kept.isEmpty()) {
-        ::unlinkat(m_historyFd.get(), native(m_stamp).constData(), AT_REMOVEDIR);
-    } else {
-        done = (reasons.isEmpty() || FileOps::replaceWith(m_stampFd.get(), ReasonsName, reasons))
-            && FileOps::sync(m_stampFd.get());
+    const QString where = FolderName + u'/' + m_stamp;
+    if (!reasons.isEmpty() && !FileOps::writeNew(m_stampFd.get(), ReasonsName, reasons)) {
+        const AppError error = cannotCreate(kept(ReasonsName), reasonOf(errno));
+        drop();
+        throw error;
     }
-    // The stamp's own entry must be on disk as well. A new history folder's entry in the data
-    // folder is synced with the journal that every replacement writes before it renames anything.
-    done = FileOps::sync(m_historyFd.get()) && done;
+    if (!FileOps::sync(m_stampFd.get())) {
+        const AppError error = FileErrors::cannotSync(where, reasonOf(errno));
+        drop();
+        throw error;
+    }
+    // The number was the next free one when the stamp was begun; no other program writes the
+    // history while this one holds the folder, and none is replaced if one did.
+    const QByteArray from = native(m_temporary);
+    const QByteArray to = native(m_stamp);
+    int renamed = ::renameat2(m_historyFd.get(), from.constData(), m_historyFd.get(), to.constData(), RENAME_NOREPLACE);
+    struct stat existing = {};
+    if (renamed != 0 && errno == EINVAL && !FileOps::statEntry(m_historyFd.get(), m_stamp, existing))
+        renamed = ::renameat(m_historyFd.get(), from.constData(), m_historyFd.get(), to.constData());
+    if (renamed != 0) {
+        const AppError error = cannotCreate(where, reasonOf(errno));
+        drop();
+        throw error;
+    }
+    m_temporary.clear();
     m_stampFd = FileOps::Fd();
     m_kept.clear();
-    if (!done)
-        throw streamWriteError();
+    // The stamp's own entry must be on disk as well. A new history folder's entry in the data
+    // folder is synced with the journal that every replacement writes before it renames anything.
+    if (!FileOps::sync(m_historyFd.get()))
+        throw FileErrors::cannotSync(FolderName, reasonOf(errno));
+}
+
+QString VersionHistory::keepDamagedJournal(const QString &name, const QDateTime &now)
+{
+    const QString stamp = begin(now);
+    struct stat info = {};
+    if (!FileOps::statEntry(m_dirFd, name, info))
+        throw cannotCreate(kept(name), reasonOf(errno));
+    // A second name first, so that a kill before the stamp is in place loses nothing; an entry
+    // that cannot have one (a folder) is moved.
+    const bool linked = ::linkat(m_dirFd, native(name).constData(), m_stampFd.get(), native(name).constData(), 0) == 0;
+    if (!linked && ::renameat(m_dirFd, native(name).constData(), m_stampFd.get(), native(name).constData()) != 0)
+        throw cannotCreate(kept(name), reasonOf(errno));
+    m_kept.append({name, Reason::DamagedJournal});
+    finish();
+    struct stat after = {};
+    if (linked && FileOps::statEntry(m_dirFd, name, after) && after.st_dev == info.st_dev && after.st_ino == info.st_ino)
+        ::unlinkat(m_dirFd, native(name).constData(), 0);
+    return stamp;
 }
 
 QList<VersionHistory::Version> VersionHistory::versionsIn(int stampFd) const
@@ -167,13 +311,18 @@ QList<VersionHistory::Version> VersionHistory::versionsIn(int stampFd) const
                 reasons.insert(QFile::decodeName(line.left(colon)), reasonFrom(QString::fromUtf8(line.mid(colon + 2))));
         }
     }
+    const QStringList entries = FileOps::entries(stampFd);
     QList<Version> versions;
-    for (const QString &file : FileOps::entries(stampFd)) {
+    // One version a data file, found as the program finds a data file in its folder.
+    for (const QString &dataName : DataFiles::all()) {
+        const QString file = DataFiles::entryFor(entries, dataName);
         struct stat info = {};
-        if (file != ReasonsName && !FileOps::isTemporaryName(file) && FileOps::statEntry(stampFd, file, info)
-            && S_ISREG(info.st_mode))
+        if (!file.isEmpty() && FileOps::statEntry(stampFd, file, info) && S_ISREG(info.st_mode))
             versions.append({file, reasons.value(file, Reason::Replaced)});
     }
+    if (entries.contains(SaveJournal::FileName))
+        versions.append({SaveJournal::FileName, Reason::DamagedJournal});
+    std::sort(versions.begin(), versions.end(), [](const Version &a, const Version &b) { return a.file < b.file; });
     return versions;
 }
 
@@ -183,8 +332,15 @@ QList<VersionHistory::Stamp> VersionHistory::stamps() const
     const FileOps::Fd history = FileOps::openFolder(m_dirFd, FolderName, false);
     if (!history)
         return result;
+    QList<std::pair<qint64, QString>> names;
     for (const QString &name : FileOps::entries(history.get())) {
-        const FileOps::Fd stampFd = isStamp(name) ? FileOps::openFolder(history.get(), name, false) : FileOps::Fd();
+        const qint64 sequence = sequenceOf(name);
+        if (sequence >= 0)
+            names.append({sequence, name});
+    }
+    std::sort(names.begin(), names.end());
+    for (const auto &[sequence, name] : std::as_const(names)) {
+        const FileOps::Fd stampFd = FileOps::openFolder(history.get(), name, false);
         if (stampFd)
             result.append({name, versionsIn(stampFd.get())});
     }
@@ -193,22 +349,26 @@ QList<VersionHistory::Stamp> VersionHistory::stamps() const
 
 QList<bool> VersionHistory::toKeep(const QList<Kept> &versions, const QDateTime &now)
 {
+    // Made after the versions before it, whatever the clock said then.
+    QList<QDateTime> made;
+    for (const Kept &version : versions)
+        made.append(made.isEmpty() || version.when > made.last() ? version.when : made.last());
     QList<bool> keep;
     for (qsizetype i = 0; i < versions.size(); ++i) {
         const Kept &version = versions[i];
-        const qint64 age = version.when.daysTo(now);
+        const qint64 age = made[i].daysTo(now);
         bool newestOfFile = true;
         bool newestOfWeek = true;
         bool newestOfKind = true;
         int year = 0;
-        const int week = version.when.date().weekNumber(&year);
+        const int week = made[i].date().weekNumber(&year);
         for (qsizetype j = i + 1; j < versions.size(); ++j) {
             const Kept &newer = versions[j];
             if (newer.file != version.file)
                 continue;
             newestOfFile = false;
             int newerYear = 0;
-            if (newer.when.date().weekNumber(&newerYear) == week && newerYear == year)
+            if (made[j].date().weekNumber(&newerYear) == week && newerYear == year)
                 newestOfWeek = false;
             if (newer.reason == version.reason)
                 newestOfKind = false;
@@ -228,7 +388,14 @@ void VersionHistory::prune(const QDateTime &now)
         for (const Version &version : stamp.versions)
             versions.append({when, version.file, version.reason});
     }
-    const QList<bool> keep = toKeep(versions, now);
+    QList<bool> keep = toKeep(versions, now);
+    // The clock may be wrong now: the newest versions of each file stay whatever it says.
+    QHash<QString, int> newer;
+    for (qsizetype i = versions.size() - 1; i >= 0; --i) {
+        int &count = newer[versions[i].file.toCaseFolded()];
+        if (count++ < KeptWhateverTheClock)
+            keep[i] = true;
+    }
     const FileOps::Fd history = FileOps::openFolder(m_dirFd, FolderName, false);
     qsizetype at = 0;
     for (const Stamp &stamp : all) {
@@ -246,58 +413,74 @@ void VersionHistory::prune(const QDateTime &now)
     // Not synced: a version whose removal a crash undoes is removed again at the next save.
 }
 
-// The entry of the data folder a kept file goes back to: the one whose name matches without
-// regard to letter case, as the program reads it, the exact spelling first.
-QString VersionHistory::diskNameFor(const QString &file) const
-{
-    QString found;
-    for (const QString &entry : FileOps::entries(m_dirFd)) {
-        if (entry == file)
-            return entry;
-        if (found.isEmpty() && entry.compare(file, Qt::CaseInsensitive) == 0)
-            found = entry;
-    }
-    return found.isEmpty() ? file : found;
-}
-
 QString VersionHistory::restore(const QString &stamp, const QDateTime &now)
 {
     const FileOps::Fd history = FileOps::openFolder(m_dirFd, FolderName, false);
-    const FileOps::Fd stampFd = isStamp(stamp) && history ? FileOps::openFolder(history.get(), stamp, false)
-                                                          : FileOps::Fd();
-    const QList<Version> versions = stampFd ? versionsIn(stampFd.get()) : QList<Version>();
+    const FileOps::Fd stampFd = sequenceOf(stamp) >= 0 && history ? FileOps::openFolder(history.get(), stamp, false)
+                                                                   : FileOps::Fd();
+    QList<Version> versions = stampFd ? versionsIn(stampFd.get()) : QList<Version>();
+    versions.removeIf([](const Version &version) { return !DataFiles::isDataName(version.file); });
     if (versions.isEmpty())
         throw AppError(QStringLiteral("No version %1 is kept").arg(stamp));
     SaveJournal journal(m_dirFd);
     journal.recover();
 
+    const QStringList entries = FileOps::entries(m_dirFd);
     QStringList targets;
-    for (const Version &version : versions) {
-        const QString target = diskNameFor(version.file);
+    for (const Version &version : std::as_const(versions)) {
+        // The entry the program reads for that data file; the kept spelling when there is none.
+        const QString existing = DataFiles::entryFor(entries, version.file);
+        const QString target = existing.isEmpty() ? version.file : existing;
         struct stat info = {};
         // Only a regular file is replaced; a link, a folder or a device stays as the user made it.
         if (FileOps::statEntry(m_dirFd, target, info) && !S_ISREG(info.st_mode))
-            throw cannotCreate(target);
+            throw cannotCreate(target, QStringLiteral("it is not a regular file"));
         targets.append(target);
     }
-    QString kept = begin(now);
+    QString keptAs = begin(now);
     bool keptAny = false;
     for (const QString &target : std::as_const(targets))
         keptAny = keep(target, Reason::BeforeRestore) || keptAny;
     finish();
     if (!keptAny)
-        kept.clear(); // none of the files was there to replace
+        keptAs.clear(); // none of the files was there to replace
 
     QList<SaveJournal::Rename> renames;
     for (qsizetype i = 0; i < versions.size(); ++i) {
         const QString temp = FileOps::copyToTemporary(stampFd.get(), versions[i].file, m_dirFd, targets[i]);
         if (temp.isEmpty()) {
+            const AppError error = FileErrors::streamWriteError(targets[i], reasonOf(errno));
             for (const SaveJournal::Rename &rename : std::as_const(renames))
                 ::unlinkat(m_dirFd, native(rename.temporary).constData(), 0);
-            throw streamWriteError();
+            throw error;
         }
         renames.append({temp, targets[i]});
     }
     journal.commit(renames);
-    return kept;
+    return keptAs;
+}
+
+void VersionHistory::removeLeftovers()
+{
+    const FileOps::Fd history = FileOps::openFolder(m_dirFd, FolderName, false);
+    if (!history)
+        return;
+    for (const QString &name : FileOps::entries(history.get())) {
+        if (sequenceOf(FileOps::temporaryBase(name)) > 0) {
+            removeFolder(history.get(), name); // a stamp a kill cut short
+            continue;
+        }
+        if (sequenceOf(name) < 0)
+            continue;
+        // Temporaries of the program's own names inside a stamp: a copy or a reasons file that
+        // earlier versions of the program wrote in place.
+        const FileOps::Fd stampFd = FileOps::openFolder(history.get(), name, false);
+        for (const QString &entry : FileOps::entries(stampFd.get())) {
+            const QString base = FileOps::temporaryBase(entry);
+            struct stat info = {};
+            if ((DataFiles::isDataName(base) || base == ReasonsName) && FileOps::statEntry(stampFd.get(), entry, info)
+                && S_ISREG(info.st_mode))
+                ::unlinkat(stampFd.get(), native(entry).constData(), 0);
+        }
+    }
 }

@@ -16,7 +16,8 @@ public:
     ReplayedCommand(WeekHistory &history, const QString &text)
         : QUndoCommand(text)
         , m_history(history)
-    { }
+    {
+    }
 
     void undo() final
     {
@@ -70,7 +71,8 @@ public:
         , m_row(row)
         , m_before(std::move(before))
         , m_after(std::move(after))
-    { }
+    {
+    }
 
 private:
     void takeBack() override { book().sheet(m_sheet).setCell(m_col, m_row, m_before); }
@@ -89,7 +91,8 @@ public:
     CalculationCommand(WeekHistory &history, const WeekBook::Calculation &calculation)
         : ReplayedCommand(history, QObject::tr("Calculate (%1)").arg(scoreText(calculation.score)))
         , m_calculation(calculation)
-    { }
+    {
+    }
 
 private:
     void takeBack() override { book().takeBack(m_calculation); }
@@ -104,7 +107,8 @@ public:
     ClearingCommand(WeekHistory &history, WeekBook::Clearing clearing)
         : ReplayedCommand(history, QObject::tr("Delete the week's marks"))
         , m_clearing(std::move(clearing))
-    { }
+    {
+    }
 
 private:
     void takeBack() override { book().restore(m_clearing); }
@@ -119,7 +123,8 @@ public:
     TotalRemovalCommand(WeekHistory &history, const WeekBook::TotalRemoval &removal)
         : ReplayedCommand(history, QObject::tr("Remove the weekly total %1").arg(removal.entry))
         , m_removal(removal)
-    { }
+    {
+    }
 
 private:
     void takeBack() override { book().restoreTotal(m_removal); }

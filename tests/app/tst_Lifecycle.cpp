@@ -282,9 +282,11 @@ void TestLifecycle::runningTotalThatCannotBeReplacedLeavesTheSheets()
     ErrorHandler::guard([&] { form->FormDestroy(); });
     QCOMPARE(m_errors, QStringList{"Cannot create file tot.cfg."});
     QCOMPARE(readFile("Hfood.txt"), health);
-    // What was saved before the failure went in place: the item list, now sorted, its version
-    // before kept in the history. Nothing else is left in the folder.
-    QCOMPARE(readFile("mem1.txt"), QByteArray("apples\r\nBeans\r\nSalmon\r\n"));
+    // The files of one save change together: the item list, which the save would have written
+    // sorted, stays as it was too; what the run would have saved is kept in the history instead.
+    QCOMPARE(readFile("mem1.txt"), QByteArray("Salmon\r\napples\r\nBeans\r\n"));
+    QCOMPARE(keptVersions(m_dir->path(), "mem1.txt"),
+             (QList<QPair<QByteArray, QString>>{{"apples\r\nBeans\r\nSalmon\r\n", "not saved"}}));
     QStringList names = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QVERIFY(names.removeOne(QStringLiteral("history")));
     QCOMPARE(names.size(), 8);

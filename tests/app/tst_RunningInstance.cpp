@@ -5,6 +5,11 @@
 #include <QTest>
 
 #include <chrono>
+#include <csignal>
+#include <cstddef>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <future>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +46,7 @@ private slots:
     void oneHolderPerFolder();
     void nameGoesWithTheHolder();
     void otherUsersRingIsRefused();
+    void nameTakenByAnotherUserIsTold();
 };
 
 void TestRunningInstance::ringBringsTheHolderForward()
@@ -132,6 +138,51 @@ void TestRunningInstance::otherUsersRingIsRefused()
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(raise.size(), 0);
+}
+
+// The name carries no permissions, so another user can take it before the program does: the
+// program says who holds it, and a second start, which rings that stranger, still fails safe.
+void TestRunningInstance::nameTakenByAnotherUserIsTold()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to take the name as another user");
+    const QByteArray name = uniqueName("taken");
+    int ready[2];
+    QVERIFY(::pipe(ready) == 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        // The name in the abstract namespace, as any program may take it.
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + 1, name.constData(), size_t(name.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const char taken = ::bind(fd, reinterpret_cast<sockaddr *>(&address),
+                                  socklen_t(offsetof(sockaddr_un, sun_path) + 1 + size_t(name.size()))) == 0
+                && ::listen(fd, 4) == 0
+            ? 1
+            : 0;
+        [[maybe_unused]] const auto written = ::write(ready[1], &taken, 1);
+        for (;;)
+            ::pause();
+    }
+    char taken = 0;
+    QCOMPARE(::read(ready[0], &taken, 1), ssize_t(1));
+    QCOMPARE(taken, char(1));
+    RunningInstance holder;
+    QVERIFY(!holder.listen(name));
+    QCOMPARE(holder.problem(),
+             QStringLiteral("Another program (process %1 of user 65534) holds the name that a second start in this "
+                            "folder calls: such a start cannot bring this window to the front, and says instead that "
+                            "Vivelta is already running.")
+                 .arg(child));
+    QVERIFY(!RunningInstance::ring(name, 1000));
+    ::kill(child, SIGKILL);
+    QCOMPARE(::waitpid(child, nullptr, 0), child);
+    ::close(ready[0]);
+    ::close(ready[1]);
 }
 
 QTEST_GUILESS_MAIN(TestRunningInstance)

@@ -4,8 +4,8 @@
 # Scenarios: first-run, second-run, week, page-keys, item-list-tab, editor-shift-y,
 # calculate-by-keys, sigterm, signal-full-disk, sigpipe, display-lost, damaged-sheet, second-instance, signal-in-box,
 # signal-in-shutdown-box, display-lost-in-box, fifo-item-list, small-screen, outside-change,
-# two-names, read-only-file, launcher LAUNCHER, command-line LAUNCHER VERSION, history LAUNCHER,
-# export LAUNCHER.
+# two-names, read-only-file, full-disk, foreign-lock, launcher LAUNCHER, command-line LAUNCHER VERSION,
+# history LAUNCHER, export LAUNCHER.
 # Exits 77 (skipped) when Xvfb is missing; every other missing tool is a failure.
 set -u
 
@@ -27,13 +27,14 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/vivelta-e2e.XXXXXX")
 data="$work/data"
 mkdir -p "$data" "$work/home" "$work/config" "$work/runtime"
 chmod 700 "$work/runtime"
-xvfb_pid="" wm_pid="" app_pid=""
+xvfb_pid="" wm_pid="" app_pid="" other_pids="" mounted=""
 
 cleanup() {
-  for pid in "$app_pid" "$wm_pid" "$xvfb_pid"; do
+  for pid in "$app_pid" "$wm_pid" "$xvfb_pid" $other_pids; do
     [ -n "$pid" ] && kill "$pid" 2>/dev/null
   done
   wait 2>/dev/null
+  [ -n "$mounted" ] && umount -l "$mounted"
   if [ -n "${E2E_KEEP:-}" ]; then echo "kept: $work"; else rm -rf "$work"; fi
 }
 trap cleanup EXIT
@@ -486,24 +487,94 @@ scenario_sigterm() {
   expect_shutdown_saved
 }
 
-# SIGTERM when the disk has no room for an item list: the failed save is told on stderr and in the
-# exit status, since no box may open any more, and the list on disk stays whole.
-scenario_signal_full_disk() {
-  start_display
+# A folder whose save writes a small running total first and a Healthy Food sheet of about 9 KB
+# later: the item list, sorted already, is not written, but its hundred long items become the
+# sheet's row titles. A copy of the files is kept in $work/before.
+write_long_list_folder() {
   write_full_folder
   local i
-  for i in $(seq 2000 -1 1000); do printf 'Item %s\r\n' "$i"; done >"$data/mem1.txt"
-  cp -p "$data/mem1.txt" "$work/mem1.before"
-  # A file-size limit below the sorted list's size stands for the full disk.
+  for i in $(seq 1000 1099); do
+    printf 'Item %s, a name long enough that a hundred of them fill a sheet file\r\n' "$i"
+  done >"$data/mem1.txt"
+  printf '  150' >"$data/tot.cfg"
+  mkdir -p "$work/before"
+  cp -p "$data"/* "$work/before/"
+}
+
+# Every data file as it was before the run.
+expect_all_as_before() {
+  local f
+  for f in $EIGHT_FILES; do same_bytes "$work/before/$f" "$data/$f"; done
+}
+
+# SIGTERM when the disk has no room for the Healthy Food sheet: the running total, written before
+# it, does not change either, since the files of one save change together. The failure is told on
+# stderr and in the exit status, since no box may open any more, with the file and the system's
+# reason, and left in the note for the next start.
+scenario_signal_full_disk() {
+  start_display
+  write_long_list_folder
+  # A file-size limit below the sheet's size stands for the full disk.
   (ulimit -f 8 && cd "$data" && exec "$exe") >"$work/stdout" 2>"$work/stderr" &
   app_pid=$!
   window_named "Vivelta <Main Screen>" >/dev/null || exit 1
   kill -TERM "$app_pid"
   expect_clean_exit 1
-  grep -qx 'Vivelta: Stream write error.' "$work/stderr" || fail "stderr does not tell the failed save"
-  same_bytes "$work/mem1.before" "$data/mem1.txt"
-  grep -qx 'The last save did not finish: Stream write error.' "$data/.vivelta-note" ||
-    fail "the note holds: $(cat "$data/.vivelta-note" 2>&1)"
+  expect_all_as_before
+  local line
+  for line in 'Stream write error.' \
+              'Vivelta could not save the data files. None of them was replaced: the files as they were are kept.' \
+              'Cannot write Hfood.txt: File too large.'; do
+    grep -qxF "Vivelta: $line" "$work/stderr" || fail "stderr does not say: $line"
+  done
+  for line in 'The last save did not finish: Stream write error.' 'Cannot write Hfood.txt: File too large.'; do
+    grep -qxF "$line" "$data/.vivelta-note" || fail "the note does not say: $line; it holds: $(cat "$data/.vivelta-note" 2>&1)"
+  done
+  # The sheet is above the limit in the history too: what the run would have saved cannot be kept.
+  grep -q '^Vivelta: What this run would have saved could not be kept: .*: File too large.$' "$work/stderr" ||
+    fail "stderr does not say what became of the run's versions"
+}
+
+# leave_free KIB: fills the data folder's disk until KIB kibibytes are left.
+leave_free() {
+  local free
+  free=$(df -k --output=avail "$data" | tail -n1)
+  [ "$free" -gt "$1" ] || fail "only $free KiB free on the data folder's disk"
+  head -c $(((free - $1) * 1024)) /dev/zero >>"$data/filler"
+}
+
+# A real full disk: the data folder is a small tmpfs, filled while the program runs until 12 KiB
+# are left, then SIGTERM: the running total fits, the Healthy Food sheet does not, the two small
+# sheets after it would again; none of the files changes. Then a disk with no room at all: not
+# even the note can be written, and stderr says so.
+scenario_full_disk() {
+  [ "$(id -u)" -eq 0 ] || { echo "SKIP: mounting a tmpfs needs root"; exit 77; }
+  mount -t tmpfs -o size=256k,mode=755 tmpfs "$data" || { echo "SKIP: no tmpfs can be mounted here"; exit 77; }
+  mounted=$data
+  start_display
+  write_long_list_folder
+  start_app "$exe"
+  window_named "Vivelta <Main Screen>" >/dev/null || exit 1
+  leave_free 12
+  kill -TERM "$app_pid"
+  expect_clean_exit 1
+  expect_all_as_before
+  grep -qx 'Vivelta: Cannot write Hfood.txt: No space left on device.' "$work/stderr" ||
+    fail "stderr does not name the file that did not fit: $(cat "$work/stderr")"
+  grep -qx 'Cannot write Hfood.txt: No space left on device.' "$data/.vivelta-note" ||
+    fail "the note does not name the file that did not fit: $(cat "$data/.vivelta-note" 2>&1)"
+
+  rm "$data/.vivelta-note"
+  start_app "$exe"
+  window_named "Vivelta <Main Screen>" >/dev/null || exit 1
+  leave_free 0
+  kill -TERM "$app_pid"
+  expect_clean_exit 1
+  expect_all_as_before
+  grep -qx 'Vivelta: Cannot write tot.cfg: No space left on device.' "$work/stderr" ||
+    fail "stderr does not name the running total: $(cat "$work/stderr")"
+  grep -qx 'Vivelta: The note for the next start (.vivelta-note) could not be written: No space left on device' \
+    "$work/stderr" || fail "stderr does not say that the note could not be written: $(cat "$work/stderr")"
 }
 
 # SIGPIPE (a closed stderr, a dying display connection) does not end the program unsaved.
@@ -524,6 +595,8 @@ scenario_display_lost() {
   kill "$wm_pid" "$xvfb_pid"
   wm_pid="" xvfb_pid=""
   wait_until "$EXIT_TIMEOUT" "the program to end" app_gone
+  # The lock goes with the program, its file too, however it ends.
+  [ -e "$data/.vivelta-lock" ] && fail "the lock file was left"
   expect_shutdown_saved
 }
 
@@ -614,8 +687,11 @@ scenario_signal_in_shutdown_box() {
   box=$(window_named "Vivelta") || exit 1
   xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "the shutdown box is not a dialog"
   kill -TERM "$app_pid"
-  expect_clean_exit 0 5
+  # The save failed: the exit status says so, as stderr and the note do.
+  expect_clean_exit 1 5
   [ -p "$data/tot.cfg" ] || fail "tot.cfg is no longer the FIFO"
+  grep -qx 'Vivelta: Cannot create file tot.cfg: it is not a regular file.' "$work/stderr" ||
+    fail "stderr does not say why tot.cfg was not saved: $(cat "$work/stderr")"
 }
 
 # A FIFO in place of an item list neither blocks start-up nor is replaced at shutdown.
@@ -656,7 +732,8 @@ scenario_second_instance() {
   start_app "$exe"
   expect_clean_exit 0
   for f in $EIGHT_FILES; do same_bytes "$work/before/$f" "$data/$f"; done
-  expect_folder_holds $EIGHT_FILES
+  # The first program's lock file stands while it runs.
+  expect_folder_holds $EIGHT_FILES .vivelta-lock
   app_pid=$first
   wait_until 10 "the first window to become the active window" active_window_is "$main"
   [ "$(window_count)" -eq 1 ] || fail "the first program shows more than its window"
@@ -841,17 +918,23 @@ scenario_history() {
   expect_content tot.cfg '120'
   expect_content cfig.vtz '000120\r\n'
   run_in "$data" "$exe" --history
-  grep -q '^20[0-9-]*T[0-9-]*  cfig.vtz (before a restore), tot.cfg (before a restore)$' "$work/stdout" ||
+  grep -q '^[0-9]\{6\}-20[0-9-]*T[0-9-]*  cfig.vtz (before a restore), tot.cfg (before a restore)$' "$work/stdout" ||
     fail "the files the restore replaced are not listed: $(cat "$work/stdout")"
   expect_folder_holds $EIGHT_FILES
   [ -d "$data/history" ] || fail "no history folder"
 
   # The next run reads the restored files and writes them back as they are. A damaged journal of
-  # a save is no reason not to start: no rename begins before a journal is whole.
+  # a save is no reason not to start: no rename begins before a journal is whole. It is kept in
+  # the history, and the note's box says so before the window opens.
   printf 'vivelta journal 1\n1 2 .tot.cfg.vivelta-Ab12Cd tot.cfg -\n' >"$data/.vivelta-journal"
   start_app "$exe"
+  local box
+  box=$(first_window) || exit 1
+  title_is "$box" "Vivelta" || fail "first window is \"$(window_name "$box")\", expected the note's box"
+  keys_to "$box" Return
   main=$(window_named "Vivelta <Main Screen>") || exit 1
   close_with_alt_f4 "$main"
+  ls "$data"/history/*/.vivelta-journal >/dev/null 2>&1 || fail "the damaged journal is not kept in the history"
   expect_content tot.cfg '120'
   expect_content cfig.vtz '000120\r\n'
   expect_folder_holds $EIGHT_FILES
@@ -1020,9 +1103,55 @@ scenario_read_only_file() {
   kill -TERM "$app_pid"
   expect_clean_exit 1
   grep -qx 'Vivelta: Cannot create file mem2.txt.' "$work/stderr" || fail "stderr does not tell the refused file"
-  expect_content mem1.txt 'Apples\r\nPears\r\n'
+  grep -qx 'Vivelta: Cannot create file mem2.txt: it belongs to another user.' "$work/stderr" ||
+    fail "stderr does not say why mem2.txt was refused"
+  # The item list, which the save would have sorted, changes together with the others: not at all.
+  same_bytes "$work/mem1.before" "$data/mem1.txt"
   same_bytes "$work/mem2.before" "$data/mem2.txt"
   [ "$(stat -c '%u' "$data/mem2.txt")" = "0" ] || fail "mem2.txt changed owner"
+  grep -q '^What this run would have saved is kept in history/[0-9]\{6\}-[0-9T-]*; "vivelta --restore [0-9T-]*" puts it in place.$' \
+    "$data/.vivelta-note" || fail "the note does not say where the run's versions are kept: $(cat "$data/.vivelta-note")"
+}
+
+# Another user may read the data folder, made under umask 022, but may not lock it: neither his
+# lock on the folder itself nor a lock file (which he may not make there) keeps its owner out. The
+# name a second start calls, taken first by him, is told on stderr by the program that holds the
+# folder, and a second start still fails safe.
+scenario_foreign_lock() {
+  [ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root to act as another user"; exit 77; }
+  local tool
+  for tool in setpriv flock perl; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
+  done
+  start_display
+  chmod 755 "$work" "$data"
+  write_full_folder
+  local user=65534 name main box first
+  local as_user="setpriv --reuid=$user --regid=$user --clear-groups"
+  # The lock earlier versions took: on the folder itself, which anyone who may read it can take.
+  $as_user sh -c 'exec 9<"$1" && flock 9 && exec sleep 120' sh "$data" </dev/null >/dev/null 2>&1 &
+  other_pids="$other_pids $!"
+  wait_until 10 "the other user to lock the folder" sh -c "! flock -n '$data' true"
+  $as_user sh -c ": >'$data/.vivelta-lock'" 2>/dev/null && fail "another user could make a lock file in the folder"
+  name=$(printf 'vivelta-%s-%x-%x' "$(id -u)" "$(stat -c %d "$data")" "$(stat -c %i "$data")")
+  $as_user perl -MSocket -e 'socket(my $s, AF_UNIX, SOCK_STREAM, 0) or die "$!";
+    bind($s, pack_sockaddr_un("\0" . $ARGV[0])) or die "$!"; listen($s, 4) or die "$!";
+    $| = 1; print "ready\n"; sleep 120' "$name" </dev/null >"$work/squatter" 2>&1 &
+  other_pids="$other_pids $!"
+  wait_until 10 "the other user to take the name" grep -q ready "$work/squatter"
+
+  start_app "$exe"
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  first=$app_pid
+  grep -q "^Vivelta: Another program (process [0-9]* of user $user) holds the name that a second start" \
+    "$work/stderr" || fail "the program does not say that its name is taken: $(cat "$work/stderr")"
+  start_app "$exe"
+  box=$(window_named "Vivelta") || exit 1
+  keys_to "$box" Return
+  expect_clean_exit 1
+  app_pid=$first
+  close_with_alt_f4 "$main"
+  expect_folder_holds $EIGHT_FILES
 }
 
 case "$scenario" in
@@ -1051,6 +1180,8 @@ case "$scenario" in
   outside-change) scenario_outside_change ;;
   two-names) scenario_two_names ;;
   read-only-file) scenario_read_only_file ;;
+  full-disk) scenario_full_disk ;;
+  foreign-lock) scenario_foreign_lock ;;
   *) echo "unknown scenario: $scenario"; exit 2 ;;
 esac
 echo "PASS ($scenario)"

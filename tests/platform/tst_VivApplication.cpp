@@ -2,6 +2,7 @@
 #include "platform/VivApplication.h"
 #include "model/AppError.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QStyle>
 #include <QTest>
@@ -20,6 +21,7 @@ private slots:
     void guardStopsTheHandlerAtTheFailingStep();
     void reportUsesTheTitleAtThatMoment();
     void hintPause();
+    void boxShowsPlainText();
     void quitRequestClosesTheOpenBoxAndAnyLaterOne();
 };
 
@@ -149,6 +151,31 @@ QString closeOpenBox()
 }
 
 } // namespace
+
+// The note the last run left is read from the data folder, which others may write: its markup and
+// links are shown as the characters they are, never formatted or live.
+void TestVivApplication::boxShowsPlainText()
+{
+    auto *app = VivApplication::instance();
+    app->setErrorReporter({});
+    const QString note = QStringLiteral("<h1>Big</h1> <b>bold</b> <a href=\"file:///etc/passwd\">open me</a>");
+    QVERIFY(Qt::mightBeRichText(note)); // a box left to guess would format it
+    Qt::TextFormat format = Qt::RichText;
+    QString shown;
+    QTimer::singleShot(0, app, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible()) {
+                const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                format = label ? label->textFormat() : Qt::RichText;
+                shown = label ? label->text() : QString();
+                box->done(QMessageBox::Ok);
+            }
+        }
+    });
+    app->showErrorBox(QStringLiteral("Vivelta"), note);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, note);
+}
 
 void TestVivApplication::quitRequestClosesTheOpenBoxAndAnyLaterOne()
 {

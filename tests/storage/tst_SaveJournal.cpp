@@ -1,4 +1,5 @@
 #include "common/FileHelpers.h"
+#include "common/PlantedJournal.h"
 #include "storage/DataFolder.h"
 #include "storage/SaveJournal.h"
 
@@ -146,6 +147,11 @@ private slots:
     void failedRenameUndoesTheDoneOnes();
     void targetThatCannotBeKeptStopsBeforeAnyRename();
     void noJournalIsNothingToDo();
+    void plantedJournalChangesNothingOutside_data();
+    void plantedJournalChangesNothingOutside();
+    void rollBackTouchesOnlyTheRecordedFiles_data();
+    void rollBackTouchesOnlyTheRecordedFiles();
+    void journalOfAnEarlierVersionIsFinished();
 };
 
 void TestSaveJournal::commitReplacesEveryFile_data()
@@ -245,7 +251,7 @@ void TestSaveJournal::damagedJournalIsDiscarded()
     QCOMPARE(commitKilledAt(dir.path(), 3 + 2), Killed);
     const QString journal = dir.filePath(SaveJournal::FileName);
     QByteArray text = fileBytes(journal);
-    QVERIFY(text.startsWith("vivelta journal 1\n"));
+    QVERIFY(text.startsWith("vivelta journal 2\n"));
     if (keep == -2)
         keep = int(text.indexOf("sha256"));
     if (keep >= 0)
@@ -258,7 +264,14 @@ void TestSaveJournal::damagedJournalIsDiscarded()
 
     QCOMPARE(startIn(dir.path()), Recovery::Discarded);
     QCOMPARE(outcomeIn(dir.path(), true), Outcome::AllOld);
-    QCOMPARE(entries(dir.path()), dataNames(true));
+    // Kept in the history for the user to look at, and told once in the folder's note.
+    QCOMPARE(entries(dir.path()), (QStringList{".vivelta-note", "cfig.vtz", "history", "mem1.txt", "tot.cfg"}));
+    const QStringList stamps = entries(dir.filePath(QStringLiteral("history")));
+    QCOMPARE(stamps.size(), 1);
+    QCOMPARE(fileBytes(dir.filePath("history/" + stamps.at(0) + "/.vivelta-journal")), text);
+    QCOMPARE(fileBytes(dir.filePath(".vivelta-note")),
+             "A save journal (.vivelta-journal) that was damaged or not written by Vivelta was found; no file was "
+             "changed by it. It is kept in history/" + stamps.at(0).toUtf8() + ".\n");
 }
 
 void TestSaveJournal::missingTemporaryRollsBack_data()
@@ -328,6 +341,129 @@ void TestSaveJournal::noJournalIsNothingToDo()
     plant(dir.path(), true);
     QCOMPARE(recoverIn(dir.path()), Recovery::None);
     QCOMPARE(entries(dir.path()).size(), 6);
+}
+
+namespace {
+
+// A data folder d inside a folder that holds what a planted journal aims at: a file beside the
+// folder, an outside file with a temporary's name, and another whose device and inode the journal
+// gives.
+struct Surroundings
+{
+    QTemporaryDir top;
+    Surroundings()
+    {
+        QDir(top.path()).mkdir(QStringLiteral("d"));
+        writeFile(top.filePath(QStringLiteral("victim.txt")), "precious");
+        writeFile(top.filePath(QStringLiteral(".x.vivelta-AAAAAA")), "outside temporary");
+        writeFile(top.filePath(QStringLiteral(".secret.vivelta-AAAAAA")), "secret");
+        writeFile(data(QStringLiteral("tot.cfg")), "old tot");
+        writeFile(data(QStringLiteral("mem1.txt")), "old mem");
+        writeFile(data(QStringLiteral(".a.vivelta-AAAAAA")), "planted");
+    }
+    QString data(const QString &name = QString()) const
+    {
+        return top.filePath(name.isEmpty() ? QStringLiteral("d") : QStringLiteral("d/") + name);
+    }
+};
+
+} // namespace
+
+void TestSaveJournal::plantedJournalChangesNothingOutside_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QList<QByteArray>>("lines");
+    const QByteArray first = "vivelta journal 1";
+    QTest::newRow("a NUL cuts the path") << first << QList<QByteArray>{"0 0 .a.vivelta-AAAAAA x -",
+                                                                       "0 0 ..%2Fvictim.txt%00.vivelta-AAAAAA y -"};
+    QTest::newRow("the same in this version's form")
+        << QByteArray("vivelta journal 2")
+        << QList<QByteArray>{"0 0 .a.vivelta-AAAAAA x - 0 0", "0 0 ..%2Fvictim.txt%00.vivelta-AAAAAA y - 0 0"};
+    QTest::newRow("a temporary up the path") << first << QList<QByteArray>{"0 0 .tot.cfg.vivelta-AAAAAA tot.cfg -",
+                                                                           "0 0 ..%2F.x.vivelta-AAAAAA mem1.txt -"};
+    QTest::newRow("an outside file moved in by its identity")
+        << first << QList<QByteArray>{"@.secret.vivelta-AAAAAA ..%2F.secret.vivelta-AAAAAA tot.cfg -"};
+    QTest::newRow("an old name up the path")
+        << first << QList<QByteArray>{"@d/tot.cfg .tot.cfg.vivelta-AAAAAA tot.cfg ..%2F.x.vivelta-AAAAAA"};
+    QTest::newRow("a name that is no data file's")
+        << first << QList<QByteArray>{"@d/.a.vivelta-AAAAAA .a.vivelta-AAAAAA notes.txt -"};
+}
+
+// Anyone who may write the folder may plant a journal, its sum included: the start must neither
+// act on it nor lose it.
+void TestSaveJournal::plantedJournalChangesNothingOutside()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(QList<QByteArray>, lines);
+    Surroundings around;
+    writeFile(around.data(SaveJournal::FileName), plantedJournal(around.top.path(), header, lines));
+    const auto before = filesOutside(around.top.path(), around.data());
+
+    const Recovery recovery = startIn(around.data());
+    QCOMPARE(filesOutside(around.top.path(), around.data()), before);
+    QCOMPARE(fileBytes(around.data(QStringLiteral("tot.cfg"))), QByteArray("old tot"));
+    QCOMPARE(fileBytes(around.data(QStringLiteral("mem1.txt"))), QByteArray("old mem"));
+    QCOMPARE(recovery, Recovery::Discarded);
+    QCOMPARE(entries(around.data()),
+             (QStringList{".a.vivelta-AAAAAA", ".vivelta-note", "history", "mem1.txt", "tot.cfg"}));
+    QVERIFY(fileBytes(around.data(QStringLiteral(".vivelta-note"))).contains("not written by Vivelta"));
+}
+
+void TestSaveJournal::rollBackTouchesOnlyTheRecordedFiles_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QList<QByteArray>>("lines");
+    QTest::addColumn<bool>("refused");
+    // The temporary's name is the program's, but the file is not the one recorded.
+    QTest::newRow("a temporary of another identity")
+        << QByteArray("vivelta journal 1")
+        << QList<QByteArray>{"0 0 .tot.cfg.vivelta-AAAAAA tot.cfg -", "1 2 .cfig.vtz.vivelta-BBBBBB cfig.vtz -"}
+        << false;
+    QTest::newRow("an old name of another identity")
+        << QByteArray("vivelta journal 2")
+        << QList<QByteArray>{"@d/tot.cfg .tot.cfg.vivelta-AAAAAA tot.cfg .tot.cfg.vivelta-OOOOOO 1 2",
+                             "0 0 .cfig.vtz.vivelta-CCCCCC cfig.vtz - 0 0"}
+        << true;
+    // An earlier version recorded no identity for the old names: nothing is undone by them.
+    QTest::newRow("an old name of an earlier version's journal")
+        << QByteArray("vivelta journal 1")
+        << QList<QByteArray>{"@d/tot.cfg .tot.cfg.vivelta-AAAAAA tot.cfg .tot.cfg.vivelta-OOOOOO",
+                             "0 0 .cfig.vtz.vivelta-CCCCCC cfig.vtz -"}
+        << false;
+}
+
+// A save to undo: every file the undoing removes or renames must be the one the journal recorded.
+void TestSaveJournal::rollBackTouchesOnlyTheRecordedFiles()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(QList<QByteArray>, lines);
+    QFETCH(bool, refused);
+    Surroundings around;
+    writeFile(around.data(QStringLiteral(".cfig.vtz.vivelta-BBBBBB")), "not the journal's");
+    writeFile(around.data(QStringLiteral(".tot.cfg.vivelta-OOOOOO")), "not the old tot");
+    writeFile(around.data(SaveJournal::FileName), plantedJournal(around.top.path(), header, lines));
+    const int dirFd = ::open(QFile::encodeName(around.data()).constData(), O_RDONLY | O_DIRECTORY);
+    const QString error = errorOf([&] { SaveJournal(dirFd).recover(); });
+    ::close(dirFd);
+    QCOMPARE(error.isEmpty(), !refused);
+    QCOMPARE(fileBytes(around.data(QStringLiteral(".cfig.vtz.vivelta-BBBBBB"))), QByteArray("not the journal's"));
+    QCOMPARE(fileBytes(around.data(QStringLiteral(".tot.cfg.vivelta-OOOOOO"))), QByteArray("not the old tot"));
+    QCOMPARE(fileBytes(around.data(QStringLiteral("tot.cfg"))), QByteArray("old tot"));
+}
+
+// A journal an earlier version left when it was killed after recording its save: the new files
+// are all there, and the save is finished.
+void TestSaveJournal::journalOfAnEarlierVersionIsFinished()
+{
+    QTemporaryDir dir;
+    plant(dir.path(), true);
+    QList<QByteArray> lines;
+    for (const QString &target : Targets)
+        lines << "@" + temporaryOf(target).toUtf8() + ' ' + temporaryOf(target).toUtf8() + ' ' + target.toUtf8() + " -";
+    writeFile(dir.filePath(SaveJournal::FileName), plantedJournal(dir.path(), "vivelta journal 1", lines));
+    QCOMPARE(startIn(dir.path()), Recovery::Completed);
+    QCOMPARE(outcomeIn(dir.path(), true), Outcome::AllNew);
+    QCOMPARE(entries(dir.path()), dataNames(true));
 }
 
 QTEST_GUILESS_MAIN(TestSaveJournal)

@@ -1,8 +1,10 @@
 #include "common/FileHelpers.h"
+#include "storage/DataFolder.h"
 #include "storage/SaveJournal.h"
 #include "storage/VersionHistory.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -108,6 +110,13 @@ private slots:
     void restoreRefusesWhatIsNoFile();
     void restoreOfUnknownStamp();
     void killDuringRestoreLeavesOneWholeVersion();
+    void anyNumberOfStampsInOneSecond();
+    void orderIsTheSequenceNotTheClock();
+    void clockSetWrongNeverPrunesAFreshVersion_data();
+    void clockSetWrongNeverPrunesAFreshVersion();
+    void stampsOfEarlierVersionsKeepWorking();
+    void onlyDataFilesAreListedAndRestored();
+    void killDuringRestoreLeavesNoLitterAndNoLostReason();
 };
 
 void TestVersionHistory::keepsTheReplacedVersionUnderItsStamp()
@@ -116,11 +125,11 @@ void TestVersionHistory::keepsTheReplacedVersionUnderItsStamp()
     writeFile(folder.path(QStringLiteral("tot.cfg")), "150");
     writeFile(folder.path(QStringLiteral("mem1.txt")), "Pears\r\n");
     VersionHistory history(folder.fd());
-    QCOMPARE(history.begin(at("2026-12-14 20:30")), QStringLiteral("2026-12-14T20-30-00"));
+    QCOMPARE(history.begin(at("2026-12-14 20:30")), QStringLiteral("000001-2026-12-14T20-30-00"));
     QVERIFY(history.keep(QStringLiteral("tot.cfg")));
     QVERIFY(history.keep(QStringLiteral("mem1.txt"), Reason::ChangedOutside));
     history.finish();
-    const QString stamp = QStringLiteral("history/2026-12-14T20-30-00/");
+    const QString stamp = QStringLiteral("history/000001-2026-12-14T20-30-00/");
     QCOMPARE(folder.entries(stamp), (QStringList{"mem1.txt", "reasons.txt", "tot.cfg"}));
     QCOMPARE(fileBytes(folder.path(stamp + QStringLiteral("reasons.txt"))), QByteArray("mem1.txt: changed outside\n"));
     // A link costs no copy; the save that follows replaces the file, so the link keeps the old one.
@@ -136,13 +145,13 @@ void TestVersionHistory::twoReplacementsInOneSecond()
     writeFile(folder.path(QStringLiteral("tot.cfg")), "150");
     VersionHistory history(folder.fd());
     const QDateTime now = at("2026-12-14 20:30");
-    for (const char *expected : {"2026-12-14T20-30-00", "2026-12-14T20-30-00-01", "2026-12-14T20-30-00-02"}) {
+    for (const char *expected : {"000001-2026-12-14T20-30-00", "000002-2026-12-14T20-30-00", "000003-2026-12-14T20-30-00"}) {
         QCOMPARE(history.begin(now), QString::fromLatin1(expected));
         QVERIFY(history.keep(QStringLiteral("tot.cfg")));
         history.finish();
     }
-    QCOMPARE(listing(history), (QStringList{"2026-12-14T20-30-00 tot.cfg", "2026-12-14T20-30-00-01 tot.cfg",
-                                            "2026-12-14T20-30-00-02 tot.cfg"}));
+    QCOMPARE(listing(history), (QStringList{"000001-2026-12-14T20-30-00 tot.cfg", "000002-2026-12-14T20-30-00 tot.cfg",
+                                            "000003-2026-12-14T20-30-00 tot.cfg"}));
 }
 
 // A data file that is a link to a file on another device cannot be hard-linked: it is copied.
@@ -164,10 +173,10 @@ void TestVersionHistory::copiesAcrossDevices()
     history.begin(at("2026-12-14 20:30"));
     QVERIFY(history.keep(QStringLiteral("tot.cfg")));
     history.finish();
-    const QString kept = folder.path(QStringLiteral("history/2026-12-14T20-30-00/tot.cfg"));
+    const QString kept = folder.path(QStringLiteral("history/000001-2026-12-14T20-30-00/tot.cfg"));
     QVERIFY(!QFileInfo(kept).isSymLink());
     QCOMPARE(fileBytes(kept), QByteArray("150"));
-    QCOMPARE(folder.entries(QStringLiteral("history/2026-12-14T20-30-00")), QStringList{"tot.cfg"});
+    QCOMPARE(folder.entries(QStringLiteral("history/000001-2026-12-14T20-30-00")), QStringList{"tot.cfg"});
 }
 
 void TestVersionHistory::keepsOnlyRegularFiles()
@@ -244,6 +253,16 @@ void TestVersionHistory::keepingRule_data()
         << QList<Kept>{{at("2024-03-01 10:00"), tot, Reason::DroppedRows},
                        {at("2024-03-02 10:00"), tot, Reason::BeforeRestore}, {at("2026-12-10 12:00"), tot}}
         << "kdk";
+    QTest::newRow("not saved and a damaged journal protected too")
+        << QList<Kept>{{at("2024-03-01 10:00"), tot, Reason::NotSaved},
+                       {at("2024-03-02 10:00"), QStringLiteral(".vivelta-journal"), Reason::DamagedJournal},
+                       {at("2024-03-03 10:00"), tot}, {at("2026-12-10 12:00"), tot}}
+        << "kkdk";
+    // Listed in the order they were made: the clock went back to 1970 for one save, then was put
+    // right. That save was made after the one before it, minutes ago.
+    QTest::newRow("a clock set back for a while")
+        << QList<Kept>{{at("2026-12-14 10:00"), tot}, {at("1970-01-01 00:00"), tot}, {at("2026-12-14 11:00"), tot}}
+        << "kkk";
 }
 
 void TestVersionHistory::keepingRule()
@@ -265,12 +284,23 @@ void TestVersionHistory::pruneRemovesWhatTheRuleLetsGo()
                           {"2026-10-07T10-00-00/tot.cfg", ""},
                           {"2026-12-10T12-00-00/tot.cfg", ""},
                           {"2026-12-10T12-00-00/mem1.txt", ""}});
+    // The newest versions of each file stay whatever the clock says: ten newer ones of each let the
+    // clock's rule decide for those above.
+    QStringList recent;
+    for (int n = 1; n <= VersionHistory::KeptWhateverTheClock; ++n) {
+        const QString stamp = QStringLiteral("%1-2026-12-13T10-%2-00").arg(n, 6, 10, QLatin1Char('0')).arg(n, 2, 10, QLatin1Char('0'));
+        plantHistory(folder, {{stamp + "/tot.cfg", ""}, {stamp + "/mem1.txt", ""}});
+        recent << stamp;
+    }
     VersionHistory history(folder.fd());
     history.prune(at("2026-12-14 12:00"));
-    QCOMPARE(listing(history), (QStringList{"2025-06-01T10-00-00 mem1.txt (changed outside)",
-                                            "2026-10-07T10-00-00 tot.cfg", "2026-12-10T12-00-00 mem1.txt tot.cfg"}));
+    QStringList listed{"2025-06-01T10-00-00 mem1.txt (changed outside)", "2026-10-07T10-00-00 tot.cfg",
+                       "2026-12-10T12-00-00 mem1.txt tot.cfg"};
+    for (const QString &stamp : recent)
+        listed << stamp + " mem1.txt tot.cfg";
+    QCOMPARE(listing(history), listed);
     QCOMPARE(folder.entries(QStringLiteral("history")),
-             (QStringList{"2025-06-01T10-00-00", "2026-10-07T10-00-00", "2026-12-10T12-00-00"}));
+             (recent + QStringList{"2025-06-01T10-00-00", "2026-10-07T10-00-00", "2026-12-10T12-00-00"}));
 }
 
 void TestVersionHistory::restorePutsTheVersionBack()
@@ -281,14 +311,14 @@ void TestVersionHistory::restorePutsTheVersionBack()
     writeFile(folder.path(QStringLiteral("cfig.vtz")), "000030\r\n");
     VersionHistory history(folder.fd());
     QCOMPARE(history.restore(QStringLiteral("2026-12-10T12-00-00"), at("2026-12-14 20:30")),
-             QStringLiteral("2026-12-14T20-30-00"));
+             QStringLiteral("000001-2026-12-14T20-30-00"));
     QCOMPARE(fileBytes(folder.path(QStringLiteral("tot.cfg"))), QByteArray("kept 2026-12-10T12-00-00/tot.cfg"));
     QCOMPARE(fileBytes(folder.path(QStringLiteral("mem1.txt"))), QByteArray("kept 2026-12-10T12-00-00/mem1.txt"));
     QCOMPARE(fileBytes(folder.path(QStringLiteral("cfig.vtz"))), QByteArray("000030\r\n"));
     // What the restore replaced is kept; mem1.txt was not there, so there is nothing to keep of it.
     QCOMPARE(listing(history), (QStringList{"2026-12-10T12-00-00 mem1.txt (rejected) tot.cfg",
-                                            "2026-12-14T20-30-00 tot.cfg (before a restore)"}));
-    QCOMPARE(fileBytes(folder.path(QStringLiteral("history/2026-12-14T20-30-00/tot.cfg"))), QByteArray("180"));
+                                            "000001-2026-12-14T20-30-00 tot.cfg (before a restore)"}));
+    QCOMPARE(fileBytes(folder.path(QStringLiteral("history/000001-2026-12-14T20-30-00/tot.cfg"))), QByteArray("180"));
     QCOMPARE(folder.entries(), (QStringList{"cfig.vtz", "history", "mem1.txt", "tot.cfg"}));
     // A copy: a later change to the file in place leaves the kept version as it is.
     QVERIFY(inodeOf(folder.path(QStringLiteral("tot.cfg")))
@@ -365,6 +395,171 @@ void TestVersionHistory::killDuringRestoreLeavesOneWholeVersion()
         QVERIFY2(total == a || total == b, qPrintable(QStringLiteral("torn tot.cfg of %1 bytes").arg(total.size())));
         QCOMPARE(fileBytes(folder.path(QStringLiteral("mem1.txt"))), total);
         // Each round's restores get later stamps than the last round's.
+        now = now.addDays(1);
+    }
+}
+
+namespace {
+
+// A save of tot.cfg at the time given: its version before is kept, then it is replaced.
+QString saveAt(const Folder &folder, VersionHistory &history, const QDateTime &when, const QByteArray &bytes)
+{
+    const QString stamp = history.begin(when);
+    history.keep(QStringLiteral("tot.cfg"));
+    history.finish();
+    replaceFile(folder, QStringLiteral("tot.cfg"), bytes);
+    return stamp;
+}
+
+QStringList stampNames(const VersionHistory &history)
+{
+    QStringList names;
+    for (const VersionHistory::Stamp &stamp : history.stamps())
+        names << stamp.name;
+    return names;
+}
+
+} // namespace
+
+void TestVersionHistory::anyNumberOfStampsInOneSecond()
+{
+    Folder folder;
+    writeFile(folder.path(QStringLiteral("tot.cfg")), "0");
+    VersionHistory history(folder.fd());
+    const QDateTime now = at("2026-12-14 20:30");
+    for (int n = 1; n <= 150; ++n)
+        QCOMPARE(saveAt(folder, history, now, QByteArray::number(n)),
+                 QStringLiteral("%1-2026-12-14T20-30-00").arg(n, 6, 10, QLatin1Char('0')));
+    const QStringList names = stampNames(history);
+    QCOMPARE(names.size(), 150);
+    QCOMPARE(names.first(), QStringLiteral("000001-2026-12-14T20-30-00"));
+    QCOMPARE(names.last(), QStringLiteral("000150-2026-12-14T20-30-00"));
+    QCOMPARE(fileBytes(folder.path(QStringLiteral("history/000150-2026-12-14T20-30-00/tot.cfg"))), QByteArray("149"));
+}
+
+// A stamp made while the clock was set to the future is not the newest once the clock is right.
+void TestVersionHistory::orderIsTheSequenceNotTheClock()
+{
+    Folder folder;
+    writeFile(folder.path(QStringLiteral("tot.cfg")), "0");
+    VersionHistory history(folder.fd());
+    saveAt(folder, history, at("2099-01-01 00:00"), "1");
+    saveAt(folder, history, at("2026-12-15 09:00"), "2");
+    QCOMPARE(stampNames(history),
+             (QStringList{"000001-2099-01-01T00-00-00", "000002-2026-12-15T09-00-00"}));
+    QCOMPARE(fileBytes(folder.path(QStringLiteral("history/000002-2026-12-15T09-00-00/tot.cfg"))), QByteArray("1"));
+}
+
+void TestVersionHistory::clockSetWrongNeverPrunesAFreshVersion_data()
+{
+    QTest::addColumn<QList<QDateTime>>("saves");
+    QTest::addColumn<QDateTime>("now");
+    QTest::newRow("set back to 1970 and put right")
+        << QList<QDateTime>{at("2026-12-14 10:00"), at("1970-01-01 00:00"), at("2026-12-14 10:05")}
+        << at("2026-12-14 10:05");
+    QTest::newRow("set back to 1970 and still wrong")
+        << QList<QDateTime>{at("2026-12-14 10:00"), at("1970-01-01 00:00"), at("1970-01-01 00:05")}
+        << at("1970-01-01 00:05");
+    QTest::newRow("set forward to 2099")
+        << QList<QDateTime>{at("2026-12-14 10:00"), at("2026-12-14 10:05"), at("2099-01-01 00:00")}
+        << at("2099-01-01 00:00");
+}
+
+void TestVersionHistory::clockSetWrongNeverPrunesAFreshVersion()
+{
+    QFETCH(QList<QDateTime>, saves);
+    QFETCH(QDateTime, now);
+    Folder folder;
+    writeFile(folder.path(QStringLiteral("tot.cfg")), "0");
+    VersionHistory history(folder.fd());
+    for (qsizetype i = 0; i < saves.size(); ++i)
+        saveAt(folder, history, saves[i], QByteArray::number(i + 1));
+    history.prune(now);
+    QStringList kept;
+    for (const VersionHistory::Stamp &stamp : history.stamps())
+        kept << QString::fromLatin1(fileBytes(folder.path("history/" + stamp.name + "/tot.cfg")));
+    QCOMPARE(kept, (QStringList{"0", "1", "2"}));
+}
+
+// Stamps that earlier versions of the program wrote are listed, kept by the same rule and put back.
+void TestVersionHistory::stampsOfEarlierVersionsKeepWorking()
+{
+    Folder folder;
+    plantHistory(folder, {{"2026-12-14T20-30-12-99/tot.cfg", ""},
+                          {"2026-12-14T20-30-12/tot.cfg", "rejected"},
+                          {"2026-12-14T20-30-12-01/mem1.txt", ""}});
+    writeFile(folder.path(QStringLiteral("tot.cfg")), "150");
+    VersionHistory history(folder.fd());
+    QCOMPARE(history.restore(QStringLiteral("2026-12-14T20-30-12-99"), at("2026-12-15 08:00")),
+             QStringLiteral("000001-2026-12-15T08-00-00"));
+    QCOMPARE(fileBytes(folder.path(QStringLiteral("tot.cfg"))), QByteArray("kept 2026-12-14T20-30-12-99/tot.cfg"));
+    history.prune(at("2026-12-15 08:00"));
+    QCOMPARE(listing(history), (QStringList{"2026-12-14T20-30-12 tot.cfg (rejected)", "2026-12-14T20-30-12-01 mem1.txt",
+                                            "2026-12-14T20-30-12-99 tot.cfg",
+                                            "000001-2026-12-15T08-00-00 tot.cfg (before a restore)"}));
+}
+
+// The history is the folder's: anyone who may write the folder may put things into it. Only the
+// data files' names are kept, listed and put back; a damaged journal is listed, never put back.
+void TestVersionHistory::onlyDataFilesAreListedAndRestored()
+{
+    Folder folder;
+    plantHistory(folder, {{"2026-12-10T12-00-00/tot.cfg", ""}, {"2026-12-10T12-00-00/notes.txt", ""},
+                          {"2026-12-10T12-00-00/.vivelta-journal", ""}, {"2026-12-11T12-00-00/.bashrc", ""}});
+    writeFile(folder.path(QStringLiteral("elsewhere")), "secret");
+    QVERIFY(QFile::link(folder.path(QStringLiteral("elsewhere")),
+                        folder.path(QStringLiteral("history/2026-12-10T12-00-00/mem1.txt"))));
+    VersionHistory history(folder.fd());
+    QCOMPARE(listing(history), (QStringList{"2026-12-10T12-00-00 .vivelta-journal (damaged journal) tot.cfg",
+                                            "2026-12-11T12-00-00"}));
+    QCOMPARE(errorOf([&] { history.restore(QStringLiteral("2026-12-11T12-00-00"), at("2026-12-14 20:30")); }),
+             QStringLiteral("No version 2026-12-11T12-00-00 is kept"));
+    history.restore(QStringLiteral("2026-12-10T12-00-00"), at("2026-12-14 20:30"));
+    QCOMPARE(folder.entries(), (QStringList{"elsewhere", "history", "tot.cfg"}));
+    QCOMPARE(fileBytes(folder.path(QStringLiteral("tot.cfg"))), QByteArray("kept 2026-12-10T12-00-00/tot.cfg"));
+}
+
+// Restores killed at random moments: after the next start's clean-up no temporary is left
+// anywhere, and every stamp a restore made lists its files with their reason.
+void TestVersionHistory::killDuringRestoreLeavesNoLitterAndNoLostReason()
+{
+    Folder folder;
+    for (const char *stamp : {"2026-12-01T08-00-00", "2026-12-02T08-00-00"}) {
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("history/") + stamp));
+        for (const char *file : {"/tot.cfg", "/mem1.txt", "/cfig.vtz"})
+            writeFile(folder.path(QStringLiteral("history/") + stamp + file), stamp);
+    }
+    for (const char *file : {"tot.cfg", "mem1.txt", "cfig.vtz"})
+        writeFile(folder.path(QString::fromLatin1(file)), "now");
+    QRandomGenerator random(23);
+    QDateTime now = at("2026-12-14 20:30");
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            VersionHistory history(folder.fd());
+            for (int i = 0;; ++i)
+                history.restore(QString::fromLatin1(i % 2 ? "2026-12-01T08-00-00" : "2026-12-02T08-00-00"), now);
+        }
+        ::usleep(useconds_t(random.bounded(500, 20000)));
+        ::kill(child, SIGKILL);
+        QCOMPARE(waitpid(child, nullptr, 0), child);
+        // As the next start does.
+        SaveJournal(folder.fd()).recover();
+        DataFolder(folder.path()).removeLeftovers();
+        QDirIterator it(folder.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QVERIFY2(!path.contains(QLatin1String(".vivelta-")), qPrintable(QStringLiteral("left: %1").arg(path)));
+        }
+        for (const VersionHistory::Stamp &stamp : VersionHistory(folder.fd()).stamps()) {
+            if (VersionHistory::sequenceOf(stamp.name) == 0)
+                continue;
+            for (const VersionHistory::Version &version : stamp.versions)
+                QVERIFY2(version.reason == Reason::BeforeRestore,
+                         qPrintable(QStringLiteral("%1/%2 lost its reason").arg(stamp.name, version.file)));
+        }
         now = now.addDays(1);
     }
 }

@@ -1,9 +1,13 @@
 #include "common/FileHelpers.h"
 #include "model/AppError.h"
+#include "model/Clock.h"
 #include "storage/DataFolder.h"
+#include "storage/VersionHistory.h"
 #include "storage/SaveJournal.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QFile>
@@ -15,7 +19,9 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <memory>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -23,6 +29,8 @@
 
 // A disk that cannot make a folder's entries durable: the folder syncs fail while this is set.
 bool failFolderSyncs = false;
+// A disk that fails to write one file: the syncs of the new files beside this name fail.
+QByteArray failSyncsOf;
 
 extern "C" int fsync(int fd)
 {
@@ -31,6 +39,15 @@ extern "C" int fsync(int fd)
     if (failFolderSyncs && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         errno = EIO;
         return -1;
+    }
+    if (!failSyncsOf.isEmpty()) {
+        char path[4096] = {};
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+        if (::readlink(link.constData(), path, sizeof path - 1) > 0
+            && QByteArray(path).contains("/." + failSyncsOf + ".vivelta-")) {
+            errno = EIO;
+            return -1;
+        }
     }
     return real(fd);
 }
@@ -66,6 +83,59 @@ Kept keptVersions(const QTemporaryDir &dir, const QString &name)
 {
     return keptVersions(dir.path(), name);
 }
+
+using Files = QList<QPair<QString, QByteArray>>;
+
+// The shutdown's saves as the main window makes them: one batch, put in place at its end, the
+// first error reported.
+QString saveLikeShutdown(DataFolder &folder, const Files &files)
+{
+    return errorOf([&] {
+        folder.beginBatch();
+        try {
+            for (const auto &[name, bytes] : files)
+                folder.saveText(name, QString::fromLatin1(bytes));
+        } catch (const AppError &) {
+            errorOf([&] { folder.commit(); });
+            throw;
+        }
+        folder.commit();
+    });
+}
+
+// The files as a run found them, each read by the folder given.
+void writeAndRead(const QString &path, DataFolder &folder, const Files &files)
+{
+    for (const auto &[name, bytes] : files)
+        writeFile(path + u'/' + name, bytes);
+    for (const auto &[name, bytes] : files)
+        folder.readText(name);
+}
+
+// The report of a save that failed: the first line, the files' lines, then where the run's
+// versions are kept.
+QStringList failureReport(const QStringList &files, const QString &stamp)
+{
+    return QStringList{"Vivelta could not save the data files. None of them was replaced: the files as they were "
+                       "are kept."}
+        + files
+        + QStringList{QStringLiteral("What this run would have saved is kept in history/%1; \"vivelta --restore %1\" "
+                                     "puts it in place.")
+                          .arg(stamp)};
+}
+
+QDateTime at(const char *text)
+{
+    return QDateTime::fromString(QString::fromLatin1(text), QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+// The clock the history reads, set for a test and put back after it.
+struct FixedClock
+{
+    explicit FixedClock(const QDateTime &now) { set(now); }
+    ~FixedClock() { Clock::setNowForTesting({}); }
+    void set(const QDateTime &now) { Clock::setNowForTesting([now] { return now; }); }
+};
 
 } // namespace
 
@@ -120,6 +190,15 @@ private slots:
     void everyReplacedVersionIsKept();
     void killDuringSavesLeavesAWholeFile_data();
     void killDuringSavesLeavesAWholeFile();
+    void destructionSavesNothing();
+    void fileThatCannotBeSyncedSavesNothing();
+    void fileSizeLimitSavesNothing();
+    void fullDiskSavesNothing();
+    void othersFilesAreNamedAndNothingIsSaved();
+    void anyNumberOfSavesInOneSecond();
+    void clockSetBackKeepsTheFreshVersion();
+    void removesLeftoversInTheHistory();
+    void twoSpellingsThroughReadSaveHistoryAndRestore();
 };
 
 void TestDataFolder::readsAndRewritesUnderDiskName_data()
@@ -972,6 +1051,281 @@ void TestDataFolder::killDuringSavesLeavesAWholeFile()
         next.removeLeftovers();
         QCOMPARE(entries(dir), names);
     }
+}
+
+// Only the session's one close saves: a folder dropped with its batch still open puts nothing in
+// place and leaves nothing behind.
+void TestDataFolder::destructionSavesNothing()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("mem1.txt"), "old");
+    {
+        DataFolder folder(dir.path());
+        folder.readText(QStringLiteral("mem1.txt"));
+        folder.beginBatch();
+        folder.saveText(QStringLiteral("mem1.txt"), QStringLiteral("new"));
+        folder.saveText(QStringLiteral("tot.cfg"), QStringLiteral("0"));
+    }
+    QCOMPARE(fileBytes(dir.filePath("mem1.txt")), QByteArray("old"));
+    QCOMPARE(entries(dir), QStringList{"mem1.txt"});
+}
+
+// One new file the disk fails to sync: the files of one save change together, so none changes;
+// what the run would have saved is kept, and the report names the file and the reason.
+void TestDataFolder::fileThatCannotBeSyncedSavesNothing()
+{
+    const FixedClock clock(at("2026-12-14 20:30"));
+    QTemporaryDir dir;
+    DataFolder folder(dir.path());
+    writeAndRead(dir.path(), folder, {{"mem1.txt", "old 1"}, {"EXEsave.txt", "old 2"}, {"tot.cfg", "old 3"}});
+    failSyncsOf = "EXEsave.txt";
+    const QString error = saveLikeShutdown(folder, {{"mem1.txt", "new 1"}, {"EXEsave.txt", "new 2"}, {"tot.cfg", "new 3"}});
+    failSyncsOf.clear();
+    QCOMPARE(error, QStringLiteral("Stream write error"));
+    QCOMPARE(fileBytes(dir.filePath("mem1.txt")), QByteArray("old 1"));
+    QCOMPARE(fileBytes(dir.filePath("EXEsave.txt")), QByteArray("old 2"));
+    QCOMPARE(fileBytes(dir.filePath("tot.cfg")), QByteArray("old 3"));
+    QCOMPARE(entries(dir), (QStringList{"EXEsave.txt", "mem1.txt", "tot.cfg"}));
+    QCOMPARE(folder.takeFailureReport(), failureReport({"Cannot write EXEsave.txt to the disk: Input/output error."},
+                                                       "000001-2026-12-14T20-30-00"));
+    QCOMPARE(folder.takeFailureReport(), QStringList()); // told once
+    QCOMPARE(keptVersions(dir, "mem1.txt"), (Kept{{"new 1", "not saved"}}));
+    QCOMPARE(keptVersions(dir, "EXEsave.txt"), (Kept{{"new 2", "not saved"}}));
+    QCOMPARE(keptVersions(dir, "tot.cfg"), (Kept{{"new 3", "not saved"}}));
+    // The next save, with the disk mended, saves all three and knows the files on disk are old.
+    QCOMPARE(saveLikeShutdown(folder, {{"mem1.txt", "new 1"}, {"EXEsave.txt", "new 2"}, {"tot.cfg", "new 3"}}), QString());
+    QCOMPARE(fileBytes(dir.filePath("EXEsave.txt")), QByteArray("new 2"));
+    QCOMPARE(folder.takeNotices(), QStringList());
+}
+
+// A child process whose files may not grow past 100 bytes, as on a full disk; it sends back the
+// error and the report.
+void TestDataFolder::fileSizeLimitSavesNothing()
+{
+    const FixedClock clock(at("2026-12-14 20:30"));
+    QTemporaryDir dir;
+    const Files old{{"cfig.vtz", "000030\r\n"}, {"mem1.txt", "Tea\r\n"}, {"tot.cfg", "30"}};
+    int pipe[2];
+    QVERIFY(::pipe(pipe) == 0);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        DataFolder folder(dir.path());
+        writeAndRead(dir.path(), folder, old);
+        const rlimit limit{100, 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const QString error = saveLikeShutdown(
+            folder, {{"cfig.vtz", "000030\r\n000050\r\n"}, {"mem1.txt", QByteArray(10000, 'x')}, {"tot.cfg", "80"}});
+        const QByteArray said = (QStringList{error} + folder.takeFailureReport()).join(u'\n').toUtf8();
+        [[maybe_unused]] const auto written = ::write(pipe[1], said.constData(), size_t(said.size()));
+        _exit(0);
+    }
+    ::close(pipe[1]);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, n);
+    ::close(pipe[0]);
+    QCOMPARE(waitpid(child, nullptr, 0), child);
+    QCOMPARE(QString::fromUtf8(said).split(u'\n'),
+             (QStringList{"Stream write error",
+                          "Vivelta could not save the data files. None of them was replaced: the files as they were "
+                          "are kept.",
+                          "Cannot write mem1.txt: File too large.",
+                          "What this run would have saved could not be kept: Cannot create file "
+                          "history/000001-2026-12-14T20-30-00/mem1.txt: File too large."}));
+    for (const auto &[name, bytes] : old)
+        QCOMPARE(fileBytes(dir.filePath(name)), bytes);
+    QCOMPARE(entries(dir), (QStringList{"cfig.vtz", "mem1.txt", "tot.cfg"}));
+    QCOMPARE(QDir(dir.filePath("history")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A real full disk: a small tmpfs with 24 KiB left, three sheets of 7.8 KB and small files, saved
+// in the shutdown's order. Some files fit, later ones do not: none may change.
+void TestDataFolder::fullDiskSavesNothing()
+{
+    QTemporaryDir dir;
+    const QString disk = dir.filePath("disk");
+    QVERIFY(QDir(dir.path()).mkdir("disk"));
+    if (::mount("tmpfs", native(disk).constData(), "tmpfs", 0, "size=128k") != 0)
+        QSKIP("no tmpfs can be mounted here (it needs root); fileSizeLimitSavesNothing makes the same fault");
+    const auto unmount = qScopeGuard([&] { ::umount2(native(disk).constData(), MNT_DETACH); });
+    const FixedClock clock(at("2026-12-14 20:30"));
+    const QByteArray sheet(7800, 's');
+    const Files old{{"cfig.vtz", "000030\r\n"}, {"mem1.txt", "Tea\r\n"}, {"tot.cfg", "30"},
+                    {"Hfood.txt", sheet},       {"indsave.txt", sheet},  {"EXEsave.txt", sheet}};
+    DataFolder folder(disk);
+    writeAndRead(disk, folder, old);
+    struct statvfs space = {};
+    QVERIFY(::statvfs(native(disk).constData(), &space) == 0);
+    writeFile(disk + "/filler", QByteArray(qsizetype(space.f_bavail * space.f_frsize) - 24 * 1024, 'f'));
+    const QByteArray newSheet(7800, 't');
+    const QString error = saveLikeShutdown(folder, {{"cfig.vtz", "000030\r\n000050\r\n"}, {"mem1.txt", "Salmon\r\nTea\r\n"},
+                                                    {"tot.cfg", "80"}, {"Hfood.txt", newSheet},
+                                                    {"indsave.txt", newSheet}, {"EXEsave.txt", newSheet}});
+    QCOMPARE(error, QStringLiteral("Stream write error"));
+    for (const auto &[name, bytes] : old)
+        QCOMPARE(fileBytes(disk + u'/' + name), bytes);
+    QStringList left = QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    left.removeOne("history");
+    QCOMPARE(left, (QStringList{"EXEsave.txt", "Hfood.txt", "cfig.vtz", "filler", "indsave.txt", "mem1.txt", "tot.cfg"}));
+    const QStringList report = folder.takeFailureReport();
+    QCOMPARE(report.size(), 4);
+    QCOMPARE(report.mid(0, 3), failureReport({"Cannot write indsave.txt: No space left on device.",
+                                              "Cannot write EXEsave.txt: No space left on device."},
+                                             QString())
+                                   .mid(0, 3));
+    // Kept where the disk allows: here it does not.
+    QVERIFY2(report.at(3).startsWith("What this run would have saved could not be kept: Cannot create file "
+                                     "history/000001-2026-12-14T20-30-00/")
+                 && report.at(3).endsWith(": No space left on device."),
+             qPrintable(report.at(3)));
+}
+
+// As an ordinary user (the tests run as root, which may replace anything): one file of another
+// user's and one read-only file. Both are named, with why, and none of the writable ones changes.
+void TestDataFolder::othersFilesAreNamedAndNothingIsSaved()
+{
+    if (::geteuid() != 0)
+        QSKIP("a file of another user needs root to make");
+    const FixedClock clock(at("2026-12-14 20:30"));
+    QTemporaryDir dir;
+    QVERIFY(::chmod(native(dir.path()).constData(), 0777) == 0);
+    const Files old{{"cfig.vtz", "000030\r\n"}, {"mem1.txt", "Tea\r\n"}, {"mem2.txt", "Cake\r\n"}, {"tot.cfg", "30"}};
+    for (const auto &[name, bytes] : old) {
+        writeFile(dir.filePath(name), bytes);
+        if (name != QLatin1String("cfig.vtz"))
+            QVERIFY(::chown(native(dir.filePath(name)).constData(), 65534, 65534) == 0);
+    }
+    QVERIFY(::chmod(native(dir.filePath("tot.cfg")).constData(), 0444) == 0);
+    int pipe[2];
+    QVERIFY(::pipe(pipe) == 0);
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            _exit(3);
+        DataFolder folder(dir.path());
+        for (const auto &[name, bytes] : old)
+            folder.readText(name);
+        const QString error = saveLikeShutdown(folder, {{"cfig.vtz", "000030\r\n000050\r\n"}, {"mem1.txt", "Salmon\r\n"},
+                                                        {"mem2.txt", "Wine\r\n"}, {"tot.cfg", "80"}});
+        const QByteArray said = (QStringList{error} + folder.takeFailureReport()).join(u'\n').toUtf8();
+        [[maybe_unused]] const auto written = ::write(pipe[1], said.constData(), size_t(said.size()));
+        _exit(0);
+    }
+    ::close(pipe[1]);
+    QByteArray said;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
+        said.append(buffer, n);
+    ::close(pipe[0]);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(QString::fromUtf8(said).split(u'\n'),
+             QStringList{"Cannot create file cfig.vtz"}
+                 + failureReport({"Cannot create file cfig.vtz: it belongs to another user.",
+                                  "Cannot create file tot.cfg: it is read-only."},
+                                 "000001-2026-12-14T20-30-00"));
+    for (const auto &[name, bytes] : old)
+        QCOMPARE(fileBytes(dir.filePath(name)), bytes);
+    QCOMPARE(lstatOf(dir.filePath("cfig.vtz")).st_uid, uid_t(0));
+    QCOMPARE(keptVersions(dir, "mem2.txt"), (Kept{{"Wine\r\n", "not saved"}}));
+}
+
+void TestDataFolder::anyNumberOfSavesInOneSecond()
+{
+    const FixedClock clock(at("2026-12-14 20:30"));
+    QTemporaryDir dir;
+    writeFile(dir.filePath("tot.cfg"), "0");
+    DataFolder folder(dir.path());
+    folder.readText(QStringLiteral("tot.cfg"));
+    for (int n = 1; n <= 150; ++n)
+        folder.saveText(QStringLiteral("tot.cfg"), QString::number(n));
+    QCOMPARE(fileBytes(dir.filePath("tot.cfg")), QByteArray("150"));
+    const QStringList stamps = QDir(dir.filePath("history")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QCOMPARE(stamps.size(), 150);
+    QCOMPARE(stamps.first(), QStringLiteral("000001-2026-12-14T20-30-00"));
+    QCOMPARE(stamps.last(), QStringLiteral("000150-2026-12-14T20-30-00"));
+}
+
+// The clock goes back to 1970 for one save and is then put right: the version that save kept is
+// minutes old, and stays.
+void TestDataFolder::clockSetBackKeepsTheFreshVersion()
+{
+    FixedClock clock(at("2026-12-14 10:00"));
+    QTemporaryDir dir;
+    writeFile(dir.filePath("tot.cfg"), "0");
+    DataFolder folder(dir.path());
+    folder.readText(QStringLiteral("tot.cfg"));
+    folder.saveText(QStringLiteral("tot.cfg"), QStringLiteral("1"));
+    clock.set(at("1970-01-01 00:00"));
+    folder.saveText(QStringLiteral("tot.cfg"), QStringLiteral("2"));
+    clock.set(at("2026-12-14 10:05"));
+    folder.saveText(QStringLiteral("tot.cfg"), QStringLiteral("3"));
+    QCOMPARE(keptVersions(dir, "tot.cfg"), (Kept{{"0", ""}, {"1", ""}, {"2", ""}}));
+}
+
+// What a kill left in the history while a stamp was being made goes at the next start; what
+// else stands there is left alone.
+void TestDataFolder::removesLeftoversInTheHistory()
+{
+    QTemporaryDir dir;
+    const QString history = dir.filePath("history");
+    for (const char *folder : {"2026-12-10T12-00-00", "000003-2026-12-11T12-00-00",
+                               ".000004-2026-12-12T12-00-00.vivelta-Ab12Cd", "notes"})
+        QVERIFY(QDir(history).mkpath(QString::fromLatin1(folder)));
+    const QStringList gone{".000004-2026-12-12T12-00-00.vivelta-Ab12Cd/tot.cfg",
+                           ".000004-2026-12-12T12-00-00.vivelta-Ab12Cd/reasons.txt",
+                           "2026-12-10T12-00-00/.reasons.txt.vivelta-Ab12Cd",
+                           "000003-2026-12-11T12-00-00/.tot.cfg.vivelta-zzzzzz"};
+    const QStringList kept{"2026-12-10T12-00-00/tot.cfg", "2026-12-10T12-00-00/.mine.vivelta-Ab12Cd",
+                           "000003-2026-12-11T12-00-00/reasons.txt", "notes/.tot.cfg.vivelta-Ab12Cd"};
+    for (const QString &file : gone + kept)
+        writeFile(history + u'/' + file, "x");
+    DataFolder(dir.path()).removeLeftovers();
+    QStringList left;
+    QDirIterator it(history, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        left << it.next().mid(history.size() + 1);
+    left.sort();
+    QStringList expected = kept + QStringList{"2026-12-10T12-00-00", "000003-2026-12-11T12-00-00", "notes"};
+    expected.sort();
+    QCOMPARE(left, expected);
+}
+
+// Two spellings of one data name in the folder: reading, saving, keeping and putting back all
+// take the same one, so a restore writes the file the program reads.
+void TestDataFolder::twoSpellingsThroughReadSaveHistoryAndRestore()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("Hfood.txt"), "first");
+    {
+        DataFolder folder(dir.path());
+        QCOMPARE(folder.readText(QStringLiteral("hfood.txt")), QStringLiteral("first"));
+        folder.saveText(QStringLiteral("Hfood.txt"), QStringLiteral("second"));
+    }
+    // A copy under another spelling, which sorts first.
+    writeFile(dir.filePath("HFOOD.TXT"), "copied");
+    {
+        DataFolder folder(dir.path());
+        QCOMPARE(folder.readText(QStringLiteral("hfood.txt")), QStringLiteral("copied"));
+    }
+    const int fd = ::open(native(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    VersionHistory history(fd);
+    const QString first = history.stamps().first().name;
+    history.restore(first, QDateTime::currentDateTime());
+    ::close(fd);
+    {
+        DataFolder folder(dir.path());
+        QCOMPARE(folder.readText(QStringLiteral("hfood.txt")), QStringLiteral("first"));
+        folder.saveText(QStringLiteral("Hfood.txt"), QStringLiteral("third"));
+    }
+    QCOMPARE(fileBytes(dir.filePath("HFOOD.TXT")), QByteArray("third"));
+    QCOMPARE(fileBytes(dir.filePath("Hfood.txt")), QByteArray("second"));
+    QCOMPARE(keptVersions(dir, "HFOOD.TXT"), (Kept{{"copied", "before a restore"}, {"first", ""}}));
 }
 
 QTEST_GUILESS_MAIN(TestDataFolder)

@@ -236,21 +236,22 @@ void TestSheetFile::roundTripKeepsCells()
         for (int c = 0; c < cols; ++c)
             sheet.setCell(c, r, randomCell(random, windows1252));
     }
-    // Through real files, so the encoding choice is part of the round trip.
+    // Through real files, so the encoding choice is part of the round trip; a data file's name,
+    // the only kind the folder saves.
     QTemporaryDir dir;
     DataFolder folder(dir.path());
     if (windows1252) {
         // The file was last read as Windows-1252, so it is written back in it; the accented
         // corner keeps it from passing for UTF-8 when read again.
-        writeFile(dir.filePath("sheet.txt"), "caf\xE9");
-        folder.readText(QStringLiteral("sheet.txt"));
+        writeFile(dir.filePath("EXEsave.txt"), "caf\xE9");
+        folder.readText(QStringLiteral("EXEsave.txt"));
         sheet.setCell(0, 0, QStringLiteral("caf\u00e9"));
     }
-    SaveGrid(sheet, folder, QStringLiteral("sheet.txt"));
+    SaveGrid(sheet, folder, QStringLiteral("EXEsave.txt"));
     SheetData loaded;
     DataFolder reader(dir.path());
-    LoadGrid(loaded, reader, QStringLiteral("sheet.txt"));
-    QCOMPARE(TextEncoding::decode(fileBytes(dir.filePath("sheet.txt"))).encoding,
+    LoadGrid(loaded, reader, QStringLiteral("EXEsave.txt"));
+    QCOMPARE(TextEncoding::decode(fileBytes(dir.filePath("EXEsave.txt"))).encoding,
              windows1252 ? Encoding::Windows1252 : Encoding::Utf8);
     QCOMPARE(loaded.colCount(), cols);
     QCOMPARE(loaded.rowCount(), rows);
