@@ -6,6 +6,7 @@
 #include "storage/DataFiles.h"
 #include "storage/DataFolder.h"
 #include "storage/Fd.h"
+#include "storage/FolderLock.h"
 #include "storage/FolderNote.h"
 #include "storage/ReadOnlyFolder.h"
 #include "storage/SaveJournal.h"
@@ -37,10 +38,7 @@ int fail(std::FILE *err, const QString &message)
 // Every file of the data folder the export must never replace.
 QStringList ownFiles()
 {
-    return {DataFiles::IndulgenceSheet, DataFiles::HealthSheet,    DataFiles::ExerciseSheet,
-            DataFiles::HealthItems,     DataFiles::IndulgenceItems, DataFiles::ExerciseItems,
-            DataFiles::RunningTotal,    DataFiles::Totals,          ArchiveFile::FileName,
-            SaveJournal::FileName,      FolderNote::FileName};
+    return DataFiles::all() + QStringList{SaveJournal::FileName, FolderNote::FileName, FolderLock::FileName};
 }
 
 bool isFolder(int fd, const struct stat &other)
@@ -135,6 +133,18 @@ bool print(std::FILE *out, const QByteArray &bytes)
 
 } // namespace
 
+QString writeTo(const QString &folder, const QString &target, const QByteArray &csv)
+{
+    const ReadOnlyFolder data(folder);
+    if (!data.isOpen())
+        return QStringLiteral("Cannot open folder %1").arg(folder);
+    if (const std::optional<QString> refused = refusal(data, target))
+        return *refused;
+    if (const QString error = replaceFile(target, csv); !error.isEmpty())
+        return QStringLiteral("Cannot write %1: %2").arg(target, error);
+    return QString();
+}
+
 int run(const QString &folder, const QString &target, std::FILE *out, std::FILE *err)
 {
     const ReadOnlyFolder data(folder);
@@ -177,10 +187,8 @@ int run(const QString &folder, const QString &target, std::FILE *out, std::FILE 
         if (!print(out, *csv))
             return fail(err, QStringLiteral("cannot write to standard output: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
     } else {
-        if (const std::optional<QString> refused = refusal(data, target))
-            return fail(err, *refused);
-        if (const QString error = replaceFile(target, *csv); !error.isEmpty())
-            return fail(err, QStringLiteral("cannot write %1: %2").arg(target, error));
+        if (const QString error = writeTo(folder, target, *csv); !error.isEmpty())
+            return fail(err, error);
     }
     if (archive.problemCount == 0)
         return 0;

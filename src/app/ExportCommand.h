@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdio>
@@ -17,5 +18,9 @@ constexpr int ExportedDamaged = 3;
 // target is "-". A target that is one of the data folder's own files is refused. Returns the
 // exit code: 0, ExportedDamaged, or 1 when nothing was exported.
 int run(const QString &folder, const QString &target, std::FILE *out = stdout, std::FILE *err = stderr);
+
+// Writes csv to target as run() does, refusing the data folder's own files: an empty text, or
+// why it was not written.
+QString writeTo(const QString &folder, const QString &target, const QByteArray &csv);
 
 } // namespace ExportCommand

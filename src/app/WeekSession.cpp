@@ -1,10 +1,13 @@
 #include "WeekSession.h"
 
+#include "ExportCommand.h"
 #include "model/AppError.h"
+#include "model/Clock.h"
 #include "model/NumberText.h"
 #include "model/TextLines.h"
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
+#include "storage/ArchiveFile.h"
 #include "storage/DataFiles.h"
 #include "storage/DataFolder.h"
 #include "storage/FolderLock.h"
@@ -62,6 +65,7 @@ WeekSession::WeekSession(const QString &path)
     , m_lock(std::make_unique<FolderLock>(m_folderFd.get()))
     , m_folder(std::make_unique<DataFolder>(Fd(m_folderFd ? ::fcntl(m_folderFd.get(), F_DUPFD_CLOEXEC, 0) : -1)))
 {
+    followBook();
 }
 
 void WeekSession::closeAtProcessExit()
@@ -150,7 +154,89 @@ void WeekSession::readListsAndTotals()
     m_book.totals()->setEntries(splitLines(m_folder->readText(DataFiles::Totals)));
 }
 
-// The files are written one after another and put in place together at the end.
+// Each calculation and each removed total, and their undoing, reach the archive as they reach the
+// book: the archive and the weekly totals never disagree.
+void WeekSession::followBook()
+{
+    QObject::connect(&m_book, &WeekBook::calculationMade, &m_book, [this](const WeekBook::Calculation &made) {
+        QStringList before = m_book.totals()->entries();
+        if (made.kept)
+            before.removeLast();
+        if (WeekArchive *weeks = archiveBeside(before)) {
+            weeks->append(ArchivedWeek::fromBook(m_book, Clock::now()));
+            m_archiveChanged = true;
+        }
+    });
+    QObject::connect(&m_book, &WeekBook::calculationTakenBack, &m_book, [this] {
+        if (m_archiveState == ArchiveState::Read && m_archive.takeLastAppended())
+            m_archiveChanged = true;
+    });
+    QObject::connect(&m_book, &WeekBook::totalRemoved, &m_book, [this](const WeekBook::TotalRemoval &removal) {
+        QStringList before = m_book.totals()->entries();
+        before.insert(removal.row, removal.entry);
+        WeekArchive *weeks = archiveBeside(before);
+        m_removedWeeks.append(weeks ? weeks->removeTotal(removal.row, int(before.size())) : -1);
+        m_archiveChanged = m_archiveChanged || m_removedWeeks.last() >= 0;
+    });
+    QObject::connect(&m_book, &WeekBook::totalRestored, &m_book, [this] {
+        const int week = m_removedWeeks.isEmpty() ? -1 : m_removedWeeks.takeLast();
+        if (week >= 0 && m_archiveState == ArchiveState::Read && m_archive.restoreTotal(week))
+            m_archiveChanged = true;
+    });
+}
+
+WeekArchive *WeekSession::archive()
+{
+    return archiveBeside(m_book.totals()->entries());
+}
+
+WeekArchive *WeekSession::archiveBeside(const QStringList &totals)
+{
+    if (m_archiveState == ArchiveState::NotRead) {
+        // Beside weekly totals that were never read, the archive cannot be made to agree with them,
+        // and cfig.vtz is not written either: both stay as they are.
+        m_archiveState = ArchiveState::Unusable;
+        if (m_folder->readState(DataFiles::Totals) != DataFolder::ReadState::Read)
+            return nullptr;
+        QByteArray bytes;
+        try {
+            bytes = m_folder->readBytes(DataFiles::Archive);
+        } catch (const AppError &) {
+            // None yet is the usual case: it is made at the save. One that cannot be read stays.
+            if (m_folder->readState(DataFiles::Archive) != DataFolder::ReadState::Missing)
+                return nullptr;
+        }
+        const ArchiveFile::ReadResult read = ArchiveFile::read(bytes);
+        if (read.tooLarge)
+            return nullptr;
+        m_archive.setWeeks(read.weeks);
+        if (!m_archive.agreeWith(totals).isEmpty())
+            m_archiveChanged = true;
+        if (read.problemCount > 0) {
+            // What could be read is written back at the save; the damaged file goes to the history.
+            m_folder->markFailed(DataFiles::Archive);
+            m_archiveReport = ArchiveFile::report(read);
+            m_archiveChanged = true;
+        }
+        m_archiveState = ArchiveState::Read;
+    }
+    return m_archiveState == ArchiveState::Read ? &m_archive : nullptr;
+}
+
+QString WeekSession::exportTo(const QString &path)
+{
+    WeekArchive *weeks = archive();
+    if (!weeks)
+        return QStringLiteral("The weeks cannot be read from %1.").arg(DataFiles::Archive);
+    const QStringList totals = m_book.totals()->entries();
+    const std::optional<QByteArray> csv =
+        ArchiveFile::write(totals.mid(0, weeks->undatedCount(int(totals.size()))), weeks->weeks());
+    if (!csv)
+        return QStringLiteral("The export would be larger than %1 MiB.").arg(ArchiveFile::MaxFileSize / (1024 * 1024));
+    return ExportCommand::writeTo(QStringLiteral("/proc/self/fd/%1").arg(m_folderFd.get()), path, *csv);
+}
+// The files are written one after another and put in place together at the end, all or none: a
+// file that fails is only noted as the batch goes on, so that every failure is known.
 void WeekSession::close()
 {
     if (m_closed)
@@ -158,15 +244,7 @@ void WeekSession::close()
     m_closed = true;
     noteDroppedRows();
     m_folder->beginBatch();
-    try {
-        saveAll();
-    } catch (...) {
-        try {
-            m_folder->commit();
-        } catch (const AppError &) {
-        }
-        throw;
-    }
+    saveAll();
     m_folder->commit();
 }
 
@@ -189,6 +267,11 @@ void WeekSession::saveAll()
     m_folder->saveText(DataFiles::RunningTotal, m_book.runningTotalFile());
     for (const SheetFiles &files : sheetFiles)
         SaveGrid(m_book.sheet(files.sheet), *m_folder, files.written);
+    // An archive that did not change is not written at all.
+    if (m_archiveState == ArchiveState::Read && m_archiveChanged) {
+        if (const std::optional<QByteArray> bytes = ArchiveFile::write(m_archive.weeks()))
+            m_folder->saveBytes(DataFiles::Archive, *bytes);
+    }
 }
 
 bool WeekSession::leaveWord(const QStringList &unshownErrors)
@@ -200,6 +283,10 @@ bool WeekSession::leaveWord(const QStringList &unshownErrors)
     }
     for (const QString &error : unshownErrors)
         lines << QStringLiteral("The last save did not finish: %1").arg(VivApplication::errorText(error));
+    if (!m_archiveReport.isEmpty()) {
+        std::fprintf(stderr, "Vivelta: %s\n", qPrintable(m_archiveReport));
+        lines << std::exchange(m_archiveReport, QString());
+    }
     const QStringList failure = m_folder->takeFailureReport();
     for (const QString &line : failure) {
         std::fprintf(stderr, "Vivelta: %s\n", qPrintable(line));

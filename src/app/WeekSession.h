@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/ArchiveSource.h"
+#include "model/WeekArchive.h"
 #include "model/WeekBook.h"
 #include "storage/Fd.h"
 
@@ -14,16 +16,18 @@ class DataFolder;
 class FolderLock;
 
 // One run's week, from the data folder it is kept in and back: the folder, opened once and held
-// for this program alone; the eight files read into the book at start-up; and the one save at the
-// end, whichever way the program ends (the window closed, a signal, the desktop session ending,
-// the display lost). Nothing else reads or writes the data files, and nothing else saves.
-class WeekSession
+// for this program alone; the eight files read into the book at start-up; the week archive, read
+// the first time something needs it and kept in step with the book's calculations and totals; and
+// the one save at the end, whichever way the program ends (the window closed, a signal, the
+// desktop session ending, the display lost). Nothing else reads or writes the data files, and
+// nothing else saves.
+class WeekSession : public ArchiveSource
 {
 public:
     // Opens the folder at path; it is this folder that is read and written from then on, even
     // when it is renamed or replaced while the program runs.
     explicit WeekSession(const QString &path);
-    ~WeekSession();
+    ~WeekSession() override;
     WeekSession(const WeekSession &) = delete;
     WeekSession &operator=(const WeekSession &) = delete;
 
@@ -50,6 +54,11 @@ public:
     void readSheetsAndRunningTotal();
     void readListsAndTotals();
 
+    // The week archive, read the first time it is asked for; null when the archive may not be used
+    // this run (the weekly totals it stands beside were not read) or cannot be read.
+    WeekArchive *archive() override;
+    QString exportTo(const QString &path) override;
+
     // The save: every file whose text this run changed goes back. Runs once, however often it is
     // asked; throws the first failure.
     void close();
@@ -69,6 +78,9 @@ private:
     static void closeAtExit();
     void saveAll();
     void noteDroppedRows();
+    void followBook();
+    // The archive as it stood beside the totals given, read from its file on the first call.
+    WeekArchive *archiveBeside(const QStringList &totals);
 
     WeekBook m_book;
     Fd m_folderFd;
@@ -77,4 +89,12 @@ private:
     // Each sheet's rows as its file gave them, so rows that showing the sheet dropped are known.
     std::array<int, 3> m_rowsRead{};
     bool m_closed = false;
+
+    WeekArchive m_archive;
+    enum class ArchiveState { NotRead, Read, Unusable } m_archiveState = ArchiveState::NotRead;
+    bool m_archiveChanged = false;
+    // What a damaged archive lost, told once in the note.
+    QString m_archiveReport;
+    // The archive's week of each total removed, latest last, for their undoing.
+    QList<int> m_removedWeeks;
 };

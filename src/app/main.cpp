@@ -98,6 +98,7 @@ int main(int argc, char *argv[])
     session.removeLeftovers();
 
     MainWindow form(session.book());
+    form.setArchiveSource(&session);
     QObject::connect(&shutdownSignals, &ShutdownSignals::shutdownRequested, &form, &QWidget::close);
     QObject::connect(&runningInstance, &RunningInstance::raiseRequested, &form, [&form] { bringToFront(form); });
     QObject::connect(&runningInstance, &RunningInstance::weekRequested, &form, [&form] {

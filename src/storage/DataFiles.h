@@ -17,6 +17,8 @@ inline const QString IndulgenceItems = QStringLiteral("mem2.txt");
 inline const QString ExerciseItems = QStringLiteral("mem3.txt");
 inline const QString RunningTotal = QStringLiteral("tot.cfg");
 inline const QString Totals = QStringLiteral("cfig.vtz");
+// The week archive, read only when something needs it.
+inline const QString Archive = QStringLiteral("weeks.csv");
 
 // Every data file, by the name it is read under, one a line. The leftover clean-up, the save
 // journal, the history and the restore touch no other name of the folder.
@@ -31,6 +33,7 @@ inline const QStringList &all()
         ExerciseItems,
         RunningTotal,
         Totals,
+        Archive,
     };
     return names;
 }

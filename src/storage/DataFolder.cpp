@@ -3,6 +3,7 @@
 #include "model/AppError.h"
 #include "model/Clock.h"
 #include "storage/FileErrors.h"
+#include "storage/ArchiveFile.h"
 #include "storage/DataFiles.h"
 #include "storage/FileOps.h"
 #include "storage/FolderNote.h"
@@ -25,7 +26,7 @@ AppError tooLarge(const QString &name)
 {
     return AppError(QStringLiteral("Cannot open file %1: it is larger than %2 MiB")
                         .arg(name)
-                        .arg(DataFolder::MaxFileSize / (1024 * 1024)));
+                        .arg(DataFolder::maxSizeOf(name) / (1024 * 1024)));
 }
 
 bool isRegularFile(const Fd &fd, struct stat &info)
@@ -126,9 +127,31 @@ QString DataFolder::existingName(const QString &name)
     return DataFiles::entryFor(m_entries, name);
 }
 
+qint64 DataFolder::maxSizeOf(const QString &name)
+{
+    return key(name) == key(DataFiles::Archive) ? ArchiveFile::MaxFileSize : MaxFileSize;
+}
+
 QString DataFolder::readText(const QString &name)
 {
     FileRecord &record = m_files[key(name)];
+    readRecord(name, record);
+    TextEncoding::Decoded decoded = TextEncoding::decode(record.bytes);
+    record.state = ReadState::Read;
+    record.encoding = decoded.encoding;
+    return decoded.text;
+}
+
+QByteArray DataFolder::readBytes(const QString &name)
+{
+    FileRecord &record = m_files[key(name)];
+    readRecord(name, record);
+    record.state = ReadState::Read;
+    return record.bytes;
+}
+
+void DataFolder::readRecord(const QString &name, FileRecord &record)
+{
     // The entry is settled here, once: the save writes this same one, whatever else turns up.
     record.diskName = existingName(name);
     if (record.diskName.isEmpty()) {
@@ -138,10 +161,6 @@ QString DataFolder::readText(const QString &name)
     record.state = ReadState::Unreadable;
     record.bytes = readFile(record.diskName, name, record);
     refuseSecondName(name, record);
-    TextEncoding::Decoded decoded = TextEncoding::decode(record.bytes);
-    record.state = ReadState::Read;
-    record.encoding = decoded.encoding;
-    return decoded.text;
 }
 
 void DataFolder::refuseSecondName(const QString &name, const FileRecord &record) const
@@ -162,13 +181,14 @@ QByteArray DataFolder::readFile(const QString &diskName, const QString &name, Fi
     const QByteArray entry = QFile::encodeName(diskName);
     if (::fstatat(m_folder.get(), entry.constData(), &info, 0) != 0 || !S_ISREG(info.st_mode))
         throw cannotOpen(name);
-    if (info.st_size > MaxFileSize)
+    const qint64 maxSize = maxSizeOf(name);
+    if (info.st_size > maxSize)
         throw tooLarge(name);
     const Fd fd = FileReplacement::openForReading(m_folder.get(), diskName);
     QByteArray bytes;
-    if (!isRegularFile(fd, info) || !FileOps::readUpTo(fd.get(), MaxFileSize, bytes))
+    if (!isRegularFile(fd, info) || !FileOps::readUpTo(fd.get(), maxSize, bytes))
         throw cannotOpen(name);
-    if (bytes.size() > MaxFileSize)
+    if (bytes.size() > maxSize)
         throw tooLarge(name);
     record.device = info.st_dev;
     record.inode = info.st_ino;
@@ -205,6 +225,16 @@ QStringList DataFolder::takeFailureReport()
 
 void DataFolder::saveText(const QString &name, const QString &text)
 {
+    hold(name, TextEncoding::encode(text, m_files[key(name)].encoding));
+}
+
+void DataFolder::saveBytes(const QString &name, const QByteArray &bytes)
+{
+    hold(name, {bytes, Encoding::Utf8});
+}
+
+void DataFolder::hold(const QString &name, TextEncoding::Encoded encoded)
+{
     // What others did to the folder while the program ran counts, so the save looks afresh, once.
     if (!m_listedForSave) {
         relist();
@@ -217,7 +247,6 @@ void DataFolder::saveText(const QString &name, const QString &text)
     if (!held && !existing.isEmpty())
         return; // Its stored data never reached the program; writing would replace it with nothing.
     const QString diskName = existing.isEmpty() ? name : existing;
-    TextEncoding::Encoded encoded = TextEncoding::encode(text, record.encoding);
     // The run did not change it: whatever file is there now, the user's or another program's,
     // stays. Only a file that is gone is made again, so that nothing the program holds is lost.
     struct stat info = {};
@@ -237,10 +266,10 @@ void DataFolder::saveText(const QString &name, const QString &text)
     save.text = std::move(encoded);
     try {
         // The next start would refuse it, and the version on disk is still readable.
-        if (save.text.bytes.size() > MaxFileSize)
+        if (save.text.bytes.size() > maxSizeOf(name))
             throw AppError(QStringLiteral("Cannot create file %1: it would be larger than %2 MiB")
                                .arg(name)
-                               .arg(MaxFileSize / (1024 * 1024)));
+                               .arg(maxSizeOf(name) / (1024 * 1024)));
         FileReplacement file(m_folder.get(), diskName, record.linkedPath, name);
         file.write(save.text.bytes);
         // The disk starts on it now, so that the syncs at commit() find most of the work done.

@@ -51,6 +51,9 @@ public:
     // for a second name of a file already read (a link, or the same file under two names): the
     // two saves would each replace the other's.
     QString readText(const QString &name);
+    // The file's content as it stands, for a file of a format of its own; the same errors as
+    // readText(), within the file's own size bound.
+    QByteArray readBytes(const QString &name);
     // The file's content was read but rejected, so its stored data is not in the program.
     void markFailed(const QString &name);
     ReadState readState(const QString &name) const;
@@ -61,6 +64,11 @@ public:
     // another program changed it meanwhile. Outside a batch it is a save of its own, and throws
     // as commit() does; in a batch a failure is only noted, and commit() reports it.
     void saveText(const QString &name, const QString &text);
+    // The same for a file of a format of its own, written as the bytes given.
+    void saveBytes(const QString &name, const QByteArray &bytes);
+    // The most bytes a data file may hold to be read or written: MaxFileSize, and more for the
+    // week archive.
+    static qint64 maxSizeOf(const QString &name);
     // The file held more than the program keeps (rows beyond a sheet's last): the version it
     // replaces is kept in the history until a newer one of that kind.
     void markDroppedRows(const QString &name);
@@ -115,6 +123,8 @@ private:
     void relist();
     QString existingName(const QString &name);
     QByteArray readFile(const QString &diskName, const QString &name, FileRecord &record) const;
+    void readRecord(const QString &name, FileRecord &record);
+    void hold(const QString &name, TextEncoding::Encoded encoded);
     void refuseSecondName(const QString &name, const FileRecord &record) const;
     void removeLinkedLeftovers(const QString &entry);
     static bool changedOutside(const Held &held);

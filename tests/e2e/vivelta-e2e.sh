@@ -2,7 +2,8 @@
 # Drives the real program on a private virtual X screen with real input events, as a user would.
 #   vivelta-e2e.sh EXECUTABLE SCENARIO
 # Scenarios: first-run, second-run, week, page-keys, item-list-tab, editor-shift-y,
-# calculate-by-keys, sigterm, signal-full-disk, sigpipe, display-lost, damaged-sheet, second-instance, signal-in-box,
+# calculate-by-keys, sigterm, signal-full-disk, sigpipe, display-lost, damaged-sheet, damaged-archive,
+# second-instance, signal-in-box,
 # signal-in-shutdown-box, display-lost-in-box, fifo-item-list, small-screen, outside-change,
 # two-names, read-only-file, full-disk, foreign-lock, launcher LAUNCHER, command-line LAUNCHER VERSION,
 # history LAUNCHER, export LAUNCHER.
@@ -374,7 +375,8 @@ scenario_week() {
   go_to_page "$main" "Vivelta <Main Screen>"
   keys_to "$main" alt+c
   close_with_alt_f4 "$main"
-  expect_folder_holds $EIGHT_FILES
+  # The eight files and the archive, which keeps the week calculated.
+  expect_folder_holds $EIGHT_FILES weeks.csv
   expect_sheet_file Hfood.txt
   local row1
   row1=$(line_of Hfood.txt 4)
@@ -415,6 +417,7 @@ scenario_calculate_by_keys() {
   start_display
   write_full_folder
   write_sheet Hfood.txt ',Y,,,,,,'
+  printf '\r\nSalmon\r\n' >"$data/mem1.txt"
   start_app "$exe"
   local main
   main=$(window_named "Vivelta <Main Screen>") || exit 1
@@ -422,6 +425,42 @@ scenario_calculate_by_keys() {
   close_with_alt_f4 "$main"
   expect_content cfig.vtz '000030\r\n'
   expect_content tot.cfg '30'
+  # The week is kept in the archive, its item with the day it was marked, and the export prints it.
+  local week='^1,[0-9]{4}-[0-9]{2}-[0-9]{2},[0-9]{2}:[0-9]{2}:[0-9]{2},30,kept,Healthy Food,Salmon,Y,,,,,,$'
+  [ "$(wc -l <"$data/weeks.csv")" -eq 2 ] && tr -d '\r' <"$data/weeks.csv" | grep -qE "$week" ||
+    fail "weeks.csv holds: $(cat -A "$data/weeks.csv")"
+  run_in "$data" "$exe" --export -
+  [ "$rc" -eq 0 ] && tr -d '\r' <"$work/stdout" | grep -qE "$week" ||
+    fail "--export - ended with $rc and printed: $(cat "$work/stdout")"
+}
+
+# An archive damaged by hand: what is sound is read and kept, the damaged file goes to the history,
+# and the next start tells, once, what was left out.
+scenario_damaged_archive() {
+  start_display
+  write_full_folder
+  write_sheet Hfood.txt ',Y,,,,,,'
+  printf '000090\r\n' >"$data/cfig.vtz"
+  local header='week,date,time,score,status,sheet,item,MON,TUE,WED,THU,FRI,SAT,SUN\r\n'
+  printf "${header}1,2026-12-06,10:00:00,90,kept,,,,,,,,,\r\n2,someday,10:00:00,30,kept,,,,,,,,,\r\n" >"$data/weeks.csv"
+  cp "$data/weeks.csv" "$work/damaged"
+  start_app "$exe"
+  local main
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  keys_to "$main" shift+Tab Return alt+c
+  close_with_alt_f4 "$main"
+  [ "$(grep -c ',kept,' "$data/weeks.csv")" -eq 2 ] && grep -q '^1,2026-12-06,10:00:00,90,kept' "$data/weeks.csv" ||
+    fail "weeks.csv holds: $(cat -A "$data/weeks.csv")"
+  cmp -s "$work/damaged" "$(ls -d "$data"/history/*/weeks.csv | head -1)" || fail "the damaged archive was not kept"
+  grep -q 'weeks.csv' "$data/.vivelta-note" && grep -q 'line 3' "$data/.vivelta-note" ||
+    fail "the note holds: $(cat "$data/.vivelta-note" 2>&1)"
+  start_app "$exe"
+  local box
+  box=$(first_window) || exit 1
+  keys_to "$box" Return
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  close_with_alt_f4 "$main"
+  [ ! -e "$data/.vivelta-note" ] || fail "the note was told twice"
 }
 
 # The client's rectangle on the screen: x y width height.
@@ -1167,6 +1206,7 @@ case "$scenario" in
   sigpipe) scenario_sigpipe ;;
   display-lost) scenario_display_lost ;;
   damaged-sheet) scenario_damaged_sheet ;;
+  damaged-archive) scenario_damaged_archive ;;
   second-instance) scenario_second_instance ;;
   signal-in-box) scenario_signal_in_box ;;
   signal-in-shutdown-box) scenario_signal_in_shutdown_box ;;

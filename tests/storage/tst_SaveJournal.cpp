@@ -1,6 +1,7 @@
 #include "common/FileHelpers.h"
 #include "common/PlantedJournal.h"
 #include "storage/DataFolder.h"
+#include "storage/DataFiles.h"
 #include "storage/SaveJournal.h"
 
 #include <QDir>
@@ -17,8 +18,11 @@ Q_DECLARE_METATYPE(SaveJournal::Recovery)
 
 namespace {
 
-// A save of three files. mem1.txt may be new, the others always replace a file.
-const QStringList Targets = {QStringLiteral("tot.cfg"), QStringLiteral("cfig.vtz"), QStringLiteral("mem1.txt")};
+// A save of every data file, the week archive included. mem1.txt may be new, the others always
+// replace a file.
+const QStringList Targets = DataFiles::all();
+// The steps that keep a second name of each old file before the journal is written.
+const int Prepared = int(Targets.size());
 
 QByteArray oldBytes(const QString &target)
 {
@@ -35,9 +39,15 @@ QString temporaryOf(const QString &target)
     return u'.' + target + QStringLiteral(".vivelta-T0000") + QString::number(Targets.indexOf(target));
 }
 
+QStringList sorted(QStringList names)
+{
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 QStringList entries(const QString &path)
 {
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    return sorted(QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 // The folder before the save: the old files (mem1.txt only when existing), and the new ones
@@ -125,7 +135,10 @@ Outcome outcomeIn(const QString &path, bool mem1Existed)
 
 QStringList dataNames(bool mem1Present)
 {
-    return mem1Present ? QStringList{"cfig.vtz", "mem1.txt", "tot.cfg"} : QStringList{"cfig.vtz", "tot.cfg"};
+    QStringList names = Targets;
+    if (!mem1Present)
+        names.removeOne(QStringLiteral("mem1.txt"));
+    return sorted(names);
 }
 
 } // namespace
@@ -196,13 +209,15 @@ void TestSaveJournal::killAtEveryStepLeavesAllOldOrAllNew()
         if (exitCode == 0)
             break;
     }
-    // Three files prepared, the journal put in place and synced, three renames, a sync, the journal
+    // The files prepared, the journal put in place and synced, a rename each, a sync, the journal
     // and the old files' second names removed, and the run that is not killed: a kill before the
     // journal is in place keeps the old files, any later one gives the new.
-    const int secondNames = mem1Exists ? 3 : 2;
-    QCOMPARE(outcomes.size(), 3 + 2 + 3 + 1 + 1 + secondNames + 1);
-    QCOMPARE(outcomes.indexOf(Outcome::AllNew), 3);
-    QCOMPARE(outcomes.lastIndexOf(Outcome::AllOld), 2);
+    const int files = int(Targets.size());
+    QCOMPARE(files, 9);
+    const int secondNames = mem1Exists ? files : files - 1;
+    QCOMPARE(outcomes.size(), files + 2 + files + 1 + 1 + secondNames + 1);
+    QCOMPARE(outcomes.indexOf(Outcome::AllNew), files);
+    QCOMPARE(outcomes.lastIndexOf(Outcome::AllOld), files - 1);
 }
 
 // A start killed while it finishes or undoes a save leaves the journal; the next start ends it.
@@ -214,7 +229,7 @@ void TestSaveJournal::killDuringRecoveryStillEndsWhole()
         for (int killAt = 1;; ++killAt) {
             QTemporaryDir dir;
             plant(dir.path(), true);
-            QCOMPARE(commitKilledAt(dir.path(), 3 + 2 + 1), Killed);
+            QCOMPARE(commitKilledAt(dir.path(), Prepared + 2 + 1), Killed);
             if (lose)
                 QVERIFY(QFile::remove(dir.filePath(temporaryOf(QStringLiteral("mem1.txt")))));
             const int exitCode = runKilledAt(dir.path(), killAt, [](SaveJournal &journal) { journal.recover(); });
@@ -248,7 +263,7 @@ void TestSaveJournal::damagedJournalIsDiscarded()
     QTemporaryDir dir;
     plant(dir.path(), true);
     // Killed once the journal is durable, before any rename.
-    QCOMPARE(commitKilledAt(dir.path(), 3 + 2), Killed);
+    QCOMPARE(commitKilledAt(dir.path(), Prepared + 2), Killed);
     const QString journal = dir.filePath(SaveJournal::FileName);
     QByteArray text = fileBytes(journal);
     QVERIFY(text.startsWith("vivelta journal 2\n"));
@@ -265,7 +280,7 @@ void TestSaveJournal::damagedJournalIsDiscarded()
     QCOMPARE(startIn(dir.path()), Recovery::Discarded);
     QCOMPARE(outcomeIn(dir.path(), true), Outcome::AllOld);
     // Kept in the history for the user to look at, and told once in the folder's note.
-    QCOMPARE(entries(dir.path()), (QStringList{".vivelta-note", "cfig.vtz", "history", "mem1.txt", "tot.cfg"}));
+    QCOMPARE(entries(dir.path()), sorted(dataNames(true) << ".vivelta-note" << "history"));
     const QStringList stamps = entries(dir.filePath(QStringLiteral("history")));
     QCOMPARE(stamps.size(), 1);
     QCOMPARE(fileBytes(dir.filePath("history/" + stamps.at(0) + "/.vivelta-journal")), text);
@@ -291,15 +306,15 @@ void TestSaveJournal::missingTemporaryRollsBack()
     QFETCH(bool, mem1Exists);
     QTemporaryDir dir;
     plant(dir.path(), mem1Exists);
-    QCOMPARE(commitKilledAt(dir.path(), 3 + 2 + renamed), Killed);
+    QCOMPARE(commitKilledAt(dir.path(), Prepared + 2 + renamed), Killed);
     QVERIFY(QFile::remove(dir.filePath(temporaryOf(QStringLiteral("mem1.txt")))));
     QCOMPARE(startIn(dir.path()), Recovery::RolledBack);
     QCOMPARE(outcomeIn(dir.path(), mem1Exists), Outcome::AllOld);
     QCOMPARE(entries(dir.path()), dataNames(mem1Exists));
 }
 
-// Another program puts a folder in the way of the last rename: the two files already renamed go
-// back to their old content, and the save is reported as failed.
+// Another program puts a folder in the way of the last rename: the files already renamed go back
+// to their old content, and the save is reported as failed.
 void TestSaveJournal::failedRenameUndoesTheDoneOnes()
 {
     QTemporaryDir dir;
@@ -308,15 +323,17 @@ void TestSaveJournal::failedRenameUndoesTheDoneOnes()
     SaveJournal journal(dirFd);
     int steps = 0;
     journal.setStepHook([&] {
-        if (++steps == 3 + 2 + 2) {
+        if (++steps == Prepared + 2 + int(Targets.indexOf(QStringLiteral("mem1.txt")))) {
             QFile::remove(dir.filePath(QStringLiteral("mem1.txt")));
             QDir(dir.path()).mkpath(QStringLiteral("mem1.txt/inside"));
         }
     });
     QCOMPARE(errorOf([&] { journal.commit(theSave()); }), QStringLiteral("Cannot create file mem1.txt"));
     ::close(dirFd);
-    for (const QString &target : {QStringLiteral("tot.cfg"), QStringLiteral("cfig.vtz")})
-        QCOMPARE(fileBytes(dir.filePath(target)), oldBytes(target));
+    for (const QString &target : Targets) {
+        if (target != QLatin1String("mem1.txt"))
+            QCOMPARE(fileBytes(dir.filePath(target)), oldBytes(target));
+    }
     QCOMPARE(entries(dir.path()), dataNames(true));
     QVERIFY(QFileInfo(dir.filePath(QStringLiteral("mem1.txt"))).isDir());
 }
@@ -330,8 +347,10 @@ void TestSaveJournal::targetThatCannotBeKeptStopsBeforeAnyRename()
     const int dirFd = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
     QCOMPARE(errorOf([&] { SaveJournal(dirFd).commit(theSave()); }), QStringLiteral("Cannot create file mem1.txt"));
     ::close(dirFd);
-    for (const QString &target : {QStringLiteral("tot.cfg"), QStringLiteral("cfig.vtz")})
-        QCOMPARE(fileBytes(dir.filePath(target)), oldBytes(target));
+    for (const QString &target : Targets) {
+        if (target != QLatin1String("mem1.txt"))
+            QCOMPARE(fileBytes(dir.filePath(target)), oldBytes(target));
+    }
     QCOMPARE(entries(dir.path()), dataNames(true));
 }
 
@@ -340,7 +359,7 @@ void TestSaveJournal::noJournalIsNothingToDo()
     QTemporaryDir dir;
     plant(dir.path(), true);
     QCOMPARE(recoverIn(dir.path()), Recovery::None);
-    QCOMPARE(entries(dir.path()).size(), 6);
+    QCOMPARE(entries(dir.path()).size(), 2 * Targets.size());
 }
 
 namespace {
