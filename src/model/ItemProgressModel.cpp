@@ -42,6 +42,11 @@ QVariant ItemProgressModel::data(const QModelIndex &index, int role) const
     const WeekProgress::ItemProgress &item = m_items.at(index.row());
     if (role == Qt::TextAlignmentRole)
         return index.column() >= Days4Column ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    // The sheets sort in their own order, as the window shows them.
+    if (role == SortRole && index.column() == SheetColumn)
+        return int(item.sheet);
+    if (role == SortRole)
+        role = Qt::DisplayRole;
     if (role != Qt::DisplayRole)
         return QVariant();
     switch (index.column()) {

@@ -23,6 +23,9 @@ public:
         ColumnCount
     };
 
+    // What the columns sort by: the sheets in their order, everything else as shown.
+    static constexpr int SortRole = Qt::UserRole;
+
     explicit ItemProgressModel(QObject *parent = nullptr);
 
     void setItems(const QList<WeekProgress::ItemProgress> &items);

@@ -92,13 +92,14 @@ QRect ProgressChart::barRect(int bar) const
     if (bar < 0 || bar >= m_bars.size())
         return QRect();
     const Scale s = scale();
-    const int slot = std::clamp(s.plot.width() / std::max(1, int(m_bars.size())), MinBarWidth, MaxBarWidth);
-    const int left = s.plot.left() + bar * slot;
+    // Each week has an equal slot across the plot; its bar stands in the middle of it, with a gap
+    // between bars once they are wide enough to spare one.
+    const int slot = std::max(MinBarWidth, s.plot.width() / std::max(1, int(m_bars.size())));
+    const int width = std::min(MaxBarWidth, slot > 4 ? slot - std::max(1, slot / 5) : slot);
+    const int left = s.plot.left() + bar * slot + (slot - width) / 2;
     const int zero = s.y(0);
     const int top = s.y(std::max(0, m_bars.at(bar).score));
     const int bottom = s.y(std::min(0, m_bars.at(bar).score));
-    // A gap between bars once they are wide enough to spare one.
-    const int width = slot > 4 ? slot - std::max(1, slot / 5) : slot;
     QRect r(QPoint(left, top), QPoint(left + width - 1, bottom));
     if (r.height() < 2)
         r.setTop(zero - 1);

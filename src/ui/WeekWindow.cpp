@@ -173,7 +173,12 @@ QWidget *WeekWindow::buildProgress()
         for (const ProgressTableModel::Week &week : m_progress->shownWeeks())
             bars.append({week.label, week.spoken, week.score, week.runningTotal, week.dated});
         m_chart->setBars(bars);
+        // The latest week in front, in the chart and in the table.
         m_chart->setCurrentBar(int(bars.size()) - 1);
+        if (!bars.isEmpty()) {
+            m_progressTable->setCurrentIndex(m_progress->index(int(bars.size()) - 1, 0));
+            m_progressTable->scrollToBottom();
+        }
     });
     // The chart and the table stay on the same week.
     connect(m_chart, &ProgressChart::currentBarChanged, this, [this](int bar) {
@@ -197,6 +202,7 @@ QWidget *WeekWindow::buildItems()
     sorted->setSourceModel(m_items);
     sorted->setSortCaseSensitivity(Qt::CaseInsensitive);
     sorted->setSortLocaleAware(true);
+    sorted->setSortRole(ItemProgressModel::SortRole);
     m_itemsTable = new QTableView(m_tabs);
     m_itemsTable->setObjectName(QStringLiteral("itemsTable"));
     m_itemsTable->setAccessibleName(tr("Items over the weeks"));
