@@ -27,6 +27,8 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then
   echo "== data files, in memory (tmpfs)"
   TMPDIR=/dev/shm "$bench" storage 50
 fi
+echo "== the week archive: 50 years of weeks against none"
+"$bench" archive 10
 
 work=$(mktemp -d)
 xvfb_pid="" dbus_pid=""

@@ -16,6 +16,9 @@
 #include "ui/HelpText.h"
 #include "ui/MainWindow.h"
 #include "app/WeekSession.h"
+#include "common/ArchiveWeeks.h"
+#include "model/ScoreText.h"
+#include "storage/ArchiveFile.h"
 
 #include <QApplication>
 #include <QBasicTimer>
@@ -24,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QEventLoop>
 #include <QLabel>
@@ -241,6 +245,109 @@ int storageBenchmark(int iterations)
     return 0;
 }
 
+struct Spread
+{
+    double low, median, high;
+};
+
+Spread spread(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return {v.front(), v[v.size() / 2], v.back()};
+}
+
+void writeFileAt(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// One session as the program runs it on a folder: the eight files read, the week calculated (so
+// the archive is read and a week appended), and the close's save of all that changed.
+void sessionWithCalculate(const QString &path)
+{
+    WeekSession session(path);
+    session.readSheetsAndRunningTotal();
+    session.readListsAndTotals();
+    session.book().showRows();
+    session.book().offerEndOfWeek();
+    session.book().calculate();
+    session.close();
+}
+
+// One session that calculates nothing: the archive is never read.
+void sessionWithoutCalculate(const QString &path)
+{
+    WeekSession session(path);
+    session.readSheetsAndRunningTotal();
+    session.readListsAndTotals();
+    session.book().showRows();
+    session.close();
+}
+
+// One session that reads the archive, as the Week window's first look at the weeks does.
+void sessionReadingTheArchive(const QString &path)
+{
+    WeekSession session(path);
+    session.readSheetsAndRunningTotal();
+    session.readListsAndTotals();
+    session.book().showRows();
+    if (!session.archive())
+        qFatal("the archive was not read");
+    session.close();
+}
+
+// What the archive costs a start and a save: a folder with this year's weeks beside one with 50
+// years of 30 marked items a week, the same session on each, alternating.
+int archiveBenchmark(int iterations)
+{
+    QTemporaryDir today;
+    QTemporaryDir fifty;
+    for (const QTemporaryDir *dir : {&today, &fifty}) {
+        writeFullFolder(dir->path());
+        sessionWithoutCalculate(dir->path());
+    }
+    const QList<ArchivedWeek> weeks = longArchive(50, 30);
+    QByteArray totals;
+    for (const ArchivedWeek &week : weeks) {
+        if (week.status == ArchivedWeek::Status::Kept)
+            totals += scoreText(week.score).toLatin1() + "\r\n";
+    }
+    writeFileAt(fifty.filePath(QStringLiteral("weeks.csv")), *ArchiveFile::write(weeks));
+    writeFileAt(fifty.filePath(QStringLiteral("cfig.vtz")), totals);
+    const qint64 size = QFileInfo(fifty.filePath(QStringLiteral("weeks.csv"))).size();
+
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &)> run;
+    };
+    const Case cases[] = {{"start and close, nothing calculated", sessionWithoutCalculate},
+                          {"start, read the archive, close", sessionReadingTheArchive},
+                          {"start, Calculate, close", sessionWithCalculate}};
+    std::printf("archive: %lld weeks (%lld bytes of weeks.csv) against none; median of %d runs each, and the ratio"
+                " taken pair by pair: median (lowest to highest)\n",
+                qlonglong(weeks.size()), size, iterations);
+    for (const Case &c : cases) {
+        std::vector<double> short_, long_, ratios;
+        for (int i = 0; i < iterations; ++i) {
+            QElapsedTimer t;
+            t.start();
+            c.run(today.path());
+            short_.push_back(t.nsecsElapsed() / 1e6);
+            t.start();
+            c.run(fifty.path());
+            long_.push_back(t.nsecsElapsed() / 1e6);
+            ratios.push_back(long_.back() / short_.back());
+        }
+        const Spread r = spread(ratios);
+        std::printf("  %-36s none %8.3f ms   50 years %8.3f ms   ratio %6.2f (%.2f to %.2f)\n", c.name,
+                    median(short_), median(long_), r.median, r.low, r.high);
+    }
+    return 0;
+}
+
 double cpuMs()
 {
     rusage u{};
@@ -280,17 +387,6 @@ protected:
 };
 
 // The spread of per-pair ratios: lowest, median, highest.
-struct Spread
-{
-    double low, median, high;
-};
-
-Spread spread(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return {v.front(), v[v.size() / 2], v.back()};
-}
-
 // The least a scrolling picture can cost with Qt on this display: a bare widget of the panel's
 // size that moves its picture up a pixel every 10 ms and paints the one row coming in.
 class ScrollFloor : public QWidget
@@ -499,6 +595,10 @@ int main(int argc, char *argv[])
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (mode == QLatin1String("storage"))
         return storageBenchmark(argc > 2 ? std::max(1, atoi(argv[2])) : 50);
+    if (mode == QLatin1String("archive")) {
+        QCoreApplication app(argc, argv);
+        return archiveBenchmark(argc > 2 ? std::max(1, atoi(argv[2])) : 10);
+    }
     if (mode == QLatin1String("prepare") && argc > 2) {
         QDir().mkpath(QString::fromLocal8Bit(argv[2]));
         writeFullFolder(QString::fromLocal8Bit(argv[2]));
@@ -508,7 +608,7 @@ int main(int argc, char *argv[])
         return scrollBenchmark(argc, argv, argc > 2 ? std::max(1, atoi(argv[2])) : 5);
     if (mode == QLatin1String("repaint") && argc > 2)
         return repaintBenchmark(argc, argv, QString::fromLocal8Bit(argv[2]), argc > 3 ? std::max(1, atoi(argv[3])) : 200);
-    std::fprintf(stderr, "usage: vivelta_bench storage [ITERATIONS] | prepare FOLDER | scroll [SECONDS]"
-                         " | repaint FOLDER [COUNT]\n");
+    std::fprintf(stderr, "usage: vivelta_bench storage [ITERATIONS] | archive [ITERATIONS] | prepare FOLDER"
+                         " | scroll [SECONDS] | repaint FOLDER [COUNT]\n");
     return 2;
 }

@@ -1,7 +1,5 @@
 #include "SheetData.h"
 
-#include <QMetaMethod>
-
 #include <algorithm>
 
 SheetData::SheetData(int colCount, int rowCount, QObject *parent)
@@ -71,9 +69,7 @@ void SheetData::setCell(int col, int row, const QString &given)
 void SheetData::cellHasChanged(int col, int row, const QString &before, const QString &after)
 {
     emit cellChanged(col, row);
-    // Only what keeps a history of the user's changes listens, and only once the week is loaded.
-    static const QMetaMethod edited = QMetaMethod::fromSignal(&SheetData::cellEdited);
-    if (isSignalConnected(edited))
+    if (m_reportingEdits)
         emit cellEdited(col, row, before, after);
 }
 

@@ -69,10 +69,13 @@ public:
     void setCurrent(int col, int row, bool moveAnchor = true);
     bool isParked() const;
     void park();
+    // From now on each change of a cell is told by cellEdited too. Only what keeps a history of the
+    // user's changes asks, once the week is loaded; a load's every cell costs nothing more before.
+    void reportEdits() { m_reportingEdits = true; }
 
 signals:
     void cellChanged(int col, int row);
-    // The same change with the texts before and after it.
+    // The same change with the texts before and after it, once reportEdits() was called.
     void cellEdited(int col, int row, const QString &before, const QString &after);
     void layoutChanged();
     void selectionChanged();
@@ -98,5 +101,6 @@ private:
     QStringList m_rowTitles;
     QStringList m_colTitles;
     QPoint m_current{1, 1};
+    bool m_reportingEdits = false;
     QPoint m_anchor{1, 1};
 };

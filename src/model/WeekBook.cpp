@@ -138,6 +138,7 @@ void WeekBook::reportEdits()
     if (std::exchange(m_reportingEdits, true))
         return;
     for (Sheet which : Sheets) {
+        sheet(which).reportEdits();
         connect(&sheet(which), &SheetData::cellEdited, this,
                 [this, which](int col, int row, const QString &before, const QString &after) {
                     if (!m_clearing)
