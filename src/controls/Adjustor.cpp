@@ -1,5 +1,6 @@
 #include "controls/Adjustor.h"
 
+#include "controls/AdjustorAccessible.h"
 #include "controls/ArrowBox.h"
 #include "model/NumberText.h"
 #include "platform/LineEditAccessible.h"
@@ -13,6 +14,7 @@
 Adjustor::Adjustor(QWidget *parent)
     : KeyPanel(parent)
 {
+    AdjustorAccessible::install();
     LineEditAccessible::install();
     setSingleBorder(true);
     setBorderWidth(1);
@@ -30,6 +32,8 @@ void Adjustor::createParts()
     FCoarseBox = new ArrowBox(this, step, 2);
     FCoarseBox->setObjectName(QStringLiteral("FCoarseBox"));
     FCoarseBox->setToolTip(QStringLiteral("Coarse Adjustment"));
+    FFineBox->setAccessibleName(QStringLiteral("Fine adjustment"));
+    FCoarseBox->setAccessibleName(QStringLiteral("Coarse adjustment"));
     // The captions are the symbol font's arrows ("5", "6"); a screen reader says what they do.
     FFineBox->upButton()->setAccessibleName(QStringLiteral("Fine step up"));
     FFineBox->downButton()->setAccessibleName(QStringLiteral("Fine step down"));

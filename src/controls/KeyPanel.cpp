@@ -1,11 +1,14 @@
 #include "controls/KeyPanel.h"
 
+#include "controls/KeyPanelAccessible.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 
 KeyPanel::KeyPanel(QWidget *parent)
     : QFrame(parent)
 {
+    KeyPanelAccessible::install();
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     setFrameStyle(QFrame::NoFrame);

@@ -1,6 +1,7 @@
 #include "WeekSheetPage.h"
 
 #include "model/SheetData.h"
+#include "platform/Announcer.h"
 #include "platform/ColorButton.h"
 #include "platform/StringGrid.h"
 #include "platform/ErrorHandler.h"
@@ -102,7 +103,7 @@ void WeekSheetPage::connectControls()
     });
     // The button arms the sheet; an armed sheet marks the cell it moves onto, whatever the move
     // (which is never refused), and any mouse release over the sheet disarms it.
-    connect(m_button, &ColorButton::clicked, this, guarded([this] { m_book.arm(m_sheet); }));
+    connect(m_button, &ColorButton::clicked, this, guarded([this] { arm(); }));
     connect(m_grid, &StringGrid::selectCell, this, [this](int col, int row, bool &) {
         ErrorHandler::guard([&] { m_book.selectCell(m_sheet, col, row); });
     });
@@ -140,6 +141,13 @@ void WeekSheetPage::describeArming()
     m_button->setAccessibleDescription(m_book.isArmed(m_sheet)
                                            ? QStringLiteral("Armed: the next cell pressed is marked")
                                            : QStringLiteral("Not armed: press to mark the next cell pressed"));
+}
+
+// The button's press is told at once, also when the focus stays on the sheet, as after a click.
+void WeekSheetPage::arm()
+{
+    m_book.arm(m_sheet);
+    Announcer::announceFrom(this, m_button->accessibleDescription());
 }
 
 void WeekSheetPage::click()

@@ -1,0 +1,30 @@
+#include "FocusStopAccessible.h"
+
+#include "AccessibleFactory.h"
+#include "FocusStop.h"
+
+FocusStopAccessible::FocusStopAccessible(QWidget *stop)
+    : AccessibleWidget(stop, QAccessible::StaticText)
+{
+}
+
+void FocusStopAccessible::install()
+{
+    installAccessibleFactory<accessibleFor<FocusStop, FocusStopAccessible>>();
+}
+
+QString FocusStopAccessible::text(QAccessible::Text t) const
+{
+    const QWidget *control = static_cast<FocusStop *>(widget())->control();
+    if (!control)
+        return QString();
+    QAccessibleInterface *read = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(control));
+    return read ? read->text(t) : QString();
+}
+
+QAccessible::State FocusStopAccessible::state() const
+{
+    QAccessible::State s = AccessibleWidget::state();
+    s.readOnly = true;
+    return s;
+}
