@@ -44,9 +44,13 @@ void Adjustor::createParts()
     FEdit->setObjectName(QStringLiteral("FEdit"));
     FEdit->setFrame(false);
     FEdit->setMaxLength(3);
+    // The parts show the adjustor's own ground rather than fill their own: at a fractional scale
+    // a part's screen pixels can reach into the adjustor's border and hide it.
     QPalette pal = FEdit->palette();
-    pal.setBrush(QPalette::Base, pal.brush(QPalette::Button));
+    pal.setBrush(QPalette::Base, Qt::transparent);
     FEdit->setPalette(pal);
+    FFineBox->setAutoFillBackground(false);
+    FCoarseBox->setAutoFillBackground(false);
     FEdit->installEventFilter(this);
 
     // Measured in the application's font, as the adjustor has not drawn yet.

@@ -415,12 +415,22 @@ void TextScroller::paintEvent(QPaintEvent *event)
                         target.height() * ratio);
     QPainter p(this);
     p.drawImage(target, m_band, source);
-    // A step paints only the row coming in, inside the border.
-    if (m_showBorder && !textRect().contains(target)) {
-        p.setPen(QPen(Colors::toQColor(m_borderColor), 0));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(0, 0, width() - 1, height() - 1));
-    }
+    // Drawn at every paint, clipped to what is painted: at a fractional scale the screen pixels
+    // painted for a step inside the border reach into the border's own.
+    if (m_showBorder)
+        drawBorder(p);
+}
+
+// Filled a pixel wide rather than stroked: at a fractional scale a filled pixel covers the screen
+// pixels the panel's own area starts and ends with, where a one-pixel pen can fall just outside.
+void TextScroller::drawBorder(QPainter &p) const
+{
+    const QColor color = Colors::toQColor(m_borderColor);
+    const QRect r = rect();
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
+    p.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), color);
+    p.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), color);
 }
 
 void TextScroller::drawLine(QPainter &p, const Line &line, int y) const

@@ -108,6 +108,7 @@ private:
     const std::vector<PlacedLine> &layout();
     void ensureBand(int firstRow);
     void drawBand();
+    void drawBorder(QPainter &p) const;
     // Draws one line centred, its top edge at y.
     void drawLine(QPainter &p, const Line &line, int y) const;
     Line resolve(const QString &line) const;
