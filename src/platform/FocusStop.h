@@ -4,8 +4,8 @@
 
 // A keyboard stop for a control that never takes the focus itself, such as a caption drawn for
 // the eye: the stop lies just around the control and takes Tab (never a click), shows the dotted
-// ring while it has the focus, and to a screen reader it is the control, read as a text by its
-// name and description.
+// ring while it has the focus, and to a screen reader it is the control, read as a text by what
+// the control is and shows.
 class FocusStop : public FocusRing
 {
     Q_OBJECT

@@ -19,7 +19,15 @@ QString FocusStopAccessible::text(QAccessible::Text t) const
     if (!control)
         return QString();
     QAccessibleInterface *read = QAccessible::queryAccessibleInterface(const_cast<QWidget *>(control));
-    return read ? read->text(t) : QString();
+    if (!read)
+        return QString();
+    if (t == QAccessible::Description)
+        return QString();
+    if (t != QAccessible::Name)
+        return read->text(t);
+    const QString what = read->text(QAccessible::Description);
+    const QString shows = read->text(QAccessible::Name);
+    return what.isEmpty() ? shows : QStringLiteral("%1 %2").arg(what, shows);
 }
 
 QAccessible::State FocusStopAccessible::state() const

@@ -2,8 +2,9 @@
 
 #include "AccessibleWidget.h"
 
-// A keyboard stop as a screen reader sees it: a text named and described as the control it stands
-// for (a total read as "000210", "Running total").
+// A keyboard stop as a screen reader sees it: a text named by what the control it stands for is and
+// shows, its description and then its name ("Running total 000210"): a reader on a text says
+// its name alone, and "000210" alone says nothing of what it counts.
 class FocusStopAccessible : public AccessibleWidget
 {
 public:

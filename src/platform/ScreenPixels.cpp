@@ -36,11 +36,10 @@ QRect fromWidget(const QWidget *widget, const QRect &local)
     if (local.isEmpty())
         return QRect();
     const Scale scale = scaleOf(widget);
-    const QPoint topLeft = widget->mapToGlobal(local.topLeft());
-    // Both edges are scaled, so that neighbours share their edges as they do on the screen.
-    const QPoint start = toScreen(scale, topLeft);
-    const QPoint end = toScreen(scale, topLeft + QPoint(local.width(), local.height()));
-    return QRect(start, end - QPoint(1, 1));
+    // The place and the size each rounded, as the toolkit rounds a window's: the window's rectangle
+    // is then the one the screen has.
+    const QSize size(qRound(local.width() * scale.ratio), qRound(local.height() * scale.ratio));
+    return QRect(toScreen(scale, widget->mapToGlobal(local.topLeft())), size);
 }
 
 QPoint toWidget(const QWidget *widget, const QPoint &screen)

@@ -573,8 +573,7 @@ void TestAccessibility::runningTotalIsAStopReadAsItsText()
     showPage("TabSheet4");
     QAccessibleInterface *stop = iface("runcapStop");
     QCOMPARE(stop->role(), QAccessible::StaticText);
-    QCOMPARE(stop->text(QAccessible::Name), QStringLiteral("000000"));
-    QCOMPARE(stop->text(QAccessible::Description), QStringLiteral("Running total"));
+    QCOMPARE(stop->text(QAccessible::Name), QStringLiteral("Running total 000000"));
     QVERIFY(stop->state().focusable);
     c<QWidget>("keeper")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(c<QWidget>("keeper"), Qt::Key_Tab);

@@ -91,7 +91,7 @@ void TestScreenPlaces::placesAreScreenPixels_data()
     QTest::newRow("status bar at 125 %") << "1.25" << "stat" << QRect(13, 778, 1461, 60);
     // Cell (1, 1) of the Healthy Food sheet, at (309, 61) in the window, 70 x 24.
     QTest::newRow("cell at 200 %") << "2" << "cell" << QRect(638, 162, 140, 48);
-    QTest::newRow("cell at 125 %") << "1.25" << "cell" << QRect(399, 101, 87, 30);
+    QTest::newRow("cell at 125 %") << "1.25" << "cell" << QRect(399, 101, 88, 30);
 }
 
 void TestScreenPlaces::placesAreScreenPixels()
