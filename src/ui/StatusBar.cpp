@@ -99,8 +99,10 @@ void StatusBar::placeWhole()
     int panel = 0;
     while (panel + 1 < panelCount() && panelRect(panel + 1).left() <= m_wholeLeft)
         ++panel;
-    const int earliest = panelRect(panel).left() + TextMargin + 1;
-    const int left = std::max(earliest, std::min(m_wholeLeft, width() - m_whole->width()));
+    // The same margin before the bar's end as inside a panel's start.
+    const int margin = TextMargin + 1;
+    const int earliest = panelRect(panel).left() + margin;
+    const int left = std::max(earliest, std::min(m_wholeLeft, width() - margin - m_whole->width()));
     if (left != m_whole->x())
         m_whole->move(left, m_whole->y());
 }

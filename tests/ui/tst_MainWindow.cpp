@@ -463,7 +463,8 @@ void TestMainform::statusHintStaysWholeInANarrowWindow()
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     QCOMPARE(hint->x(), 544);
     m_form->resize(1008, 650);
-    QVERIFY2(hint->geometry().right() <= stat->width() - 1, qPrintable(QString::number(hint->geometry().right())));
+    // Three pixels clear of the end, as the panels keep their texts from their edges.
+    QCOMPARE(hint->geometry().right(), stat->width() - 4);
     QVERIFY(hint->x() < 544);
     QVERIFY(hint->x() >= stat->panelRect(3).left());
     m_form->resize(1169, 650);
