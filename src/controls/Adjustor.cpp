@@ -1,5 +1,6 @@
 #include "controls/Adjustor.h"
 
+#include "controls/AdjustorAccessible.h"
 #include "controls/ArrowBox.h"
 #include "model/NumberText.h"
 #include "platform/LineEditAccessible.h"
@@ -13,6 +14,7 @@
 Adjustor::Adjustor(QWidget *parent)
     : KeyPanel(parent)
 {
+    AdjustorAccessible::install();
     LineEditAccessible::install();
     setSingleBorder(true);
     setBorderWidth(1);
@@ -30,6 +32,8 @@ void Adjustor::createParts()
     FCoarseBox = new ArrowBox(this, step, 2);
     FCoarseBox->setObjectName(QStringLiteral("FCoarseBox"));
     FCoarseBox->setToolTip(QStringLiteral("Coarse Adjustment"));
+    FFineBox->setAccessibleName(QStringLiteral("Fine adjustment"));
+    FCoarseBox->setAccessibleName(QStringLiteral("Coarse adjustment"));
     // The captions are the symbol font's arrows ("5", "6"); a screen reader says what they do.
     FFineBox->upButton()->setAccessibleName(QStringLiteral("Fine step up"));
     FFineBox->downButton()->setAccessibleName(QStringLiteral("Fine step down"));
@@ -40,9 +44,13 @@ void Adjustor::createParts()
     FEdit->setObjectName(QStringLiteral("FEdit"));
     FEdit->setFrame(false);
     FEdit->setMaxLength(3);
+    // The parts show the adjustor's own ground rather than fill their own: at a fractional scale
+    // a part's screen pixels can reach into the adjustor's border and hide it.
     QPalette pal = FEdit->palette();
-    pal.setBrush(QPalette::Base, pal.brush(QPalette::Button));
+    pal.setBrush(QPalette::Base, Qt::transparent);
     FEdit->setPalette(pal);
+    FFineBox->setAutoFillBackground(false);
+    FCoarseBox->setAutoFillBackground(false);
     FEdit->installEventFilter(this);
 
     // Measured in the application's font, as the adjustor has not drawn yet.

@@ -1,5 +1,6 @@
 #include "controls/ArrowBox.h"
 
+#include "platform/ButtonAccessible.h"
 #include "platform/Fonts.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ ArrowBox::ArrowBox(QWidget *owner, TStepCallback onStep, int firstTag)
     : KeyPanel(owner)
     , FOnStep(std::move(onStep))
 {
+    ButtonAccessible::install();
     setFont(Fonts::marlett(6));
     // Measured before the box ever draws, so in the application's font, not the box's own.
     const QFontMetrics fm(QApplication::font());

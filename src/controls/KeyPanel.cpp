@@ -1,11 +1,14 @@
 #include "controls/KeyPanel.h"
 
+#include "controls/KeyPanelAccessible.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 
 KeyPanel::KeyPanel(QWidget *parent)
     : QFrame(parent)
 {
+    KeyPanelAccessible::install();
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
     setFrameStyle(QFrame::NoFrame);
@@ -88,10 +91,25 @@ void KeyPanel::keyReleaseEvent(QKeyEvent *event)
     QFrame::keyReleaseEvent(event);
 }
 
+// The frame's plain one-pixel box, filled a pixel wide: at a fractional scale the style's stroked
+// box can fall just outside the screen pixels the panel paints, and lose its bottom edge.
+void KeyPanel::drawSingleBorder(QPainter &p) const
+{
+    const QColor color = palette().color(QPalette::WindowText);
+    const QRect r = rect();
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
+    p.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), color);
+    p.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), color);
+}
+
 void KeyPanel::paintEvent(QPaintEvent *)
 {
     QPainter canvas(this);
-    drawFrame(&canvas);
+    if (frameStyle() == (QFrame::Box | QFrame::Plain) && lineWidth() == 1)
+        drawSingleBorder(canvas);
+    else
+        drawFrame(&canvas);
     if (!FCaption.isEmpty())
         canvas.drawText(contentsRect(), Qt::AlignCenter, FCaption);
     canvas.end();

@@ -3,6 +3,7 @@
 #include <QFrame>
 
 class QKeyEvent;
+class QPainter;
 
 // A panel that tells its user about its keys and its painting, and that can keep Tab and the
 // arrow keys for itself instead of letting them move the focus.
@@ -44,6 +45,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void drawSingleBorder(QPainter &p) const;
+
     bool FWantSpecial = false;
     int FBorderWidth = 0;
     QString FCaption;

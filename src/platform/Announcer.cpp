@@ -2,21 +2,21 @@
 
 #include "AccessibleFactory.h"
 
-#include <QAccessibleWidget>
+#include "AccessibleWidget.h"
 
 namespace {
 
-class AnnouncerAccessible : public QAccessibleWidget
+class AnnouncerAccessible : public AccessibleWidget
 {
 public:
     explicit AnnouncerAccessible(QWidget *announcer)
-        : QAccessibleWidget(announcer, QAccessible::Notification)
+        : AccessibleWidget(announcer, QAccessible::Notification)
     {
     }
 
     QAccessible::State state() const override
     {
-        QAccessible::State s = QAccessibleWidget::state();
+        QAccessible::State s = AccessibleWidget::state();
         s.focusable = false;
         s.readOnly = true;
         return s;
@@ -34,6 +34,12 @@ Announcer::Announcer(QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(0, 0, 0, 0);
     hide();
+}
+
+void Announcer::announceFrom(const QWidget *widget, const QString &message)
+{
+    if (auto *announcer = widget->window()->findChild<Announcer *>(QString(), Qt::FindDirectChildrenOnly))
+        announcer->announce(message);
 }
 
 // A reader speaks a notification as it appears, so each message makes it appear anew.

@@ -13,4 +13,6 @@ public:
     explicit Announcer(QWidget *parent);
 
     void announce(const QString &message);
+    // Announces through the announcer of the widget's window; nothing where the window has none.
+    static void announceFrom(const QWidget *widget, const QString &message);
 };

@@ -3,9 +3,13 @@
 #include <QAccessible>
 
 // A text interface whose boundary queries (a character, word, sentence, line or paragraph at,
-// before or after an offset) always return. Qt 6.4's own versions loop forever when a word or
-// sentence is asked for at the end of the text, which a screen reader does while reading by
-// word; every text the program exposes answers through this one instead.
+// before or after an offset) always return. Qt 6.4.2's QAccessibleTextInterface::textAtOffset
+// loops forever when a word or sentence is asked for at the end of the text (its QTextBoundaryFinder
+// answers -1 there, which the loop's test against the length never leaves), and a screen reader
+// asks just that while reading by word; every text the program exposes answers through this one
+// instead. Qt's textAfterOffset already stops at -1 ("the boundary might not exist"); this class
+// can go once textAtOffset does too: tst_BoundedTextInterface's boundary table, run against Qt's
+// own implementation, then returns. No Qt bug report for it could be found.
 //
 // At or past the end of the text the answer is an empty range at the end, as it is when nothing
 // comes after the offset; when nothing comes before it, an empty range at the start. Two exceptions keep a caret standing at the end useful: the line

@@ -1,5 +1,6 @@
 #include "platform/ColorButton.h"
 
+#include "ButtonAccessible.h"
 #include "platform/FocusMark.h"
 
 #include <QKeyEvent>
@@ -18,6 +19,7 @@ bool isEnterKey(const QKeyEvent *e)
 ColorButton::ColorButton(QWidget *parent)
     : QAbstractButton(parent)
 {
+    ButtonAccessible::install();
     setFocusPolicy(Qt::TabFocus);
 }
 

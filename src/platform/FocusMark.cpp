@@ -3,7 +3,6 @@
 #include <QColor>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QPolygon>
 #include <QStyle>
 #include <QStyleOption>
 #include <QWidget>
@@ -21,15 +20,18 @@ void draw(QPainter &p, const QRect &r, const QColor &color)
 {
     if (r.width() <= 0 || r.height() <= 0)
         return;
-    QPolygon dots;
-    for (int x = r.left(); x <= r.right(); x += 2)
-        dots << QPoint(x, r.top()) << QPoint(x, r.bottom());
-    for (int y = r.top(); y <= r.bottom(); y += 2)
-        dots << QPoint(r.left(), y) << QPoint(r.right(), y);
+    // Each dot is a filled pixel, not a pen's point: at a fractional scale a point on the control's
+    // first row or column can fall just outside the screen pixels the control paints.
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(color, 0));
-    p.drawPoints(dots);
+    for (int x = r.left(); x <= r.right(); x += 2) {
+        p.fillRect(QRect(x, r.top(), 1, 1), color);
+        p.fillRect(QRect(x, r.bottom(), 1, 1), color);
+    }
+    for (int y = r.top(); y <= r.bottom(); y += 2) {
+        p.fillRect(QRect(r.left(), y, 1, 1), color);
+        p.fillRect(QRect(r.right(), y, 1, 1), color);
+    }
     p.restore();
 }
 

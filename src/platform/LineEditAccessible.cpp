@@ -1,6 +1,8 @@
 #include "LineEditAccessible.h"
 
 #include "AccessibleFactory.h"
+#include "InplaceEditor.h"
+#include "ScreenPixels.h"
 
 #include <QLineEdit>
 #include <QStyle>
@@ -38,7 +40,8 @@ void LineEditAccessible::setWholeText(const QString &text)
 
 std::pair<int, int> LineEditAccessible::selectedRange() const
 {
-    if (!lineEdit()->hasSelectedText())
+    const auto *inplace = qobject_cast<const InplaceEditor *>(lineEdit());
+    if (!lineEdit()->hasSelectedText() || (inplace && inplace->showsOwnSelection()))
         return {lineEdit()->cursorPosition(), lineEdit()->cursorPosition()};
     return {lineEdit()->selectionStart(), lineEdit()->selectionEnd()};
 }
@@ -95,12 +98,12 @@ QRect LineEditAccessible::characterRect(int offset) const
     const int x = left + metrics.horizontalAdvance(all.left(offset));
     const QRect r(x, contents.top() + (contents.height() - metrics.height()) / 2,
                   metrics.horizontalAdvance(all.mid(offset, 1)), metrics.height());
-    return QRect(lineEdit()->mapToGlobal(r.topLeft()), r.size());
+    return ScreenPixels::fromWidget(lineEdit(), r);
 }
 
 int LineEditAccessible::offsetAtPoint(const QPoint &point) const
 {
-    const QPoint local = lineEdit()->mapFromGlobal(point);
+    const QPoint local = ScreenPixels::toWidget(lineEdit(), point);
     if (!lineEdit()->rect().contains(local))
         return -1;
     return lineEdit()->cursorPositionAt(local);

@@ -5,7 +5,7 @@
 #include "LinkLabel.h"
 
 LinkLabelAccessible::LinkLabelAccessible(QWidget *label)
-    : QAccessibleWidget(label, QAccessible::Link)
+    : AccessibleWidget(label, QAccessible::Link)
 {
 }
 
@@ -26,19 +26,19 @@ QString LinkLabelAccessible::text(QAccessible::Text t) const
         return label()->text();
     if (t == QAccessible::Value)
         return label()->url();
-    return QAccessibleWidget::text(t);
+    return AccessibleWidget::text(t);
 }
 
 QStringList LinkLabelAccessible::actionNames() const
 {
-    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    return QStringList{pressAction()} + AccessibleWidget::actionNames();
 }
 
 // As a click: a failure to open is reported by the application's error handler.
 void LinkLabelAccessible::doAction(const QString &actionName)
 {
     if (actionName != pressAction()) {
-        QAccessibleWidget::doAction(actionName);
+        AccessibleWidget::doAction(actionName);
         return;
     }
     if (label()->isEnabled())
@@ -49,5 +49,5 @@ QStringList LinkLabelAccessible::keyBindingsForAction(const QString &actionName)
 {
     if (actionName == pressAction())
         return {QStringLiteral("Return"), QStringLiteral("Space")};
-    return QAccessibleWidget::keyBindingsForAction(actionName);
+    return AccessibleWidget::keyBindingsForAction(actionName);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "AccessibleWidget.h"
 
 class LinkLabel;
 
 // The link label as a screen reader sees it: a link named by its address, whose press action opens
 // the address as a click does.
-class LinkLabelAccessible : public QAccessibleWidget
+class LinkLabelAccessible : public AccessibleWidget
 {
 public:
     explicit LinkLabelAccessible(QWidget *label);

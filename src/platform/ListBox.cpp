@@ -1,5 +1,7 @@
 #include "ListBox.h"
 
+#include "ListBoxAccessible.h"
+
 #include <QAccessible>
 #include <QStyledItemDelegate>
 
@@ -30,6 +32,7 @@ private:
 ListBox::ListBox(QWidget *parent)
     : QListView(parent)
 {
+    ListBoxAccessible::install();
     setUniformItemSizes(true);
     setItemDelegate(new ItemHeightDelegate(this));
 }

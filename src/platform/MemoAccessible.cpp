@@ -1,6 +1,7 @@
 #include "MemoAccessible.h"
 
 #include "AccessibleFactory.h"
+#include "ScreenPixels.h"
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -83,12 +84,12 @@ QRect MemoAccessible::characterRect(int offset) const
     cursor.setPosition(offset + 1);
     const QRect after = memo()->cursorRect(cursor);
     r.setRight(after.top() == r.top() ? after.left() - 1 : r.left() + memo()->fontMetrics().averageCharWidth());
-    return QRect(memo()->viewport()->mapToGlobal(r.topLeft()), r.size());
+    return ScreenPixels::fromWidget(memo()->viewport(), r);
 }
 
 int MemoAccessible::offsetAtPoint(const QPoint &point) const
 {
-    const QPoint local = memo()->viewport()->mapFromGlobal(point);
+    const QPoint local = ScreenPixels::toWidget(memo()->viewport(), point);
     if (!memo()->viewport()->rect().contains(local))
         return -1;
     return memo()->cursorForPosition(local).position();

@@ -1,6 +1,7 @@
 #include "PageAccessible.h"
 
 #include "AccessibleFactory.h"
+#include "FocusStop.h"
 #include "PageControl.h"
 
 #include <QTabBar>
@@ -9,18 +10,14 @@ namespace {
 
 QAccessibleInterface *pageFactory(const QString &, QObject *object)
 {
-    // Everything the page control holds besides its tabs is a page, or about to become one.
     auto *widget = qobject_cast<QWidget *>(object);
-    auto *control = widget ? qobject_cast<PageControl *>(widget->parentWidget()) : nullptr;
-    if (control && widget != control->tabBar())
-        return new PageAccessible(widget);
-    return nullptr;
+    return widget && PageControl::controlOf(widget) ? new PageAccessible(widget) : nullptr;
 }
 
 } // namespace
 
 PageAccessible::PageAccessible(QWidget *page)
-    : QAccessibleWidget(page, QAccessible::Pane)
+    : AccessibleWidget(page, QAccessible::Pane)
 {
 }
 
@@ -31,14 +28,20 @@ void PageAccessible::install()
 
 PageControl *PageAccessible::pageControl() const
 {
-    return qobject_cast<PageControl *>(widget()->parentWidget());
+    return PageControl::controlOf(widget());
+}
+
+// The page control, also where the pages lie inside its scroller.
+QAccessibleInterface *PageAccessible::parent() const
+{
+    return QAccessible::queryAccessibleInterface(pageControl());
 }
 
 QString PageAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Name && widget()->accessibleName().isEmpty() && pageControl())
         return pageControl()->pageCaption(pageControl()->indexOfPage(widget()));
-    return QAccessibleWidget::text(t);
+    return AccessibleWidget::text(t);
 }
 
 QList<QWidget *> PageAccessible::shownChildren() const
@@ -46,8 +49,14 @@ QList<QWidget *> PageAccessible::shownChildren() const
     QList<QWidget *> shown;
     for (QObject *child : widget()->children()) {
         auto *control = qobject_cast<QWidget *>(child);
-        if (control && !control->isWindow() && !control->isHidden())
-            shown << control;
+        if (!control || control->isWindow() || control->isHidden())
+            continue;
+        // A control read through its keyboard stop is one object to a reader, the stop; a ring is
+        // only the look of another's focus.
+        const auto *ring = qobject_cast<FocusRing *>(control);
+        if (FocusStop::of(control) || (ring && !qobject_cast<FocusStop *>(control)))
+            continue;
+        shown << control;
     }
     return shown;
 }

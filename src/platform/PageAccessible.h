@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "AccessibleWidget.h"
 
 class PageControl;
 
 // A page of the page control as a screen reader sees it: a panel named by its tab's caption, whose
 // children are the controls it shows. A control the page keeps hidden is not among them, nor found
 // by searching the page.
-class PageAccessible : public QAccessibleWidget
+class PageAccessible : public AccessibleWidget
 {
 public:
     explicit PageAccessible(QWidget *page);
@@ -17,6 +17,7 @@ public:
     static void install();
 
     QString text(QAccessible::Text t) const override;
+    QAccessibleInterface *parent() const override;
     int childCount() const override;
     QAccessibleInterface *child(int index) const override;
     int indexOfChild(const QAccessibleInterface *child) const override;

@@ -1,11 +1,13 @@
 #include "PageControl.h"
 
 #include "PageAccessible.h"
+#include "PageControlAccessible.h"
 #include "TabBarAccessible.h"
 
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
@@ -14,6 +16,7 @@ PageControl::PageControl(QWidget *parent)
     : QWidget(parent)
     , m_tabs(new QTabBar(this))
 {
+    PageControlAccessible::install();
     PageAccessible::install();
     TabBarAccessible::install();
     m_tabs->setDrawBase(false);
@@ -38,8 +41,8 @@ PageControl::PageControl(QWidget *parent)
 
 void PageControl::addPage(QWidget *page, const QString &caption)
 {
-    page->setParent(this);
-    page->setGeometry(pageRect());
+    page->setParent(m_scroller ? m_scroller->widget() : this);
+    page->setGeometry(m_scroller ? m_scroller->widget()->rect() : pageRect());
     m_pages.append(page);
     m_programChange = true;
     m_tabs->addTab(caption);
@@ -102,8 +105,48 @@ QRect PageControl::pageRect() const
 void PageControl::resizeEvent(QResizeEvent *)
 {
     const QRect r = pageRect();
+    if (m_scroller) {
+        m_scroller->setGeometry(r);
+        return;
+    }
     for (QWidget *page : std::as_const(m_pages))
         page->setGeometry(r);
+}
+
+void PageControl::keepPageSize()
+{
+    if (m_scroller)
+        return;
+    const QSize pageSize = pageRect().size();
+    m_scroller = new QScrollArea(this);
+    m_scroller->setObjectName(QStringLiteral("pageScroller"));
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    // No stop of its own: the focus moves through the pages' controls, and the area scrolls to each.
+    m_scroller->setFocusPolicy(Qt::NoFocus);
+    // Made inside the window before the pages move in, so that they keep their place in its chain
+    // of keyboard stops.
+    auto *holder = new QWidget(m_scroller->viewport());
+    holder->resize(pageSize);
+    for (QWidget *page : std::as_const(m_pages)) {
+        page->setParent(holder);
+        page->setGeometry(holder->rect());
+    }
+    m_scroller->setWidget(holder);
+    m_scroller->setGeometry(pageRect());
+    showOnly(activeIndex());
+    m_scroller->show();
+}
+
+// A child of the control besides its tabs and its scroller is a page, or about to become one.
+PageControl *PageControl::controlOf(const QWidget *page)
+{
+    if (auto *control = qobject_cast<PageControl *>(page ? page->parentWidget() : nullptr))
+        return !qobject_cast<const QTabBar *>(page) && page != control->m_scroller ? control : nullptr;
+    for (QWidget *above = page ? page->parentWidget() : nullptr; above; above = above->parentWidget()) {
+        if (auto *control = qobject_cast<PageControl *>(above))
+            return control->indexOfPage(page) >= 0 ? control : nullptr;
+    }
+    return nullptr;
 }
 
 // The frame around the pages in the style's tab-widget look, over the window's ground.

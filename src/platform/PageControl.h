@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QScrollArea;
 class QTabBar;
 
 // A page control: a row of tabs over a stack of pages. Each page's client area is inset 4 pixels
@@ -35,6 +36,12 @@ public:
     QTabBar *tabBar() const { return m_tabs; }
     QRect pageRect() const;
 
+    // The pages keep their present size from now on: where the control is smaller, the pages
+    // scroll inside the frame, under the tabs, which stay in place.
+    void keepPageSize();
+    // The page control that shows a page, wherever the page lies below it; null for any other widget.
+    static PageControl *controlOf(const QWidget *page);
+
 signals:
     void changed();
 
@@ -48,7 +55,9 @@ private:
     void stepPage(int delta);
     void fitTabs();
 
-    QTabBar *m_tabs;
+    // Made before the tabs, which the accessibility factories ask about while they are made.
     QList<QWidget *> m_pages;
+    QScrollArea *m_scroller = nullptr;
+    QTabBar *m_tabs;
     bool m_programChange = false;
 };

@@ -2,9 +2,10 @@
 
 #include "AccessibleFactory.h"
 #include "PictureBox.h"
+#include "ScreenPixels.h"
 
 PictureBoxAccessible::PictureBoxAccessible(QWidget *picture)
-    : QAccessibleWidget(picture, QAccessible::Graphic)
+    : AccessibleWidget(picture, QAccessible::Graphic)
 {
 }
 
@@ -17,12 +18,12 @@ void *PictureBoxAccessible::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::ImageInterface)
         return static_cast<QAccessibleImageInterface *>(this);
-    return QAccessibleWidget::interface_cast(type);
+    return AccessibleWidget::interface_cast(type);
 }
 
 QAccessible::State PictureBoxAccessible::state() const
 {
-    QAccessible::State s = QAccessibleWidget::state();
+    QAccessible::State s = AccessibleWidget::state();
     s.focusable = false;
     return s;
 }
@@ -35,10 +36,10 @@ QString PictureBoxAccessible::imageDescription() const
 // The picture as shown: stretched over the whole control.
 QSize PictureBoxAccessible::imageSize() const
 {
-    return widget()->size();
+    return ScreenPixels::fromWidget(widget(), widget()->rect()).size();
 }
 
 QPoint PictureBoxAccessible::imagePosition() const
 {
-    return widget()->mapToGlobal(QPoint(0, 0));
+    return ScreenPixels::fromWidget(widget(), widget()->rect()).topLeft();
 }

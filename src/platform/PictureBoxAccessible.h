@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "AccessibleWidget.h"
 
 // A picture as a screen reader sees it: a graphic named by what it shows (its accessible name).
 // One without a name is decoration and says nothing.
-class PictureBoxAccessible : public QAccessibleWidget, public QAccessibleImageInterface
+class PictureBoxAccessible : public AccessibleWidget, public QAccessibleImageInterface
 {
 public:
     explicit PictureBoxAccessible(QWidget *picture);

@@ -1,7 +1,7 @@
 #include "platform/StringGrid.h"
 
 #include "platform/StringGridAccessible.h"
-#include "platform/LineEditAccessible.h"
+#include "platform/InplaceEditor.h"
 
 #include "model/SheetData.h"
 
@@ -30,7 +30,6 @@ StringGrid::StringGrid(QWidget *parent)
     , m_sheet(new SheetData(5, 5, this))
 {
     StringGridAccessible::install();
-    LineEditAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
     watchSheet();
     updateScrollBars();
@@ -42,7 +41,7 @@ QLineEdit *StringGrid::inplaceEditor()
 {
     if (m_editor)
         return m_editor;
-    m_editor = new QLineEdit(viewport());
+    m_editor = new InplaceEditor(viewport());
     // QLineEdit already keeps its text 2 px from a frameless edge, which is the editor's inset.
     m_editor->setFrame(false);
     m_editor->setAlignment(Qt::AlignCenter);
@@ -686,8 +685,7 @@ void StringGrid::openEditor(const QPoint &cell)
     inplaceEditor();
     m_editorOpen = true;
     m_editCell = cell;
-    m_editor->setText(m_sheet->cell(cell.x(), cell.y()));
-    m_editor->selectAll();
+    m_editor->openOn(m_sheet->cell(cell.x(), cell.y()));
     placeEditor();
     m_editor->setAccessibleName(StringGridAccessible::cellText(this, cell.x(), cell.y()));
     m_editor->show();
@@ -742,6 +740,7 @@ bool StringGrid::eventFilter(QObject *watched, QEvent *e)
 bool StringGrid::editorKey(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        m_editor->takeOver();
         const bool allSelected = m_editor->hasSelectedText() && m_editor->selectedText() == m_editor->text();
         if (allSelected)
             m_editor->end(false);

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class QKeyEvent;
+class InplaceEditor;
 class QLineEdit;
 class QPainter;
 class SheetData;
@@ -169,7 +170,7 @@ private:
     void onLayoutChanged();
 
     SheetData *m_sheet;
-    QLineEdit *m_editor = nullptr;
+    InplaceEditor *m_editor = nullptr;
     bool m_editorOpen = false;
     // True while the editor handles a key it keeps; what it ignores of it then stops at the grid.
     bool m_keyKeptByEditor = false;

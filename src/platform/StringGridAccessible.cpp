@@ -3,6 +3,7 @@
 #include "AccessibleFactory.h"
 #include "StringGrid.h"
 #include "PartAccessible.h"
+#include "ScreenPixels.h"
 #include "model/SheetData.h"
 #include "model/WeekScore.h"
 
@@ -78,8 +79,7 @@ public:
     {
         if (!isValid())
             return QRect();
-        const QRect r = m_control->cellRect(m_col, m_row);
-        return QRect(m_control->viewport()->mapToGlobal(r.topLeft()), r.size());
+        return ScreenPixels::fromWidget(m_control->viewport(), m_control->cellRect(m_col, m_row));
     }
 
     QAccessible::State state() const override
@@ -173,7 +173,7 @@ QString captionText(const StringGrid *grid)
 } // namespace
 
 StringGridAccessible::StringGridAccessible(QWidget *grid)
-    : QAccessibleWidget(grid, QAccessible::Table)
+    : AccessibleWidget(grid, QAccessible::Table)
 {
 }
 
@@ -224,7 +224,7 @@ void *StringGridAccessible::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::TableInterface)
         return static_cast<QAccessibleTableInterface *>(this);
-    return QAccessibleWidget::interface_cast(type);
+    return AccessibleWidget::interface_cast(type);
 }
 
 StringGrid *StringGridAccessible::grid() const
@@ -273,7 +273,7 @@ int StringGridAccessible::indexOfChild(const QAccessibleInterface *child) const
 
 QAccessibleInterface *StringGridAccessible::childAt(int x, int y) const
 {
-    const QPoint at = grid()->cellAt(grid()->viewport()->mapFromGlobal(QPoint(x, y)));
+    const QPoint at = grid()->cellAt(ScreenPixels::toWidget(grid()->viewport(), QPoint(x, y)));
     return cell(at.x(), at.y());
 }
 

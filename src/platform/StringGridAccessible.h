@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "AccessibleWidget.h"
 #include <QHash>
 
 class StringGrid;
@@ -8,7 +8,7 @@ class StringGrid;
 // What a screen reader hears of a week sheet: a table of every cell of the grid, the title row and
 // column included, whose cells name their item (the row's title), their day (the column's title)
 // and whether they are marked. The title cells are the row and column headers.
-class StringGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface
+class StringGridAccessible : public AccessibleWidget, public QAccessibleTableInterface
 {
 public:
     explicit StringGridAccessible(QWidget *grid);

@@ -2,6 +2,7 @@
 
 #include "AccessibleFactory.h"
 #include "PartAccessible.h"
+#include "ScreenPixels.h"
 
 #include <QTabBar>
 
@@ -41,8 +42,7 @@ public:
     {
         if (!isValid())
             return QRect();
-        const QRect r = m_control->tabRect(m_index);
-        return QRect(m_control->mapToGlobal(r.topLeft()), r.size());
+        return ScreenPixels::fromWidget(m_control, m_control->tabRect(m_index));
     }
 
     QAccessible::State state() const override
@@ -78,7 +78,7 @@ private:
 } // namespace
 
 TabBarAccessible::TabBarAccessible(QWidget *tabs)
-    : QAccessibleWidget(tabs, QAccessible::PageTabList)
+    : AccessibleWidget(tabs, QAccessible::PageTabList)
 {
 }
 
@@ -119,5 +119,5 @@ int TabBarAccessible::indexOfChild(const QAccessibleInterface *child) const
 QAccessibleInterface *TabBarAccessible::childAt(int x, int y) const
 {
     auto *tabs = static_cast<QTabBar *>(widget());
-    return child(tabs->tabAt(tabs->mapFromGlobal(QPoint(x, y))));
+    return child(tabs->tabAt(ScreenPixels::toWidget(tabs, QPoint(x, y))));
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "AccessibleWidget.h"
 #include <QList>
 
 // The page control's tabs as a screen reader sees them: a list of page tabs, each named by its
 // caption, the one in front selected, and each pressed to bring its page to the front as a click
 // on it does.
-class TabBarAccessible : public QAccessibleWidget
+class TabBarAccessible : public AccessibleWidget
 {
 public:
     explicit TabBarAccessible(QWidget *tabs);

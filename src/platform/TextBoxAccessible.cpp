@@ -1,7 +1,7 @@
 #include "TextBoxAccessible.h"
 
 TextBoxAccessible::TextBoxAccessible(QWidget *box)
-    : QAccessibleWidget(box, QAccessible::EditableText)
+    : AccessibleWidget(box, QAccessible::EditableText)
 {
 }
 
@@ -11,25 +11,25 @@ void *TextBoxAccessible::interface_cast(QAccessible::InterfaceType type)
         return static_cast<QAccessibleTextInterface *>(this);
     if (type == QAccessible::EditableTextInterface && isEditable())
         return static_cast<QAccessibleEditableTextInterface *>(this);
-    return QAccessibleWidget::interface_cast(type);
+    return AccessibleWidget::interface_cast(type);
 }
 
 QString TextBoxAccessible::text(QAccessible::Text t) const
 {
-    return t == QAccessible::Value ? readableText() : QAccessibleWidget::text(t);
+    return t == QAccessible::Value ? readableText() : AccessibleWidget::text(t);
 }
 
 void TextBoxAccessible::setText(QAccessible::Text t, const QString &text)
 {
     if (t != QAccessible::Value)
-        QAccessibleWidget::setText(t, text);
+        AccessibleWidget::setText(t, text);
     else if (isEditable())
         setWholeText(text);
 }
 
 QAccessible::State TextBoxAccessible::state() const
 {
-    QAccessible::State s = QAccessibleWidget::state();
+    QAccessible::State s = AccessibleWidget::state();
     s.editable = isEditable();
     s.readOnly = !isEditable();
     s.selectableText = true;

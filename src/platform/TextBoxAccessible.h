@@ -2,14 +2,14 @@
 
 #include "BoundedTextInterface.h"
 
-#include <QAccessibleWidget>
+#include "AccessibleWidget.h"
 
 #include <utility>
 
 // A text box as a screen reader sees it, one-line or multi-line: a text whose value is the box's
 // whole text, editable unless the box is read-only, whose word and line queries always return.
 // Offsets outside the text are held to it. Each kind of box tells its text, selection and caret.
-class TextBoxAccessible : public QAccessibleWidget, public BoundedTextInterface, public QAccessibleEditableTextInterface
+class TextBoxAccessible : public AccessibleWidget, public BoundedTextInterface, public QAccessibleEditableTextInterface
 {
 public:
     explicit TextBoxAccessible(QWidget *box);

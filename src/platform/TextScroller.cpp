@@ -1,6 +1,8 @@
 #include "TextScroller.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QTimerEvent>
@@ -214,6 +216,87 @@ void TextScroller::timerEvent(QTimerEvent *event)
         QWidget::timerEvent(event);
 }
 
+QString TextScroller::plainText() const
+{
+    QStringList lines;
+    lines.reserve(m_credits.size());
+    for (const QString &line : m_credits)
+        lines << parseLine(line, m_creditsFont, QColor()).text;
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TextScroller::setReadingPlace(int offset)
+{
+    offset = qBound(0, offset, int(plainText().size()));
+    if (offset == m_readingPlace)
+        return;
+    m_readingPlace = offset;
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent moved(this, offset);
+        QAccessible::updateAccessibility(&moved);
+    }
+}
+
+// Keys the panel does not use go on to the page, as on any control.
+void TextScroller::keyPressEvent(QKeyEvent *event)
+{
+    const QString text = plainText();
+    const int size = int(text.size());
+    const int place = qBound(0, m_readingPlace, size);
+    const int lineStart = place == 0 ? 0 : int(text.lastIndexOf(QLatin1Char('\n'), place - 1)) + 1;
+    const int found = int(text.indexOf(QLatin1Char('\n'), place));
+    const int lineEnd = found < 0 ? size : found;
+    const bool ctrl = event->modifiers() & Qt::ControlModifier;
+    int target = place;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        target = place - 1;
+        break;
+    case Qt::Key_Right:
+        target = place + 1;
+        break;
+    case Qt::Key_Home:
+        target = ctrl ? 0 : lineStart;
+        break;
+    case Qt::Key_End:
+        target = ctrl ? size : lineEnd;
+        break;
+    case Qt::Key_Up:
+        if (lineStart > 0) {
+            const int above = lineStart - 1 == 0 ? 0 : int(text.lastIndexOf(QLatin1Char('\n'), lineStart - 2)) + 1;
+            target = qMin(above + (place - lineStart), lineStart - 1);
+        }
+        break;
+    case Qt::Key_Down:
+        if (lineEnd < size) {
+            const int below = lineEnd + 1;
+            const int next = int(text.indexOf(QLatin1Char('\n'), below));
+            target = qMin(below + (place - lineStart), next < 0 ? size : next);
+        }
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    setReadingPlace(target);
+    event->accept();
+}
+
+QRect TextScroller::linePlace(int line, int from, int to) const
+{
+    if (line < 0 || line >= m_credits.size())
+        return QRect();
+    int top = textOffset();
+    for (int i = 0; i < line; ++i)
+        top += lineHeight(parseLine(m_credits.at(i), m_creditsFont, QColor()).font);
+    const Line placed = parseLine(m_credits.at(line), m_creditsFont, QColor());
+    const QFontMetrics fm(placed.font);
+    // As drawLine places the line: centred on the panel.
+    const int left = width() / 2 - fm.horizontalAdvance(placed.text) / 2;
+    const int x = left + fm.horizontalAdvance(placed.text.left(from));
+    return QRect(x, top, fm.horizontalAdvance(placed.text.mid(from, to - from)), fm.height());
+}
+
 TextScroller::Line TextScroller::parseLine(const QString &line, const QFont &base,
                                                      const QColor &baseColor)
 {
@@ -332,12 +415,22 @@ void TextScroller::paintEvent(QPaintEvent *event)
                         target.height() * ratio);
     QPainter p(this);
     p.drawImage(target, m_band, source);
-    // A step paints only the row coming in, inside the border.
-    if (m_showBorder && !textRect().contains(target)) {
-        p.setPen(QPen(Colors::toQColor(m_borderColor), 0));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(0, 0, width() - 1, height() - 1));
-    }
+    // Drawn at every paint, clipped to what is painted: at a fractional scale the screen pixels
+    // painted for a step inside the border reach into the border's own.
+    if (m_showBorder)
+        drawBorder(p);
+}
+
+// Filled a pixel wide rather than stroked: at a fractional scale a filled pixel covers the screen
+// pixels the panel's own area starts and ends with, where a one-pixel pen can fall just outside.
+void TextScroller::drawBorder(QPainter &p) const
+{
+    const QColor color = Colors::toQColor(m_borderColor);
+    const QRect r = rect();
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
+    p.fillRect(QRect(r.left(), r.top() + 1, 1, r.height() - 2), color);
+    p.fillRect(QRect(r.right(), r.top() + 1, 1, r.height() - 2), color);
 }
 
 void TextScroller::drawLine(QPainter &p, const Line &line, int y) const

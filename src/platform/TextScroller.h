@@ -58,6 +58,17 @@ public:
     // Where the top of line 0 is drawn while animating.
     int scrollOffset() const { return m_offset; }
 
+    // The lines with their mark-up resolved, joined by line feeds: the text as read, not seen.
+    QString plainText() const;
+    // A place in that text for reading it without the eye. While the panel has the focus the
+    // keyboard moves it, Up and Down by lines, Left and Right by characters, Home and End to the
+    // line's ends and with Ctrl to the text's; the drawing and the scrolling never change for it.
+    int readingPlace() const { return m_readingPlace; }
+    void setReadingPlace(int offset);
+    // Where the characters from..to (exclusive) of a line are drawn at this moment, in the panel's
+    // coordinates; off the panel while the line is scrolled out of it.
+    QRect linePlace(int line, int from, int to) const;
+
     // Resolves one line's mark-up against the base font and colour.
     static Line parseLine(const QString &line, const QFont &base, const QColor &baseColor);
     // The height of "A" in a font: the font's character height, ascent plus descent.
@@ -72,6 +83,7 @@ signals:
     void restarted();
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -96,6 +108,7 @@ private:
     const std::vector<PlacedLine> &layout();
     void ensureBand(int firstRow);
     void drawBand();
+    void drawBorder(QPainter &p) const;
     // Draws one line centred, its top edge at y.
     void drawLine(QPainter &p, const Line &line, int y) const;
     Line resolve(const QString &line) const;
@@ -118,4 +131,5 @@ private:
     int m_bandTop = 0;
     // The base font's line height, which the end test uses at every step; -1 until measured.
     int m_baseHeight = -1;
+    int m_readingPlace = 0;
 };

@@ -1,10 +1,11 @@
 #include "TextScrollerAccessible.h"
 
 #include "AccessibleFactory.h"
+#include "ScreenPixels.h"
 #include "TextScroller.h"
 
 TextScrollerAccessible::TextScrollerAccessible(QWidget *credits)
-    : QAccessibleWidget(credits, QAccessible::StaticText)
+    : AccessibleWidget(credits, QAccessible::EditableText)
 {
 }
 
@@ -15,10 +16,7 @@ void TextScrollerAccessible::install()
 
 QString TextScrollerAccessible::plainText(const TextScroller *credits)
 {
-    QStringList lines;
-    for (const QString &line : credits->credits())
-        lines << TextScroller::parseLine(line, credits->creditsFont(), QColor()).text;
-    return lines.join(QLatin1Char('\n'));
+    return credits->plainText();
 }
 
 TextScroller *TextScrollerAccessible::credits() const
@@ -30,13 +28,14 @@ void *TextScrollerAccessible::interface_cast(QAccessible::InterfaceType type)
 {
     if (type == QAccessible::TextInterface)
         return static_cast<QAccessibleTextInterface *>(this);
-    return QAccessibleWidget::interface_cast(type);
+    return AccessibleWidget::interface_cast(type);
 }
 
 QAccessible::State TextScrollerAccessible::state() const
 {
-    QAccessible::State s = QAccessibleWidget::state();
+    QAccessible::State s = AccessibleWidget::state();
     s.readOnly = true;
+    s.editable = false;
     s.multiLine = true;
     return s;
 }
@@ -45,6 +44,16 @@ void TextScrollerAccessible::selection(int, int *startOffset, int *endOffset) co
 {
     *startOffset = 0;
     *endOffset = 0;
+}
+
+int TextScrollerAccessible::cursorPosition() const
+{
+    return credits()->readingPlace();
+}
+
+void TextScrollerAccessible::setCursorPosition(int position)
+{
+    credits()->setReadingPlace(position);
 }
 
 QString TextScrollerAccessible::text(int startOffset, int endOffset) const
@@ -61,3 +70,12 @@ int TextScrollerAccessible::characterCount() const
     return int(plainText(credits()).size());
 }
 
+QRect TextScrollerAccessible::characterRect(int offset) const
+{
+    const QString all = plainText(credits());
+    if (offset < 0 || offset >= all.size())
+        return QRect();
+    const int line = int(all.left(offset).count(QLatin1Char('\n')));
+    const int column = offset - (offset == 0 ? 0 : int(all.lastIndexOf(QLatin1Char('\n'), offset - 1)) + 1);
+    return ScreenPixels::fromWidget(credits(), credits()->linePlace(line, column, column + 1));
+}

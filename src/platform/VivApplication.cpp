@@ -1,7 +1,10 @@
 #include "platform/VivApplication.h"
 
+#include "AccessibleWidget.h"
+#include "ButtonAccessible.h"
 #include "ErrorHandler.h"
 #include "HintStyle.h"
+#include "LabelAccessible.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -38,6 +41,10 @@ VivApplication::VivApplication(int &argc, char **argv)
 {
     setStyle(m_style);
     setWindowIcon(programIcon());
+    // Every widget of the program tells its place in the screen's pixels, the plain ones included.
+    AccessibleWidget::install();
+    LabelAccessible::install();
+    ButtonAccessible::install();
     ErrorHandler::setSink([this](const QString &message) { handleError(message); });
 }
 

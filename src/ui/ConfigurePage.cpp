@@ -3,6 +3,7 @@
 #include "controls/GradientLabel.h"
 #include "model/ScoreText.h"
 #include "platform/ErrorHandler.h"
+#include "platform/FocusStop.h"
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "platform/Memo.h"
@@ -33,6 +34,10 @@ ConfigurePage::ConfigurePage(WeekBook &book, QWidget *parent)
                              Fonts::tahoma(35, true), Colors::clYellow, 3);
 
     buildKeeper();
+    // The total is drawn for the eye and takes no focus; its stop lets the keyboard, and so a
+    // screen reader, reach it after the weekly totals.
+    m_runningTotalStop = new FocusStop(m_runcap);
+    setTabOrder(m_keeper, m_runningTotalStop);
     connectBook();
 }
 
@@ -115,6 +120,7 @@ void ConfigurePage::orderEditorsForFocus()
     setTabOrder(m_editors[0], m_editors[1]);
     setTabOrder(m_editors[1], m_editors[2]);
     setTabOrder(m_editors[2], m_keeper);
+    setTabOrder(m_keeper, m_runningTotalStop);
 }
 
 void ConfigurePage::showItemList(WeekBook::Sheet sheet)

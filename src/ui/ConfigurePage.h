@@ -62,4 +62,5 @@ private:
     std::array<Memo *, 3> m_editors{};
     TColor m_editorColor = Colors::clWhite;
     ListBox *m_keeper;
+    QWidget *m_runningTotalStop;
 };

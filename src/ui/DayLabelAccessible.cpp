@@ -4,7 +4,7 @@
 #include "platform/AccessibleFactory.h"
 
 DayLabelAccessible::DayLabelAccessible(QWidget *label)
-    : QAccessibleWidget(label, QAccessible::StaticText)
+    : AccessibleWidget(label, QAccessible::StaticText)
 {
 }
 
@@ -22,12 +22,12 @@ QString DayLabelAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Name && label()->accessibleName().isEmpty())
         return label()->text();
-    return QAccessibleWidget::text(t);
+    return AccessibleWidget::text(t);
 }
 
 QStringList DayLabelAccessible::actionNames() const
 {
-    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    return QStringList{pressAction()} + AccessibleWidget::actionNames();
 }
 
 // The standard press action keeps its name for tools that look for it; what it does is said here.
@@ -35,14 +35,14 @@ QString DayLabelAccessible::localizedActionName(const QString &actionName) const
 {
     if (actionName == pressAction())
         return QStringLiteral("Enable Calculate and Delete");
-    return QAccessibleWidget::localizedActionName(actionName);
+    return AccessibleWidget::localizedActionName(actionName);
 }
 
 QString DayLabelAccessible::localizedActionDescription(const QString &actionName) const
 {
     if (actionName == pressAction())
         return QStringLiteral("Enable Calculate and Delete on any day of the week");
-    return QAccessibleWidget::localizedActionDescription(actionName);
+    return AccessibleWidget::localizedActionDescription(actionName);
 }
 
 void DayLabelAccessible::doAction(const QString &actionName)
@@ -50,12 +50,12 @@ void DayLabelAccessible::doAction(const QString &actionName)
     if (actionName == pressAction())
         label()->activate();
     else
-        QAccessibleWidget::doAction(actionName);
+        AccessibleWidget::doAction(actionName);
 }
 
 QStringList DayLabelAccessible::keyBindingsForAction(const QString &actionName) const
 {
     if (actionName == pressAction())
         return {QStringLiteral("Return"), QStringLiteral("Space")};
-    return QAccessibleWidget::keyBindingsForAction(actionName);
+    return AccessibleWidget::keyBindingsForAction(actionName);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "platform/AccessibleWidget.h"
 
 class DayLabel;
 
 // The day name as a screen reader sees it: a text named by the day whose press action enables
 // Calculate and Delete, as a double-click or Enter on it does.
-class DayLabelAccessible : public QAccessibleWidget
+class DayLabelAccessible : public AccessibleWidget
 {
 public:
     explicit DayLabelAccessible(QWidget *label);

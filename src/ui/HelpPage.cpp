@@ -2,6 +2,7 @@
 
 #include "controls/Adjustor.h"
 #include "platform/ErrorHandler.h"
+#include "platform/FocusRing.h"
 #include "platform/Fonts.h"
 #include "platform/TextScroller.h"
 #include "platform/TextScrollerAccessible.h"
@@ -48,6 +49,10 @@ HelpPage::HelpPage(QWidget *parent)
     m_helper->setShowBorder(true);
     m_helper->setAnimate(false);
     m_helper->setInterval(FastestInterval);
+    // A keyboard stop, so that a screen reader can read the lines; its mark lies around the panel,
+    // which scrolls its picture as it is.
+    m_helper->setFocusPolicy(Qt::TabFocus);
+    new FocusRing(m_helper);
 
     m_twist = new Adjustor(this);
     m_twist->setObjectName(QStringLiteral("twist"));

@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QTimer>
 #include <QWindow>
@@ -111,10 +110,12 @@ void MainWindow::buildStatusBar()
     SHOWDAY->setText(QStringLiteral("Wednesday"));
     SHOWDAY->adjustSize();
     SHOWDAY->setToolTip(QStringLiteral("DoubleClick Here to Enable\nCalculate/Delete Buttons"));
-    SHOWDAY->setAccessibleDescription(QStringLiteral("Day of the week"));
+    SHOWDAY->setAccessibleDescription(
+        QStringLiteral("Day of the week. Enter, Space or a double-click enables Calculate and Delete before Sunday"));
     SHOWDAY->installEventFilter(this);
 
     statcap = PageParts::label(stat, "statcap", Fonts::arialBlack(19), Colors::clBlack, QPoint(544, 8));
+    stat->keepWhole(statcap);
 }
 
 // The window's own controls; each page connects its own. Every event reaches its handler through
@@ -123,7 +124,7 @@ void MainWindow::connectHandlers()
 {
     connect(Tabber, &PageControl::changed, this, guarded([this] { TabberChange(); }));
     // Enter or Space on the day name, or its accessible action, does what the double-click does.
-    connect(SHOWDAY, &DayLabel::activated, &m_book, &WeekBook::offerEndOfWeek);
+    connect(SHOWDAY, &DayLabel::activated, this, [this] { offerEndOfWeek(); });
     // The sheets' keys give nearly every key a meaning; Alt+W only ever sent a parked sheet to its
     // last cell, as a hundred other keys do.
     auto *weekKey = new QShortcut(WeekWindow::openingKey(), this);
@@ -140,8 +141,7 @@ void MainWindow::connectHandlers()
 
 void MainWindow::layoutClientArea()
 {
-    QWidget *pageArea = m_pageScroller ? static_cast<QWidget *>(m_pageScroller) : Tabber;
-    pageArea->setGeometry(0, 0, width(), height() - StatusHeight);
+    Tabber->setGeometry(0, 0, width(), height() - StatusHeight);
     stat->setGeometry(0, height() - StatusHeight, width(), StatusHeight);
 }
 
@@ -208,19 +208,10 @@ void MainWindow::placeOnScreen()
 }
 
 // A screen too small for the window even at the smallest scale: the pages keep their layout and
-// scroll, so every control can still be reached.
+// scroll under the tabs, so every control can still be reached; the tabs and the status bar stay.
 void MainWindow::scrollPages()
 {
-    if (m_pageScroller)
-        return;
-    m_pageScroller = new QScrollArea(this);
-    m_pageScroller->setObjectName(QStringLiteral("pageScroller"));
-    m_pageScroller->setFrameShape(QFrame::NoFrame);
-    m_pageScroller->setWidgetResizable(true);
-    Tabber->setMinimumSize(ClientWidth, ClientHeight - StatusHeight);
-    m_pageScroller->setWidget(Tabber);
-    m_pageScroller->show();
-    layoutClientArea();
+    Tabber->keepPageSize();
 }
 
 QRect MainWindow::placedGeometry(const QRect &available, const QSize &client, const QMargins &frame)
@@ -233,6 +224,15 @@ QRect MainWindow::placedGeometry(const QRect &available, const QSize &client, co
     const int left = available.left() + std::max(0, (available.width() - outer.width()) / 2);
     const int top = available.top() + std::max(0, (available.height() - outer.height()) / 2);
     return QRect(QPoint(left + frame.left(), top + frame.top()), fitting);
+}
+
+// The buttons change on another page, away from the focus: a screen reader is told.
+void MainWindow::offerEndOfWeek()
+{
+    const bool offered = m_book.canCalculate() && m_book.canDelete();
+    m_book.offerEndOfWeek();
+    m_announcer->announce(offered ? QStringLiteral("Calculate and Delete are already enabled")
+                                  : QStringLiteral("Calculate and Delete are enabled"));
 }
 
 void MainWindow::placeRunningTotal()
@@ -279,7 +279,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == SHOWDAY && event->type() == QEvent::MouseButtonDblClick) {
         // Only the left button's double-click counts.
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            m_book.offerEndOfWeek();
+            offerEndOfWeek();
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -15,7 +15,6 @@ class DayLabel;
 class HelpPage;
 class MainPage;
 class QLabel;
-class QScrollArea;
 class QTimer;
 class StatusBar;
 class PageControl;
@@ -94,12 +93,13 @@ private:
     void scrollPages();
     void applyStartupColours();
     void placeRunningTotal();
+    // The day name's double-click, Enter or Space: the week can end before Sunday.
+    void offerEndOfWeek();
     std::array<WeekSheetPage *, 3> sheetPages() const { return {m_healthPage, m_indulgencePage, m_exercisePage}; }
 
     WeekBook &m_book;
 
     PageControl *Tabber;
-    QScrollArea *m_pageScroller = nullptr;
     MainPage *m_mainPage;
     WeekSheetPage *m_healthPage;
     WeekSheetPage *m_indulgencePage;

@@ -5,7 +5,7 @@
 
 // The widget's own interface names a window by its caption.
 MainWindowAccessible::MainWindowAccessible(QWidget *form)
-    : QAccessibleWidget(form, QAccessible::Window)
+    : AccessibleWidget(form, QAccessible::Window)
 {
 }
 

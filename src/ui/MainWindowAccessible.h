@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "platform/AccessibleWidget.h"
 
 // The main window as a screen reader sees it: a window (a frame, to AT-SPI) named by its caption.
-class MainWindowAccessible : public QAccessibleWidget
+class MainWindowAccessible : public AccessibleWidget
 {
 public:
     explicit MainWindowAccessible(QWidget *form);

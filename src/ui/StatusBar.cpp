@@ -2,7 +2,9 @@
 
 #include "StatusBarAccessible.h"
 
+#include <QEvent>
 #include <QPainter>
+#include <algorithm>
 #include <QSizeGrip>
 
 namespace {
@@ -82,8 +84,39 @@ void StatusBar::paintEvent(QPaintEvent *)
     }
 }
 
+void StatusBar::keepWhole(QWidget *control)
+{
+    m_whole = control;
+    m_wholeLeft = control->x();
+    control->installEventFilter(this);
+    placeWhole();
+}
+
+void StatusBar::placeWhole()
+{
+    if (!m_whole)
+        return;
+    int panel = 0;
+    while (panel + 1 < panelCount() && panelRect(panel + 1).left() <= m_wholeLeft)
+        ++panel;
+    // The same margin before the bar's end as inside a panel's start.
+    const int margin = TextMargin + 1;
+    const int earliest = panelRect(panel).left() + margin;
+    const int left = std::max(earliest, std::min(m_wholeLeft, width() - margin - m_whole->width()));
+    if (left != m_whole->x())
+        m_whole->move(left, m_whole->y());
+}
+
+bool StatusBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_whole && event->type() == QEvent::Resize)
+        placeWhole();
+    return QWidget::eventFilter(watched, event);
+}
+
 void StatusBar::resizeEvent(QResizeEvent *)
 {
+    placeWhole();
     const QSize grip = m_grip->sizeHint();
     m_grip->setGeometry(width() - grip.width(), height() - grip.height(), grip.width(), grip.height());
     m_grip->raise();

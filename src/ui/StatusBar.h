@@ -2,6 +2,7 @@
 
 #include "platform/Colors.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -30,15 +31,24 @@ public:
     void setPanelText(int index, const QString &text);
     // Panel rectangle in the bar's coordinates, inside the border.
     QRect panelRect(int index) const;
+    // The control placed on the bar keeps its place unless it would reach past the bar's right end,
+    // on a window narrower than its layout: then it moves left just as far as it must to show
+    // whole, never to before its panel's text.
+    void keepWhole(QWidget *control);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void placeWhole();
+
     TColor m_color = Colors::clBtnFace;
     int m_borderWidth = 0;
     QList<int> m_widths;
     QStringList m_texts;
     QSizeGrip *m_grip;
+    QPointer<QWidget> m_whole;
+    int m_wholeLeft = 0;
 };

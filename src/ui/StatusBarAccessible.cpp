@@ -3,6 +3,7 @@
 #include "StatusBar.h"
 #include "platform/AccessibleFactory.h"
 #include "platform/PartAccessible.h"
+#include "platform/ScreenPixels.h"
 
 #include <algorithm>
 
@@ -27,8 +28,7 @@ public:
     {
         if (!isValid())
             return QRect();
-        const QRect r = m_control->panelRect(m_index);
-        return QRect(m_control->mapToGlobal(r.topLeft()), r.size());
+        return ScreenPixels::fromWidget(m_control, m_control->panelRect(m_index));
     }
     QAccessible::State state() const override
     {
@@ -45,7 +45,7 @@ private:
 } // namespace
 
 StatusBarAccessible::StatusBarAccessible(QWidget *bar)
-    : QAccessibleWidget(bar, QAccessible::StatusBar)
+    : AccessibleWidget(bar, QAccessible::StatusBar)
 {
 }
 

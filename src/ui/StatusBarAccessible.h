@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QAccessibleWidget>
+#include "platform/AccessibleWidget.h"
 
 class StatusBar;
 
 // The status bar as a screen reader sees it: a status bar whose children, from left to right, are
 // the labels it carries and its panels, each panel a text named by what it shows (the date, the
 // time). A panel with no text of its own lies under a label and is not shown.
-class StatusBarAccessible : public QAccessibleWidget
+class StatusBarAccessible : public AccessibleWidget
 {
 public:
     explicit StatusBarAccessible(QWidget *bar);

@@ -1,6 +1,7 @@
 #include "WeekSheetPage.h"
 
 #include "model/SheetData.h"
+#include "platform/Announcer.h"
 #include "platform/ColorButton.h"
 #include "platform/StringGrid.h"
 #include "platform/ErrorHandler.h"
@@ -104,7 +105,7 @@ void WeekSheetPage::connectControls()
     });
     // The button arms the sheet; an armed sheet marks the cell it moves onto, whatever the move
     // (which is never refused), and any mouse release over the sheet disarms it.
-    connect(m_button, &ColorButton::clicked, this, guarded([this] { m_book.arm(m_sheet); }));
+    connect(m_button, &ColorButton::clicked, this, guarded([this] { arm(); }));
     connect(m_grid, &StringGrid::selectCell, this, [this](int col, int row, bool &) {
         ErrorHandler::guard([&] { m_book.selectCell(m_sheet, col, row); });
     });
@@ -155,6 +156,13 @@ void WeekSheetPage::showContextMenu(const QPoint &at)
     open->setShortcut(WeekWindow::openingKey());
     if (menu.exec(m_grid->mapToGlobal(at)) == open)
         emit weekWindowRequested();
+}
+
+// The button's press is told at once, also when the focus stays on the sheet, as after a click.
+void WeekSheetPage::arm()
+{
+    m_book.arm(m_sheet);
+    Announcer::announceFrom(this, m_button->accessibleDescription());
 }
 
 void WeekSheetPage::click()

@@ -40,6 +40,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The arming button pressed: the sheet is armed for one press.
+    void arm();
     // A click or key move: the location label tells where, and the sheet is parked.
     void click();
     void connectControls();

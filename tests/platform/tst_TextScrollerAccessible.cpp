@@ -42,8 +42,10 @@ void TestScrollingCreditsAccessible::linesReadWithoutMarkup()
     scroller.setCredits(credits);
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&scroller);
     QVERIFY(iface);
-    QCOMPARE(iface->role(), QAccessible::StaticText);
+    // A text a reader reads by lines, not a label it reads by name.
+    QCOMPARE(iface->role(), QAccessible::EditableText);
     QVERIFY(iface->state().readOnly);
+    QVERIFY(!iface->state().editable);
     QAccessibleTextInterface *text = iface->textInterface();
     QVERIFY(text);
     QCOMPARE(text->characterCount(), int(read.size()));

@@ -65,6 +65,18 @@ private slots:
     void picturesAreNamedGraphics_data();
     void picturesAreNamedGraphics();
 
+    void helpTextReadsByLinesFromAStop();
+    void helpTextShowsItsFocusAroundIt();
+    void runningTotalIsAStopReadAsItsText();
+    void speedAdjustorIsASpinBoxOfParts();
+    void noPartIsAWindowOfItsOwn();
+    void disabledArrowKeepsItsPress();
+    void totalsEntryIsFocusedOnlyWithTheList();
+    void editorTellsNoSelectionOfItsOwn();
+    void dayNameTellsWhatItsKeysDo();
+    void armingIsAnnounced();
+    void plainLabelsAndButtonsAreNamed();
+
 private:
     void activate();
     void showPage(const char *page);
@@ -165,7 +177,9 @@ void TestAccessibility::sheetIsATable()
 void TestAccessibility::helpTextIsReadable()
 {
     QAccessibleInterface *help = iface("helper");
-    QCOMPARE(help->role(), QAccessible::StaticText);
+    // A text a reader reads line by line; a label would be read by its name alone.
+    QCOMPARE(help->role(), QAccessible::EditableText);
+    QVERIFY(help->state().readOnly);
     QCOMPARE(help->text(QAccessible::Name), QStringLiteral("Help text"));
     QAccessibleTextInterface *text = help->textInterface();
     QVERIFY(text);
@@ -491,6 +505,244 @@ void TestAccessibility::picturesAreNamedGraphics()
     QVERIFY(!picture->state().focusable);
 }
 
+
+// The help text is a keyboard stop whose caret reads the text: Down goes a line on, whatever the
+// scrolling shows, and the reader is told the caret's new place.
+void TestAccessibility::helpTextReadsByLinesFromAStop()
+{
+    activate();
+    showPage("TabSheet5");
+    auto *helper = c<TextScroller>("helper");
+    QAccessibleInterface *help = iface("helper");
+    QVERIFY(help->state().focusable);
+    helper->setFocus(Qt::TabFocusReason);
+    QVERIFY(help->state().focused);
+    QAccessibleTextInterface *text = help->textInterface();
+    QCOMPARE(text->cursorPosition(), 0);
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end).trimmed(),
+             QStringLiteral("Vivelta"));
+    const int offset = helper->scrollOffset();
+    // "Vivelta", an empty line, then "Version".
+    QTest::keyClick(helper, Qt::Key_Down);
+    QCOMPARE(text->cursorPosition(), 8);
+    QTest::keyClick(helper, Qt::Key_Down);
+    QCOMPARE(text->cursorPosition(), 9);
+    QCOMPARE(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end).trimmed(),
+             QStringLiteral("Version"));
+    QTest::keyClick(helper, Qt::Key_End);
+    QCOMPARE(text->cursorPosition(), 16);
+    QTest::keyClick(helper, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(text->cursorPosition(), 0);
+    // Reading moves nothing on the screen.
+    QCOMPARE(helper->scrollOffset(), offset);
+    // The caret's character lies where it is drawn: centred on the panel.
+    const QRect v = text->characterRect(0);
+    QVERIFY(!v.isEmpty());
+    QVERIFY(qAbs(v.center().x() - helper->mapToGlobal(helper->rect().center()).x()) < 60);
+    // Tab still goes on, to the speed box.
+    QTest::keyClick(helper, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), c<QWidget>("FEdit"));
+}
+
+// The panel draws nothing of its focus (its picture scrolls); the dotted mark lies around it, on
+// the page, and only while the keyboard brought the focus there.
+void TestAccessibility::helpTextShowsItsFocusAroundIt()
+{
+    activate();
+    showPage("TabSheet5");
+    auto *helper = c<TextScroller>("helper");
+    auto *page = c<QWidget>("TabSheet5");
+    // (7, 6) on the page: the ring's first dot, two pixels up and left of the panel.
+    const QPoint dot = helper->geometry().topLeft() - QPoint(2, 2);
+    QCOMPARE(page->grab().toImage().pixelColor(dot), QColor(219, 226, 166));
+    // From the tabs, Tab comes to the help text first.
+    QTabBar *tabs = c<PageControl>("Tabber")->tabBar();
+    tabs->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(tabs, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), helper);
+    QCOMPARE(page->grab().toImage().pixelColor(dot), QColor(Qt::black));
+    QTest::keyClick(helper, Qt::Key_Tab);
+    QCOMPARE(page->grab().toImage().pixelColor(dot), QColor(219, 226, 166));
+}
+
+void TestAccessibility::runningTotalIsAStopReadAsItsText()
+{
+    activate();
+    showPage("TabSheet4");
+    QAccessibleInterface *stop = iface("runcapStop");
+    QCOMPARE(stop->role(), QAccessible::StaticText);
+    QCOMPARE(stop->text(QAccessible::Name), QStringLiteral("Running total 000000"));
+    QVERIFY(stop->state().focusable);
+    c<QWidget>("keeper")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(c<QWidget>("keeper"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), c<QWidget>("runcapStop"));
+    QVERIFY(stop->state().focused);
+    // The total is one object to a reader: the stop, not the caption under it as well.
+    QAccessibleInterface *page = iface("TabSheet4");
+    QList<QObject *> children;
+    for (int i = 0; i < page->childCount(); ++i)
+        children << page->child(i)->object();
+    QVERIFY(children.contains(c<QObject>("runcapStop")));
+    QVERIFY(!children.contains(c<QObject>("runcap")));
+}
+
+void TestAccessibility::speedAdjustorIsASpinBoxOfParts()
+{
+    showPage("TabSheet5");
+    QAccessibleInterface *twist = iface("twist");
+    QCOMPARE(twist->role(), QAccessible::SpinBox);
+    QCOMPARE(twist->text(QAccessible::Name), QStringLiteral("Help scrolling speed"));
+    QAccessibleValueInterface *value = twist->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toInt(), 10);
+    QCOMPARE(value->minimumValue().toInt(), 10);
+    QCOMPARE(value->maximumValue().toInt(), 100);
+    QCOMPARE(value->minimumStepSize().toInt(), 5);
+    value->setCurrentValue(35);
+    QCOMPARE(c<QLineEdit>("FEdit")->text(), QStringLiteral("35"));
+    value->setCurrentValue(200);
+    QCOMPARE(int(c<Adjustor>("twist")->position()), 35);
+    for (const char *box : {"FFineBox", "FCoarseBox"}) {
+        QAccessibleInterface *part = QAccessible::queryAccessibleInterface(named<QObject>(c<Adjustor>("twist"), box));
+        QCOMPARE(part->role(), QAccessible::Grouping);
+        QCOMPARE(part->parent()->object(), c<QObject>("twist"));
+    }
+}
+
+// AT-SPI calls a window and a framed panel alike "frame", and a reader reviewing the screen stops
+// climbing at the first one: below the main window there is none, so the whole window is reviewed.
+void TestAccessibility::noPartIsAWindowOfItsOwn()
+{
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_form.get());
+    QList<QAccessibleInterface *> open{window};
+    int visited = 0;
+    while (!open.isEmpty()) {
+        QAccessibleInterface *at = open.takeLast();
+        ++visited;
+        if (at != window)
+            QVERIFY2(at->role() != QAccessible::Window && at->role() != QAccessible::Border,
+                     qPrintable(at->text(QAccessible::Name)));
+        if (at->role() == QAccessible::Table)
+            continue;
+        for (int i = 0; i < at->childCount(); ++i)
+            if (QAccessibleInterface *child = at->child(i))
+                open << child;
+    }
+    QVERIFY(visited > 50);
+    // The speed box's way up reaches the window through its page, beside the help text.
+    QAccessibleInterface *up = iface("FEdit");
+    while (up && up->parent() && up->role() != QAccessible::Pane)
+        up = up->parent();
+    QCOMPARE(up->object(), c<QObject>("TabSheet5"));
+    QCOMPARE(up->parent()->parent(), window);
+}
+
+// A tool asks for an action by its number: at a limit the disabled arrow still has its press,
+// which does nothing, rather than no action at all.
+void TestAccessibility::disabledArrowKeepsItsPress()
+{
+    showPage("TabSheet5");
+    auto *box = named<ArrowBox>(c<Adjustor>("twist"), "FFineBox");
+    QAccessibleInterface *down = QAccessible::queryAccessibleInterface(box->downButton());
+    QVERIFY(down->state().disabled);
+    QCOMPARE(down->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    down->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(int(c<Adjustor>("twist")->position()), 10);
+    QAccessibleInterface *up = QAccessible::queryAccessibleInterface(box->upButton());
+    QVERIFY(!up->state().disabled);
+    QCOMPARE(up->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+}
+
+// The list's current entry is focused while the list has the focus, and no longer once another
+// page is in front: a reader must not find a focused entry on a page it cannot see.
+void TestAccessibility::totalsEntryIsFocusedOnlyWithTheList()
+{
+    m_form.reset();
+    m_dir = std::make_unique<QTemporaryDir>();
+    writeSmallFolder(m_dir->path(), "000120\r\n000090\r\n", "210");
+    m_form = std::make_unique<StartedWindow>(m_dir->path());
+    QVERIFY(ErrorHandler::guard([&] { m_form->FormCreate(); }));
+    m_form->FormShow();
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    activate();
+    showPage("TabSheet4");
+    auto *keeper = c<ListBox>("keeper");
+    keeper->setFocus(Qt::TabFocusReason);
+    keeper->setCurrentIndex(keeper->model()->index(1, 0));
+    QAccessibleInterface *list = iface("keeper");
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->childCount(), 2);
+    QCOMPARE(list->child(1)->text(QAccessible::Name), QStringLiteral("000090"));
+    QVERIFY(list->child(1)->state().focused);
+    QVERIFY(!list->child(0)->state().focused);
+    showPage("TabSheet5");
+    QVERIFY(!list->child(1)->state().focused);
+    QVERIFY(list->child(1)->state().invisible);
+}
+
+// The editor's own selection of the whole text as it opens is not told; the cell is. What the
+// user selects afterwards is told as any selection.
+void TestAccessibility::editorTellsNoSelectionOfItsOwn()
+{
+    activate();
+    showPage("TabSheet2");
+    auto *grid = c<StringGrid>("Health");
+    grid->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QLineEdit *editor = grid->inplaceEditor();
+    QVERIFY(editor->hasFocus());
+    QVERIFY(editor->hasSelectedText());
+    QAccessibleTextInterface *text = QAccessible::queryAccessibleInterface(editor)->textInterface();
+    QCOMPARE(text->selectionCount(), 0);
+    QVERIFY(cell("Health", 1, 1)->state().focused);
+    // Enter deselects, then selects the whole text again: now the user's selection.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(editor->hasSelectedText());
+    QCOMPARE(text->selectionCount(), 1);
+}
+
+void TestAccessibility::dayNameTellsWhatItsKeysDo()
+{
+    QAccessibleInterface *day = iface("SHOWDAY");
+    QCOMPARE(day->text(QAccessible::Description),
+             QStringLiteral("Day of the week. Enter, Space or a double-click enables Calculate and Delete before Sunday"));
+    activate();
+    auto *label = c<QWidget>("SHOWDAY");
+    label->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(label, Qt::Key_Return);
+    QVERIFY(c<ColorButton>("totalise")->isEnabled());
+    QCOMPARE(iface("announcer")->text(QAccessible::Name), QStringLiteral("Calculate and Delete are enabled"));
+    QTest::mouseDClick(label, Qt::LeftButton);
+    QCOMPARE(iface("announcer")->text(QAccessible::Name), QStringLiteral("Calculate and Delete are already enabled"));
+}
+
+// The press is told at once, also from the mouse, which leaves the focus on the sheet.
+void TestAccessibility::armingIsAnnounced()
+{
+    showPage("TabSheet3");
+    QTest::mouseClick(c<ColorButton>("indbutton"), Qt::LeftButton);
+    QCOMPARE(iface("announcer")->text(QAccessible::Name), QStringLiteral("Armed: the next cell pressed is marked"));
+}
+
+void TestAccessibility::plainLabelsAndButtonsAreNamed()
+{
+    QAccessibleInterface *status = iface("statcap");
+    QCOMPARE(status->role(), QAccessible::StaticText);
+    QCOMPARE(status->text(QAccessible::Name), QStringLiteral("Calculate/Delete Buttons are Available at end of Week"));
+    QAccessibleInterface *calculate = iface("totalise");
+    QCOMPARE(calculate->role(), QAccessible::PushButton);
+    QCOMPARE(calculate->text(QAccessible::Name), QStringLiteral("Calculate"));
+    QCOMPARE(calculate->text(QAccessible::Accelerator), QKeySequence(Qt::ALT | Qt::Key_C).toString(QKeySequence::NativeText));
+    // Disabled on a Wednesday, the press is there and does nothing.
+    QVERIFY(calculate->state().disabled);
+    QCOMPARE(calculate->actionInterface()->actionNames().value(0), QAccessibleActionInterface::pressAction());
+    calculate->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(iface("Gcap")->text(QAccessible::Name), QStringLiteral("000000"));
+}
 
 int main(int argc, char *argv[])
 {

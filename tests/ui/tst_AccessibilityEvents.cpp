@@ -36,6 +36,8 @@ private slots:
     void calculateAnnouncesWeekScore();
     void pageChangeIsAnnounced();
     void totalsListTellsItsEntryOnEntry();
+    void dayNameKeysAreAnnounced();
+    void helpReadingPlaceIsTold();
 
 private:
     // What a screen reader would have been told, caught as the events are sent.
@@ -192,6 +194,12 @@ void TestAccessibilityEvents::armingIsTold()
     QCOMPARE(changes.size(), 1);
     QCOMPARE(changes.first().object, c<QObject>("Hbutton"));
     QCOMPARE(changes.first().description, QStringLiteral("Armed: the next cell pressed is marked"));
+    // A reader speaks a new description only of the object it is on: the press is announced too,
+    // since a click leaves the focus on the sheet.
+    const QList<Told> shown = told(QAccessible::ObjectShow);
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.last().role, QAccessible::Notification);
+    QCOMPARE(shown.last().name, QStringLiteral("Armed: the next cell pressed is marked"));
     cell("Health", 1, 3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     changes = told(QAccessible::DescriptionChanged);
     QCOMPARE(changes.size(), 2);
@@ -248,6 +256,35 @@ void TestAccessibilityEvents::totalsListTellsItsEntryOnEntry()
     focus = told(QAccessible::Focus);
     QVERIFY(!focus.isEmpty());
     QCOMPARE(focus.last().name, QStringLiteral("000090"));
+}
+
+// Enter on the day name enables buttons on another page, away from the focus: it is announced.
+void TestAccessibilityEvents::dayNameKeysAreAnnounced()
+{
+    activate();
+    auto *day = c<QWidget>("SHOWDAY");
+    day->setFocus(Qt::TabFocusReason);
+    listen();
+    QTest::keyClick(day, Qt::Key_Return);
+    const QList<Told> shown = told(QAccessible::ObjectShow);
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(shown.last().role, QAccessible::Notification);
+    QCOMPARE(shown.last().name, QStringLiteral("Calculate and Delete are enabled"));
+}
+
+// The reader follows the help text's reading place as the keys move it, line by line.
+void TestAccessibilityEvents::helpReadingPlaceIsTold()
+{
+    activate();
+    showPage("TabSheet5");
+    auto *helper = c<QWidget>("helper");
+    helper->setFocus(Qt::TabFocusReason);
+    listen();
+    QTest::keyClick(helper, Qt::Key_Down);
+    const QList<Told> moved = told(QAccessible::TextCaretMoved);
+    QCOMPARE(moved.size(), 1);
+    QCOMPARE(moved.first().object, helper);
+    QCOMPARE(QAccessible::queryAccessibleInterface(helper)->textInterface()->cursorPosition(), 8);
 }
 
 int main(int argc, char *argv[])

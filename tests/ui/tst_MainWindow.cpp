@@ -58,6 +58,7 @@ private slots:
     void placedGeometryKeepsTheFrameOnTheArea();
     void placeOnScreenFitsTheScreen();
     void pagesScrollInAShrunkWindow();
+    void statusHintStaysWholeInANarrowWindow();
     void windowShowsTheProgramsIcon();
 
 private:
@@ -265,9 +266,11 @@ void TestMainform::tabOrderFollowsTheLayout_data()
                                  << QStringList{"SHOWDAY", "imem", "indbutton", "indulge"};
     QTest::newRow("Exercises") << 3 << QStringList{"exergrid"}
                                << QStringList{"SHOWDAY", "emem", "exerbutton", "exergrid"};
-    QTest::newRow("Configure") << 4 << QStringList{"Memhealth", "Memindulge", "Memexercise", "keeper", "SHOWDAY"}
-                               << QStringList{"SHOWDAY", "keeper", "Memexercise", "Memindulge", "Memhealth"};
-    QTest::newRow("Help") << 5 << QStringList{"FEdit", "SHOWDAY"} << QStringList{"SHOWDAY", "FEdit"};
+    // The running total and the help text are stops of their own, so that a screen reader reads them.
+    QTest::newRow("Configure") << 4
+                               << QStringList{"Memhealth", "Memindulge", "Memexercise", "keeper", "runcapStop", "SHOWDAY"}
+                               << QStringList{"SHOWDAY", "runcapStop", "keeper", "Memexercise", "Memindulge", "Memhealth"};
+    QTest::newRow("Help") << 5 << QStringList{"helper", "FEdit", "SHOWDAY"} << QStringList{"SHOWDAY", "FEdit", "helper"};
 }
 
 // From the tabs, Tab and Shift+Tab visit the page's controls in the order of its layout, and come
@@ -420,7 +423,8 @@ void TestMainform::placeOnScreenFitsTheScreen()
 }
 
 // On a screen too small even at the smallest scale (the offscreen screen is 800 x 600) the pages
-// keep their layout and scroll, so the arming button can still be reached; the status bar stays.
+// keep their layout and scroll inside the frame, so the arming button can still be reached; the
+// tabs and the status bar stay in place, and the scroller is no keyboard stop of its own.
 void TestMainform::pagesScrollInAShrunkWindow()
 {
     startFromFullFolder();
@@ -430,8 +434,10 @@ void TestMainform::pagesScrollInAShrunkWindow()
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
     auto *scroller = m_form->findChild<QScrollArea *>(QStringLiteral("pageScroller"));
     QVERIFY(scroller);
-    QCOMPARE(scroller->geometry(), QRect(0, 0, m_form->width(), m_form->height() - 48));
-    QCOMPARE(c<PageControl>("Tabber")->size(), QSize(1169, 602));
+    QCOMPARE(scroller->geometry(), QRect(4, 34, m_form->width() - 8, m_form->height() - 48 - 38));
+    QCOMPARE(scroller->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(c<PageControl>("Tabber")->geometry(), QRect(0, 0, m_form->width(), m_form->height() - 48));
+    QCOMPARE(c<QWidget>("TabSheet2")->size(), QSize(1161, 564));
     QCOMPARE(c<StatusBar>("stat")->geometry(), QRect(0, m_form->height() - 48, m_form->width(), 48));
     c<PageControl>("Tabber")->setActivePage(c<QWidget>("TabSheet2"));
     auto *button = c<ColorButton>("Hbutton");
@@ -440,6 +446,29 @@ void TestMainform::pagesScrollInAShrunkWindow()
     QCOMPARE(button->visibleRegion().boundingRect().height(), button->height());
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(300, 16));
     QVERIFY(m_form->book().isArmed(WeekBook::Sheet::Health));
+    // Scrolled sideways as far as it goes, the tabs still show from the first.
+    scroller->horizontalScrollBar()->setValue(scroller->horizontalScrollBar()->maximum());
+    QTabBar *tabs = c<PageControl>("Tabber")->tabBar();
+    QCOMPARE(tabs->mapTo(m_form.get(), tabs->tabRect(0).topLeft()), QPoint(2, 0));
+}
+
+// On 1024 x 768 the window is 1008 wide: the status hint moves left just enough to show whole,
+// and comes back to its place when the window is wide enough again.
+void TestMainform::statusHintStaysWholeInANarrowWindow()
+{
+    startFromFullFolder();
+    auto *hint = c<QLabel>("statcap");
+    auto *stat = c<StatusBar>("stat");
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QCOMPARE(hint->x(), 544);
+    m_form->resize(1008, 650);
+    // Three pixels clear of the end, as the panels keep their texts from their edges.
+    QCOMPARE(hint->geometry().right(), stat->width() - 4);
+    QVERIFY(hint->x() < 544);
+    QVERIFY(hint->x() >= stat->panelRect(3).left());
+    m_form->resize(1169, 650);
+    QCOMPARE(hint->x(), 544);
 }
 
 // The program's own icon up to the sizes a task switcher shows, not the toolkit's generic one.
