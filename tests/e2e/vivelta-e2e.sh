@@ -3,7 +3,7 @@
 #   vivelta-e2e.sh EXECUTABLE SCENARIO
 # Scenarios: first-run, second-run, week, page-keys, item-list-tab, editor-shift-y,
 # calculate-by-keys, sigterm, signal-full-disk, sigpipe, display-lost, damaged-sheet, damaged-archive,
-# second-instance, signal-in-box,
+# week-window, second-instance, signal-in-box,
 # signal-in-shutdown-box, display-lost-in-box, fifo-item-list, small-screen, outside-change,
 # two-names, read-only-file, full-disk, foreign-lock, launcher LAUNCHER, command-line LAUNCHER VERSION,
 # history LAUNCHER, export LAUNCHER.
@@ -432,6 +432,36 @@ scenario_calculate_by_keys() {
   run_in "$data" "$exe" --export -
   [ "$rc" -eq 0 ] && tr -d '\r' <"$work/stdout" | grep -qE "$week" ||
     fail "--export - ended with $rc and printed: $(cat "$work/stdout")"
+}
+
+# The Week window opened by "vivelta --week" beside the running program, in that program: the
+# command ends at once, with success. A week is marked there from the keyboard alone, undone and
+# made again, and reaches its file at the close.
+scenario_week_window() {
+  start_display
+  write_full_folder
+  printf '\r\nApples\r\nSalmon\r\n' >"$data/mem1.txt"
+  start_app "$exe"
+  local first=$app_pid main week
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  (cd "$data" && exec timeout 20 "$exe" --week) >"$work/stdout" 2>"$work/stderr"
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "vivelta --week beside the running program ended with $rc: $(cat "$work/stderr")"
+  week=$(window_named "Vivelta: Week") || exit 1
+  # Salmon on Tuesday, and Apples on Sunday taken back.
+  keys_to "$week" Down Right space Up End space ctrl+z
+  keys_to "$week" ctrl+shift+z ctrl+z
+  # Closing the main window closes the Week window too.
+  close_with_alt_f4 "$main"
+  [ "$(line_of Hfood.txt 5 | cut -d, -f1,3)" = "Salmon,Y" ] || fail "Hfood.txt row 2 is \"$(line_of Hfood.txt 5)\""
+  [ "$(grep -c Y "$data/Hfood.txt")" -eq 1 ] || fail "Hfood.txt holds more than the one mark: $(grep Y "$data/Hfood.txt")"
+  [ -e "$data/.vivelta-lock" ] && fail "the lock file was left"
+  # Started with --week where nothing runs: the program opens with its Week window.
+  (cd "$data" && exec "$exe" --week) >"$work/stdout" 2>"$work/stderr" &
+  app_pid=$!
+  window_named "Vivelta: Week" >/dev/null || exit 1
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  close_with_alt_f4 "$main"
 }
 
 # An archive damaged by hand: what is sound is read and kept, the damaged file goes to the history,
@@ -1207,6 +1237,7 @@ case "$scenario" in
   display-lost) scenario_display_lost ;;
   damaged-sheet) scenario_damaged_sheet ;;
   damaged-archive) scenario_damaged_archive ;;
+  week-window) scenario_week_window ;;
   second-instance) scenario_second_instance ;;
   signal-in-box) scenario_signal_in_box ;;
   signal-in-shutdown-box) scenario_signal_in_shutdown_box ;;
