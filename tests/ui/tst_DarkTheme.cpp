@@ -10,13 +10,16 @@
 #include "platform/PageControl.h"
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
+#include "ui/MarkTableView.h"
 #include "ui/StatusBar.h"
+#include "ui/WeekWindow.h"
 #include "common/StartedWindow.h"
 #include "common/Named.h"
 #include "common/SmallFolder.h"
 
 #include <QAbstractScrollArea>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QHash>
 #include <QLabel>
 #include <QMessageBox>
@@ -107,6 +110,7 @@ private slots:
     void contextMenusTakeTheProgramsPalette_data();
     void contextMenusTakeTheProgramsPalette();
     void hintsTakeTheProgramsPalette();
+    void weekWindowTakesTheProgramsPalette();
 
 private:
     template<typename T>
@@ -269,6 +273,9 @@ void TestDarkTheme::contextMenusTakeTheProgramsPalette_data()
     QTest::newRow("item list") << "Memhealth";
     QTest::newRow("instructions") << "hmem";
     QTest::newRow("speed value") << "FEdit";
+    // The menus that open the Week window.
+    QTest::newRow("sheet") << "Health";
+    QTest::newRow("weekly totals") << "keeper";
 }
 
 // The menu a text box offers on a right click (cut, copy, paste...).
@@ -289,6 +296,24 @@ void TestDarkTheme::contextMenusTakeTheProgramsPalette()
     QCOMPARE(palette.color(QPalette::Text), QColor(Qt::black));
     QColor background;
     QVERIFY(textContrast(shot, &background) >= 4.5);
+    QVERIFY2(background.lightness() > 200, qPrintable(background.name()));
+}
+
+// The Week window looks as the main window does, its tables and their texts light.
+void TestDarkTheme::weekWindowTakesTheProgramsPalette()
+{
+    m_form->openWeekWindow();
+    WeekWindow *week = m_form->weekWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(week));
+    MarkTableView *table = week->table(WeekBook::Sheet::Health);
+    QCOMPARE(table->palette().color(QPalette::Base), QColor(Qt::white));
+    QCOMPARE(table->palette().color(QPalette::Text), QColor(Qt::black));
+    QCOMPARE(week->palette().color(QPalette::Window), QColor(0xef, 0xef, 0xef));
+    const QImage shot = week->grab().toImage();
+    const QWidget *header = table->verticalHeader();
+    const QImage names = shot.copy(QRect(header->mapTo(week, QPoint(0, 0)), header->size()));
+    QColor background;
+    QVERIFY(textContrast(names, &background) >= 4.5);
     QVERIFY2(background.lightness() > 200, qPrintable(background.name()));
 }
 
