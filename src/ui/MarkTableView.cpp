@@ -4,10 +4,12 @@
 #include "ui/MarkDelegate.h"
 #include "ui/MarkSelectionModel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 
 MarkTableView::MarkTableView(SheetTableModel *model, QWidget *parent)
     : QTableView(parent)
@@ -50,6 +52,23 @@ void MarkTableView::focusInEvent(QFocusEvent *event)
     if (!currentIndex().isValid() && m_sheet->rowCount() > 0)
         selectionModel()->setCurrentIndex(m_sheet->index(0, 0), QItemSelectionModel::NoUpdate);
     QTableView::focusInEvent(event);
+    // The toolkit tells of the table's own focus after this, and a screen reader then stays on the
+    // table, not on its cell: the cell is told once that is done.
+    QTimer::singleShot(0, this, &MarkTableView::tellCurrentCell);
+}
+
+void MarkTableView::tellCurrentCell()
+{
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid() || !QAccessible::isActive())
+        return;
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(this);
+    QAccessibleInterface *cell =
+        table && table->tableInterface() ? table->tableInterface()->cellAt(current.row(), current.column()) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent focused(cell, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focused);
 }
 
 void MarkTableView::keyPressEvent(QKeyEvent *event)

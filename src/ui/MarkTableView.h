@@ -30,6 +30,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    void tellCurrentCell();
+
     SheetTableModel *m_sheet;
     QString m_search;
     QElapsedTimer m_typing;

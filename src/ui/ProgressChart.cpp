@@ -2,7 +2,6 @@
 
 #include "model/ScoreText.h"
 
-#include <QAccessible>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -58,10 +57,6 @@ void ProgressChart::setCurrentBar(int bar)
     m_current = bar;
     // The chart's name is the bar the keyboard is on, so a screen reader says each bar it reaches.
     setAccessibleName(bar < 0 ? tr("Score chart") : m_bars.at(bar).spoken);
-    if (hasFocus()) {
-        QAccessibleEvent event(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
-    }
     update();
     if (changed)
         emit currentBarChanged(bar);

@@ -13,6 +13,7 @@
 #include "platform/ErrorHandler.h"
 #include "ui/MarkTableView.h"
 #include "ui/ProgressChart.h"
+#include "ui/ReadingTableView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +33,7 @@
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -74,16 +76,19 @@ WeekWindow::WeekWindow(WeekBook &book, QUndoStack *history, ArchiveSource *archi
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("weekTabs"));
     m_tabs->setDocumentMode(true);
+    m_announcer = new Announcer(this);
     buildSheets();
     m_progressTab = buildProgress();
     m_itemsTab = buildItems();
     m_tabs->addTab(m_progressTab, tr("&Progress"));
     m_tabs->addTab(m_itemsTab, tr("I&tems"));
+    // A screen reader says a tab's name as it is written, the mnemonic's "&" too.
+    for (int tab = 0; tab < m_tabs->count(); ++tab)
+        m_tabs->tabBar()->setAccessibleTabName(tab, m_tabs->tabText(tab).remove(u'&'));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
         if (!m_weeksCounted && (m_tabs->currentWidget() == m_progressTab || m_tabs->currentWidget() == m_itemsTab))
             countWeeks();
     });
-    m_announcer = new Announcer(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs, 1);
@@ -108,8 +113,9 @@ void WeekWindow::buildSheets()
         const QString title = tr(sheetTitles[int(sheet)]);
         table->setObjectName(QStringLiteral("weekTable%1").arg(int(sheet)));
         table->setAccessibleName(QString(title).remove(u'&'));
-        connect(table, &MarkTableView::markRequested, this, [model](const QModelIndex &index, bool marked) {
-            ErrorHandler::guard([&] { model->setMarked(index, marked); });
+        connect(table, &MarkTableView::markRequested, this, [this, model](const QModelIndex &index, bool marked) {
+            if (ErrorHandler::guard([&] { model->setMarked(index, marked); }))
+                m_announcer->announce(model->data(index, Qt::AccessibleTextRole).toString());
         });
         m_models[int(sheet)] = model;
         m_tables[int(sheet)] = table;
@@ -130,6 +136,9 @@ QWidget *WeekWindow::buildProgress()
     m_range->addItem(tr("Everything"), int(ProgressTableModel::Range::Everything));
     auto *rangeLabel = new QLabel(tr("&Show:"), page);
     rangeLabel->setBuddy(m_range);
+    // Read without the mnemonic's "&".
+    rangeLabel->setAccessibleName(tr("Show"));
+    m_range->setAccessibleName(tr("Weeks shown"));
     rangeRow->addWidget(rangeLabel);
     rangeRow->addWidget(m_range);
     rangeRow->addStretch(1);
@@ -149,15 +158,11 @@ QWidget *WeekWindow::buildProgress()
     chartArea->setWidgetResizable(true);
     chartArea->setFrameShape(QFrame::NoFrame);
     chartArea->setFocusPolicy(Qt::NoFocus);
-    m_progressTable = new QTableView(page);
+    m_progressTable = new ReadingTableView(page);
     m_progressTable->setObjectName(QStringLiteral("progressTable"));
     m_progressTable->setAccessibleName(tr("Weekly scores"));
     m_progressTable->setModel(m_progress);
-    m_progressTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_progressTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_progressTable->setTabKeyNavigation(false);
     m_progressTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    m_progressTable->verticalHeader()->hide();
     auto *split = new QSplitter(Qt::Vertical, page);
     split->addWidget(chartArea);
     split->addWidget(m_progressTable);
@@ -203,16 +208,12 @@ QWidget *WeekWindow::buildItems()
     sorted->setSortCaseSensitivity(Qt::CaseInsensitive);
     sorted->setSortLocaleAware(true);
     sorted->setSortRole(ItemProgressModel::SortRole);
-    m_itemsTable = new QTableView(m_tabs);
+    m_itemsTable = new ReadingTableView(m_tabs);
     m_itemsTable->setObjectName(QStringLiteral("itemsTable"));
     m_itemsTable->setAccessibleName(tr("Items over the weeks"));
     m_itemsTable->setModel(sorted);
     m_itemsTable->setSortingEnabled(true);
     m_itemsTable->sortByColumn(ItemProgressModel::SheetColumn, Qt::AscendingOrder);
-    m_itemsTable->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_itemsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_itemsTable->setTabKeyNavigation(false);
-    m_itemsTable->verticalHeader()->hide();
     m_itemsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_itemsTable->horizontalHeader()->setSectionResizeMode(ItemProgressModel::ItemColumn, QHeaderView::Stretch);
     return m_itemsTable;
@@ -324,7 +325,12 @@ QAction *WeekWindow::historyAction(const QString &text, const QList<QKeySequence
     describe();
     connect(m_history, canChanged, action, &QAction::setEnabled);
     connect(m_history, whatTextChanged, action, describe);
-    connect(action, &QAction::triggered, m_history, guarded([this, step] { (m_history->*step)(); }));
+    connect(action, &QAction::triggered, m_history, guarded([this, step, text, whatText] {
+        // What was undone or redone is told: the change may be far from the focus.
+        const QString what = (m_history->*whatText)();
+        (m_history->*step)();
+        m_announcer->announce(tr("%1: %2").arg(QString(text).remove(u'&'), what));
+    }));
     return action;
 }
 

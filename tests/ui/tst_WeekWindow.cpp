@@ -19,7 +19,10 @@
 #include "ui/ProgressChart.h"
 #include "ui/WeekHistory.h"
 #include "ui/WeekWindow.h"
+#include <QClipboard>
 #include <QComboBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QUndoStack>
 
@@ -79,6 +82,7 @@ private slots:
     void keepsItsPlace();
     void progressReadsTheEarlierTotals();
     void chartTellsEachBar();
+    void progressRowsCopyAsText();
 
 private:
     WeekWindow *open();
@@ -359,6 +363,28 @@ void TestWeekWindow::chartTellsEachBar()
     QCOMPARE(named<QTableView>(window, "progressTable")->currentIndex().row(), 0);
     QVERIFY(!chart->barRect(0).isEmpty());
     QCOMPARE(chart->barAt(chart->barRect(1).center()), 1);
+}
+
+void TestWeekWindow::progressRowsCopyAsText()
+{
+    ArchiveInMemory archive;
+    archive.weeks.setWeeks({week(QDate(2026, 12, 6), 90), week(QDate(2026, 12, 13), 60)});
+    m_form->book().totals()->setEntries({QStringLiteral("000090"), QStringLiteral("000060")});
+    m_form->book().setRunningTotal(150);
+    m_form->setArchiveSource(&archive);
+    WeekWindow *window = open();
+    window->showProgress();
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    auto *table = named<QTableView>(window, "progressTable");
+    table->setFocus();
+    table->selectAll();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QApplication::clipboard()->text().split(u'\n');
+    QCOMPARE(lines.value(0), QStringLiteral("Calculated\tScore\tRunning total"));
+    QVERIFY(lines.value(1).endsWith(QStringLiteral("\t000090\t000090")));
+    QVERIFY(lines.value(2).endsWith(QStringLiteral("\t000060\t000150")));
+    // The tabs are read without their mnemonics.
+    QCOMPARE(named<QTabWidget>(window, "weekTabs")->tabBar()->accessibleTabName(0), QStringLiteral("Healthy Food"));
 }
 
 int main(int argc, char *argv[])
