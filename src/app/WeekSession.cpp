@@ -229,8 +229,8 @@ QString WeekSession::exportTo(const QString &path)
     if (!weeks)
         return QStringLiteral("The weeks cannot be read from %1.").arg(DataFiles::Archive);
     const QStringList totals = m_book.totals()->entries();
-    const std::optional<QByteArray> csv =
-        ArchiveFile::write(totals.mid(0, weeks->undatedCount(int(totals.size()))), weeks->weeks());
+    const std::optional<QByteArray> csv
+        = ArchiveFile::write(totals.mid(0, weeks->undatedCount(int(totals.size()))), weeks->weeks());
     if (!csv)
         return QStringLiteral("The export would be larger than %1 MiB.").arg(ArchiveFile::MaxFileSize / (1024 * 1024));
     return ExportCommand::writeTo(QStringLiteral("/proc/self/fd/%1").arg(m_folderFd.get()), path, *csv);

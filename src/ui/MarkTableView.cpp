@@ -63,8 +63,8 @@ void MarkTableView::tellCurrentCell()
     if (!hasFocus() || !current.isValid() || !QAccessible::isActive())
         return;
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(this);
-    QAccessibleInterface *cell =
-        table && table->tableInterface() ? table->tableInterface()->cellAt(current.row(), current.column()) : nullptr;
+    QAccessibleInterface *cell
+        = table && table->tableInterface() ? table->tableInterface()->cellAt(current.row(), current.column()) : nullptr;
     if (!cell)
         return;
     QAccessibleEvent focused(cell, QAccessible::Focus);

@@ -326,11 +326,11 @@ QAction *WeekWindow::historyAction(const QString &text, const QList<QKeySequence
     connect(m_history, canChanged, action, &QAction::setEnabled);
     connect(m_history, whatTextChanged, action, describe);
     connect(action, &QAction::triggered, m_history, guarded([this, step, text, whatText] {
-        // What was undone or redone is told: the change may be far from the focus.
-        const QString what = (m_history->*whatText)();
-        (m_history->*step)();
-        m_announcer->announce(tr("%1: %2").arg(QString(text).remove(u'&'), what));
-    }));
+                // What was undone or redone is told: the change may be far from the focus.
+                const QString what = (m_history->*whatText)();
+                (m_history->*step)();
+                m_announcer->announce(tr("%1: %2").arg(QString(text).remove(u'&'), what));
+            }));
     return action;
 }
 

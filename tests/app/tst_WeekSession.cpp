@@ -54,7 +54,7 @@ void TestWeekSession::init()
     Clock::setNowForTesting([] { return QDateTime(QDate(2026, 12, 13), QTime(19, 30, 5)); });
     DataFolderBuilder()
         .sheet("hfood.txt", {{2, 1}, {5, 1}}) // Apples on Tuesday and Friday
-        .sheet("EXEsave.txt", {{1, 2}})       // Walking on Monday
+        .sheet("EXEsave.txt", {{1, 2}}) // Walking on Monday
         .file("mem1.txt", "\r\nApples\r\n")
         .file("mem3.txt", "\r\nRunning\r\nWalking\r\n")
         .file("cfig.vtz", "000450\r\n")
@@ -82,9 +82,10 @@ void TestWeekSession::calculateKeepsTheWeekWithItsItemsAndDays()
     session->book().offerEndOfWeek();
     session->book().calculate();
     session->close();
-    QCOMPARE(file("weeks.csv"), Header
-                                    + "1,2026-12-13,19:30:05,110,kept,Healthy Food,Apples,,Y,,,Y,,\r\n"
-                                      "1,2026-12-13,19:30:05,110,kept,Exercises,Walking,Y,,,,,,\r\n");
+    QCOMPARE(file("weeks.csv"),
+             Header
+                 + "1,2026-12-13,19:30:05,110,kept,Healthy Food,Apples,,Y,,,Y,,\r\n"
+                   "1,2026-12-13,19:30:05,110,kept,Exercises,Walking,Y,,,,,,\r\n");
     QCOMPARE(file("cfig.vtz"), QByteArray("000450\r\n000110\r\n"));
     // A second Calculate of the week is a week of its own, as it is a total of its own.
     auto again = start();
@@ -165,9 +166,10 @@ void TestWeekSession::damagedArchiveToldOnceAndKept()
     session->close();
     QVERIFY(session->leaveWord({}) == false);
     // What could be read is kept, the damaged file is in the history, and the note tells of line 3.
-    QCOMPARE(file("weeks.csv"), Header
-                                    + "1,2026-12-06,10:00:00,90,kept,,,,,,,,,\r\n"
-                                      "2,2026-12-12,11:00:00,-20,not kept,,,,,,,,,\r\n");
+    QCOMPARE(file("weeks.csv"),
+             Header
+                 + "1,2026-12-06,10:00:00,90,kept,,,,,,,,,\r\n"
+                   "2,2026-12-12,11:00:00,-20,not kept,,,,,,,,,\r\n");
     QCOMPARE(keptVersions(m_dir->path(), "weeks.csv"), (QList<QPair<QByteArray, QString>>{{damaged, "rejected"}}));
     const QByteArray note = file(FolderNote::FileName);
     QVERIFY2(note.contains("weeks.csv") && note.contains("line 3"), note.constData());
