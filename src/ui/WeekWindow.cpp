@@ -142,7 +142,7 @@ QWidget *WeekWindow::buildProgress()
     rangeRow->addWidget(rangeLabel);
     rangeRow->addWidget(m_range);
     rangeRow->addStretch(1);
-    auto *exportButton = new QPushButton(tr("E&xport..."), page);
+    auto *exportButton = new QPushButton(tr("&Export..."), page);
     exportButton->setObjectName(QStringLiteral("weekExport"));
     exportButton->setToolTip(tr("Write every calculated week to a CSV file, as vivelta --export does"));
     exportButton->setEnabled(m_archive != nullptr);
@@ -366,9 +366,11 @@ void WeekWindow::showHelp()
                        "Sunday, Ctrl+Home and Ctrl+End to the first and last item, PgUp and PgDn a page. "
                        "Typing an item's first letters goes to it. Space (or a click) marks the day, or "
                        "clears its mark.\n\n"
-                       "Ctrl+Tab goes to the next sheet; Alt+H, Alt+I and Alt+X to each. Calculate (Alt+C) "
-                       "and Delete (Alt+D) end the week as on the Main page. Ctrl+Z undoes the week's last "
-                       "change, wherever it was made; Ctrl+Shift+Z makes it again.\n\n"
+                       "Ctrl+Tab goes to the next tab; Alt+H, Alt+I and Alt+X to each sheet, Alt+P to the "
+                       "progress, where Left and Right go from week to week, and Alt+T to the items. Calculate "
+                       "(Alt+C) and Delete (Alt+D) end the week as on the Main page. Ctrl+Z undoes the week's "
+                       "last change, wherever it was made; Ctrl+Shift+Z makes it again. Export (Alt+E) writes "
+                       "every week to a CSV file. Ctrl+C copies the chosen rows of a table of figures.\n\n"
                        "This window opens with Alt+W anywhere in the main window, from the context menu of "
                        "each sheet and of the weekly totals, with \"vivelta --week\", and from the "
                        "program's menu entry."),
