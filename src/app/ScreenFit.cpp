@@ -2,7 +2,7 @@
 
 #include "ToolkitEnvironment.h"
 #include "platform/VivApplication.h"
-#include "ui/MainWindow.h"
+#include "pages/MainWindow.h"
 
 #include <QScreen>
 #include <algorithm>

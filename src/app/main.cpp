@@ -4,9 +4,10 @@
 #include "ShutdownSignals.h"
 #include "ToolkitEnvironment.h"
 #include "WeekSession.h"
+#include "WeekWindowOpener.h"
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
-#include "ui/MainWindow.h"
+#include "pages/MainWindow.h"
 
 #include <QDir>
 #include <QSessionManager>
@@ -98,15 +99,15 @@ int main(int argc, char *argv[])
     session.removeLeftovers();
 
     MainWindow form(session.book());
-    form.setArchiveSource(&session);
+    WeekWindowOpener weekWindow(form, &session);
     QObject::connect(&shutdownSignals, &ShutdownSignals::shutdownRequested, &form, &QWidget::close);
     QObject::connect(&runningInstance, &RunningInstance::raiseRequested, &form, [&form] { bringToFront(form); });
-    QObject::connect(&runningInstance, &RunningInstance::weekRequested, &form, [&form] {
+    QObject::connect(&runningInstance, &RunningInstance::weekRequested, &form, [&form, &weekWindow] {
         // An open box keeps the user's attention: it comes forward, and the Week window waits.
         if (QApplication::activeModalWidget())
             bringToFront(form);
         else
-            form.openWeekWindow();
+            weekWindow.open();
     });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager &) { form.close(); });
 
@@ -120,7 +121,7 @@ int main(int argc, char *argv[])
         form.placeOnScreen();
         form.show();
         if (weekWanted)
-            ErrorHandler::guard([&] { form.openWeekWindow(); });
+            weekWindow.open();
         app.exec();
     }
 

@@ -11,7 +11,7 @@
 #include "platform/Memo.h"
 #include "platform/ListBox.h"
 #include "platform/PageControl.h"
-#include "ui/StatusBar.h"
+#include "pages/StatusBar.h"
 #include "common/StartedWindow.h"
 #include "common/Named.h"
 

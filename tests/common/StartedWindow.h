@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/WeekSession.h"
-#include "ui/MainWindow.h"
+#include "app/WeekWindowOpener.h"
+#include "pages/MainWindow.h"
 
 #include <QString>
 
@@ -22,9 +23,20 @@ public:
     explicit StartedWindow(const QString &folder)
         : SessionOfWindow(folder)
         , MainWindow(session.book())
+        , m_weekWindows(new WeekWindowOpener(*this, &session))
     { }
 
     WeekSession &weekSession() { return session; }
+
+    // The Week window as the program opens it, beside this window.
+    void openWeekWindow(std::optional<WeekBook::Sheet> sheet = std::nullopt) { m_weekWindows->open(sheet); }
+    WeekWindow *weekWindow() const { return m_weekWindows->window(); }
+    // Weeks from elsewhere than the folder; before the Week window first opens.
+    void setArchiveSource(ArchiveSource *archive)
+    {
+        delete m_weekWindows;
+        m_weekWindows = new WeekWindowOpener(*this, archive);
+    }
 
     // Start-up, reading the folder's files as the program does.
     void FormCreate()
@@ -34,4 +46,7 @@ public:
     }
     // The save at the end.
     void FormDestroy() { session.close(); }
+
+private:
+    WeekWindowOpener *m_weekWindows;
 };

@@ -5,7 +5,8 @@
 #   storage:  model
 #   platform: model
 #   controls: model platform
-#   ui:       model platform controls (the window shows the week; where it is stored is not its business)
+#   pages:    model platform controls (the main window shows the week; where it is stored is not its business)
+#   week:     model platform (the Week window, beside the main window: neither sees the other)
 #   app:      everything
 set -u
 src=${1:?usage: check-layers.sh SRC_DIR}
@@ -14,8 +15,9 @@ declare -A allowed=(
   [storage]="model storage"
   [platform]="model platform"
   [controls]="model platform controls"
-  [ui]="model platform controls ui"
-  [app]="model storage platform controls ui app"
+  [pages]="model platform controls pages"
+  [week]="model platform week"
+  [app]="model storage platform controls pages week app"
 )
 status=0
 for layer in "${!allowed[@]}"; do

@@ -14,8 +14,11 @@
 #if __has_include(CONTROLS_HEADER) != CONTROLS_SEEN
 #error "controls/ is seen where it must not be, or hidden where it must be seen"
 #endif
-#if __has_include(UI_HEADER) != UI_SEEN
-#error "ui/ is seen where it must not be, or hidden where it must be seen"
+#if __has_include(PAGES_HEADER) != PAGES_SEEN
+#error "pages/ is seen where it must not be, or hidden where it must be seen"
+#endif
+#if __has_include(WEEK_HEADER) != WEEK_SEEN
+#error "week/ is seen where it must not be, or hidden where it must be seen"
 #endif
 #if __has_include(APP_HEADER) != APP_SEEN
 #error "app/ is seen where it must not be, or hidden where it must be seen"

@@ -90,4 +90,9 @@ Memo *memo(QWidget *parent, const char *name, QRect geometry)
     return memo;
 }
 
+QKeySequence weekWindowKey()
+{
+    return QKeySequence(Qt::ALT | Qt::Key_W);
+}
+
 } // namespace PageParts

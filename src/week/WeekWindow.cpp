@@ -11,9 +11,9 @@
 #include "platform/Announcer.h"
 #include "platform/Colors.h"
 #include "platform/ErrorHandler.h"
-#include "ui/MarkTableView.h"
-#include "ui/ProgressChart.h"
-#include "ui/ReadingTableView.h"
+#include "week/MarkTableView.h"
+#include "week/ProgressChart.h"
+#include "week/ReadingTableView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -99,11 +99,6 @@ WeekWindow::WeekWindow(WeekBook &book, QUndoStack *history, ArchiveSource *archi
 }
 
 WeekWindow::~WeekWindow() = default;
-
-QKeySequence WeekWindow::openingKey()
-{
-    return QKeySequence(Qt::ALT | Qt::Key_W);
-}
 
 void WeekWindow::buildSheets()
 {

@@ -2,8 +2,8 @@
 #include "controls/ArrowBox.h"
 #include "platform/Fonts.h"
 #include "platform/TextScroller.h"
-#include "ui/HelpPage.h"
-#include "ui/HelpText.h"
+#include "pages/HelpPage.h"
+#include "pages/HelpText.h"
 
 #include "common/Named.h"
 

@@ -1,8 +1,8 @@
 #include "MarkTableView.h"
 
 #include "model/SheetTableModel.h"
-#include "ui/MarkDelegate.h"
-#include "ui/MarkSelectionModel.h"
+#include "week/MarkDelegate.h"
+#include "week/MarkSelectionModel.h"
 
 #include <QAccessible>
 #include <QApplication>

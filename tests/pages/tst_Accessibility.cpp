@@ -13,7 +13,7 @@
 #include "platform/TextScroller.h"
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
-#include "ui/StatusBar.h"
+#include "pages/StatusBar.h"
 #include "platform/PageControl.h"
 #include "common/StartedWindow.h"
 #include "common/Named.h"

@@ -15,10 +15,10 @@
 #include "platform/PageControl.h"
 #include "platform/StringGrid.h"
 #include "platform/VivApplication.h"
-#include "ui/MarkTableView.h"
-#include "ui/ProgressChart.h"
-#include "ui/WeekHistory.h"
-#include "ui/WeekWindow.h"
+#include "week/MarkTableView.h"
+#include "week/ProgressChart.h"
+#include "model/WeekHistory.h"
+#include "week/WeekWindow.h"
 #include <QClipboard>
 #include <QComboBox>
 #include <QTabBar>

@@ -6,7 +6,7 @@
 #include "platform/Fonts.h"
 #include "platform/ListBox.h"
 #include "platform/Memo.h"
-#include "ui/ConfigurePage.h"
+#include "pages/ConfigurePage.h"
 
 #include "common/Named.h"
 

@@ -33,8 +33,6 @@ public:
     WeekWindow(WeekBook &book, QUndoStack *history, ArchiveSource *archive, QWidget *parent = nullptr);
     ~WeekWindow() override;
 
-    // The key that opens the window from anywhere in the main window.
-    static QKeySequence openingKey();
     // Shows the window and brings it to the front, on the given sheet's table when one is given.
     void open();
     void openOn(WeekBook::Sheet sheet);

@@ -5,7 +5,7 @@
 #include "model/WeekBook.h"
 #include "platform/ColorButton.h"
 #include "platform/Fonts.h"
-#include "ui/MainPage.h"
+#include "pages/MainPage.h"
 
 #include <QTest>
 

@@ -7,9 +7,9 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class Announcer;
-class ArchiveSource;
 class ConfigurePage;
 class DayLabel;
 class HelpPage;
@@ -20,7 +20,6 @@ class StatusBar;
 class PageControl;
 class WeekHistory;
 class WeekSheetPage;
-class WeekWindow;
 
 // The main window (`Form1`): six pages (Main, the three week sheets, Configure, Help) over a status
 // bar with the day, date, time and a status text, and the one-second clock. It shows the book and
@@ -48,12 +47,6 @@ public:
     // Just before the window first shows: every sheet gets its shown rows.
     void FormShow();
 
-    // Where the Week window finds the weeks behind the user; none, and it shows only this week.
-    void setArchiveSource(ArchiveSource *source) { m_archiveSource = source; }
-    // The Week window, made the first time it is opened; on a sheet's table when a sheet is given.
-    void openWeekWindow();
-    void openWeekWindowOn(WeekBook::Sheet sheet);
-    WeekWindow *weekWindow() const { return m_weekWindow; }
     // The history of the week's changes, kept from the first show on.
     WeekHistory *history();
 
@@ -79,6 +72,11 @@ public:
     static constexpr int StatusHeight = 48;
     // The frame taken for placing until the platform tells the real one: 1185 x 692 outside.
     static constexpr QMargins NominalFrame{8, 34, 8, 8};
+
+signals:
+    // The user asks for the Week window, on a sheet's table when a sheet is given; the window is
+    // not the main window's: it is made elsewhere, when first asked for.
+    void weekWindowRequested(std::optional<WeekBook::Sheet> sheet);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -113,8 +111,6 @@ private:
     // Tells a screen reader of changes away from the focus: the week score, the page in front.
     Announcer *m_announcer;
     WeekHistory *m_history = nullptr;
-    WeekWindow *m_weekWindow = nullptr;
-    ArchiveSource *m_archiveSource = nullptr;
 
     QDateTime startstamp;
     bool m_shown = false;

@@ -9,7 +9,7 @@
 #include "platform/StringGrid.h"
 #include "platform/TextScroller.h"
 #include "platform/VivApplication.h"
-#include "ui/StatusBar.h"
+#include "pages/StatusBar.h"
 #include "common/StartedWindow.h"
 #include "common/Named.h"
 #include "common/SmallFolder.h"

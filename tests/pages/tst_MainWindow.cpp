@@ -12,7 +12,7 @@
 #include "platform/PageControl.h"
 #include "platform/TextScroller.h"
 #include "platform/Shape.h"
-#include "ui/StatusBar.h"
+#include "pages/StatusBar.h"
 #include "common/StartedWindow.h"
 #include "common/Named.h"
 

@@ -8,8 +8,7 @@
 #include "platform/ListBox.h"
 #include "platform/Memo.h"
 #include "platform/Shape.h"
-#include "ui/PageParts.h"
-#include "ui/WeekWindow.h"
+#include "pages/PageParts.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -61,7 +60,7 @@ void ConfigurePage::buildKeeper()
     connect(m_keeper, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu(this);
         QAction *open = menu.addAction(tr("Open the &Week Window"));
-        open->setShortcut(WeekWindow::openingKey());
+        open->setShortcut(PageParts::weekWindowKey());
         if (menu.exec(m_keeper->viewport()->mapToGlobal(at)) == open)
             emit weekWindowRequested();
     });

@@ -11,7 +11,7 @@
 #include "platform/LinkLabel.h"
 #include "platform/PictureBox.h"
 #include "platform/Shape.h"
-#include "ui/PageParts.h"
+#include "pages/PageParts.h"
 
 using ErrorHandler::guarded;
 using namespace PageParts;

@@ -3,6 +3,7 @@
 #include "platform/Colors.h"
 
 #include <QFont>
+#include <QKeySequence>
 #include <QRect>
 #include <QString>
 
@@ -29,5 +30,7 @@ ColorButton *button(QWidget *parent, const char *name, QRect geometry, const QSt
                      const QString &hint);
 Memo *memo(QWidget *parent, const char *name, QRect geometry);
 void setTextColor(QWidget *widget, TColor color);
+// The key that opens the Week window from anywhere in the main window.
+QKeySequence weekWindowKey();
 
 } // namespace PageParts

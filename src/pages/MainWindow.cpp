@@ -11,16 +11,15 @@
 #include "platform/Fonts.h"
 #include "platform/PageControl.h"
 #include "platform/VivApplication.h"
-#include "ui/StatusBar.h"
-#include "ui/ConfigurePage.h"
-#include "ui/DayLabel.h"
-#include "ui/HelpPage.h"
-#include "ui/MainPage.h"
-#include "ui/MainWindowAccessible.h"
-#include "ui/PageParts.h"
-#include "ui/WeekHistory.h"
-#include "ui/WeekSheetPage.h"
-#include "ui/WeekWindow.h"
+#include "pages/StatusBar.h"
+#include "pages/ConfigurePage.h"
+#include "pages/DayLabel.h"
+#include "pages/HelpPage.h"
+#include "pages/MainPage.h"
+#include "pages/MainWindowAccessible.h"
+#include "pages/PageParts.h"
+#include "model/WeekHistory.h"
+#include "pages/WeekSheetPage.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -51,7 +50,7 @@ MainWindow::MainWindow(WeekBook &book, QWidget *parent)
     Fonts::registerFonts();
     setWindowTitle(QStringLiteral("Vivelta"));
     setAccessibleDescription(QStringLiteral("%1 opens the Week window, where the week's sheets are ordinary tables")
-                                 .arg(WeekWindow::openingKey().toString(QKeySequence::NativeText)));
+                                 .arg(PageParts::weekWindowKey().toString(QKeySequence::NativeText)));
     setFont(Fonts::arialBlack(16));
     resize(ClientWidth, ClientHeight);
 
@@ -127,13 +126,14 @@ void MainWindow::connectHandlers()
     connect(SHOWDAY, &DayLabel::activated, this, [this] { offerEndOfWeek(); });
     // The sheets' keys give nearly every key a meaning; Alt+W only ever sent a parked sheet to its
     // last cell, as a hundred other keys do.
-    auto *weekKey = new QShortcut(WeekWindow::openingKey(), this);
-    connect(weekKey, &QShortcut::activated, this, guarded([this] { openWeekWindow(); }));
+    auto *weekKey = new QShortcut(PageParts::weekWindowKey(), this);
+    connect(weekKey, &QShortcut::activated, this, [this] { emit weekWindowRequested(std::nullopt); });
     for (WeekSheetPage *page : sheetPages()) {
         connect(page, &WeekSheetPage::weekWindowRequested, this,
-                guarded([this, page] { openWeekWindowOn(page->sheet()); }));
+                [this, page] { emit weekWindowRequested(page->sheet()); });
     }
-    connect(m_configurePage, &ConfigurePage::weekWindowRequested, this, guarded([this] { openWeekWindow(); }));
+    connect(m_configurePage, &ConfigurePage::weekWindowRequested, this,
+            [this] { emit weekWindowRequested(std::nullopt); });
     connect(&m_book, &WeekBook::calculated, m_announcer, [this](qint32 score) {
         m_announcer->announce(QStringLiteral("Week score %1").arg(scoreText(score)));
     });
@@ -262,9 +262,6 @@ void MainWindow::showEvent(QShowEvent *event)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     Timer1->stop();
-    // It keeps its place when it closes.
-    if (m_weekWindow)
-        m_weekWindow->close();
     event->accept();
 }
 
@@ -332,17 +329,4 @@ WeekHistory *MainWindow::history()
     if (!m_history)
         m_history = new WeekHistory(m_book, this);
     return m_history;
-}
-
-void MainWindow::openWeekWindow()
-{
-    if (!m_weekWindow)
-        m_weekWindow = new WeekWindow(m_book, history()->stack(), m_archiveSource, this);
-    m_weekWindow->open();
-}
-
-void MainWindow::openWeekWindowOn(WeekBook::Sheet sheet)
-{
-    openWeekWindow();
-    m_weekWindow->openOn(sheet);
 }

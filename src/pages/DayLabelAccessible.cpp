@@ -1,6 +1,6 @@
 #include "DayLabelAccessible.h"
 
-#include "ui/DayLabel.h"
+#include "pages/DayLabel.h"
 #include "platform/AccessibleFactory.h"
 
 DayLabelAccessible::DayLabelAccessible(QWidget *label)

@@ -1,5 +1,5 @@
 #include "platform/Fonts.h"
-#include "ui/HelpText.h"
+#include "pages/HelpText.h"
 
 #include <QFontMetrics>
 #include <QRegularExpression>

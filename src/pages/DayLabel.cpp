@@ -1,6 +1,6 @@
 #include "DayLabel.h"
 
-#include "ui/DayLabelAccessible.h"
+#include "pages/DayLabelAccessible.h"
 #include "platform/FocusMark.h"
 
 #include <QKeyEvent>

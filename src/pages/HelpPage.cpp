@@ -7,8 +7,8 @@
 #include "platform/TextScroller.h"
 #include "platform/TextScrollerAccessible.h"
 #include "platform/Shape.h"
-#include "ui/HelpText.h"
-#include "ui/PageParts.h"
+#include "pages/HelpText.h"
+#include "pages/PageParts.h"
 
 #include <QLineEdit>
 

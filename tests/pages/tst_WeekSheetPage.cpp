@@ -8,7 +8,7 @@
 #include "platform/VivApplication.h"
 #include "platform/PageControl.h"
 #include "common/StartedWindow.h"
-#include "ui/WeekSheetPage.h"
+#include "pages/WeekSheetPage.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -8,8 +8,7 @@
 #include "platform/Fonts.h"
 #include "platform/Memo.h"
 #include "platform/Shape.h"
-#include "ui/PageParts.h"
-#include "ui/WeekWindow.h"
+#include "pages/PageParts.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -153,7 +152,7 @@ void WeekSheetPage::showContextMenu(const QPoint &at)
     m_book.disarm(m_sheet);
     QMenu menu(this);
     QAction *open = menu.addAction(tr("Open the &Week Window"));
-    open->setShortcut(WeekWindow::openingKey());
+    open->setShortcut(PageParts::weekWindowKey());
     if (menu.exec(m_grid->mapToGlobal(at)) == open)
         emit weekWindowRequested();
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "model/WeekBook.h"
+
+#include <QObject>
+
+#include <optional>
+
+class ArchiveSource;
+class MainWindow;
+class WeekWindow;
+
+// Brings the two windows together: the main window asks for the Week window, and this makes it,
+// the first time, over the same book and history, with the weeks behind the user from the archive.
+// Neither window knows the other.
+class WeekWindowOpener : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Without an archive the Week window shows only this week.
+    WeekWindowOpener(MainWindow &form, ArchiveSource *archive);
+
+    // Shows the window and brings it to the front, on the given sheet's table when one is given.
+    // An error on the way is shown as every handler's is.
+    void open(std::optional<WeekBook::Sheet> sheet = std::nullopt);
+    WeekWindow *window() const { return m_window; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    MainWindow &m_form;
+    ArchiveSource *m_archive;
+    WeekWindow *m_window = nullptr;
+};
