@@ -1,6 +1,5 @@
 #include "WeekWindowOpener.h"
 
-#include "model/WeekHistory.h"
 #include "pages/MainWindow.h"
 #include "platform/ErrorHandler.h"
 #include "week/WeekWindow.h"
@@ -30,7 +29,7 @@ void WeekWindowOpener::open(std::optional<WeekBook::Sheet> sheet)
 {
     ErrorHandler::guard([&] {
         if (!m_window)
-            m_window = new WeekWindow(m_form.book(), m_form.history()->stack(), m_archive, &m_form);
+            m_window = new WeekWindow(m_form.book(), m_form.book().history(), m_archive, &m_form);
         if (sheet)
             m_window->openOn(*sheet);
         else

@@ -55,7 +55,7 @@ void SheetData::setCell(int col, int row, const QString &given)
             m_farCells.remove(k);
         else
             m_farCells.insert(k, text);
-        cellHasChanged(col, row, before, text);
+        emit cellChanged(col, row);
         return;
     }
     auto it = m_rows.find(row);
@@ -63,14 +63,7 @@ void SheetData::setCell(int col, int row, const QString &given)
     if (before == text)
         return;
     storeInRow(it == m_rows.end() ? m_rows.insert(row, {}) : it, col, text);
-    cellHasChanged(col, row, before, text);
-}
-
-void SheetData::cellHasChanged(int col, int row, const QString &before, const QString &after)
-{
     emit cellChanged(col, row);
-    if (m_reportingEdits)
-        emit cellEdited(col, row, before, after);
 }
 
 void SheetData::setRowCells(int row, const QStringList &texts)

@@ -69,14 +69,9 @@ public:
     void setCurrent(int col, int row, bool moveAnchor = true);
     bool isParked() const;
     void park();
-    // From now on each change of a cell is told by cellEdited too. Only what keeps a history of the
-    // user's changes asks, once the week is loaded; a load's every cell costs nothing more before.
-    void reportEdits() { m_reportingEdits = true; }
 
 signals:
     void cellChanged(int col, int row);
-    // The same change with the texts before and after it, once reportEdits() was called.
-    void cellEdited(int col, int row, const QString &before, const QString &after);
     void layoutChanged();
     void selectionChanged();
     // Raised before a change of count pulls the current cell onto the last column or row.
@@ -87,7 +82,6 @@ private:
     // Columns kept in a row's list: every column a sheet can have, and the parked one.
     static bool isRowColumn(int col) { return col >= 0 && col <= ParkedCol; }
     void storeInRow(QHash<int, QStringList>::iterator row, int col, const QString &text);
-    void cellHasChanged(int col, int row, const QString &before, const QString &after);
     void pullCurrentInside();
 
     // Each row that holds text keeps its cells in a list, so a whole row is read or written with
@@ -101,6 +95,5 @@ private:
     QStringList m_rowTitles;
     QStringList m_colTitles;
     QPoint m_current{1, 1};
-    bool m_reportingEdits = false;
     QPoint m_anchor{1, 1};
 };

@@ -1,16 +1,12 @@
 #include "SheetTableModel.h"
 
-#include "model/Calendar.h"
+#include "model/SheetWords.h"
 #include "model/WeekScore.h"
 
 #include <QPoint>
 
-namespace {
-
-// Columns 1 to 7 of a sheet are Monday to Sunday.
-constexpr int Days = 7;
-
-} // namespace
+using SheetShape::DayCount;
+using SheetShape::FirstDayCol;
 
 SheetTableModel::SheetTableModel(WeekBook &book, WeekBook::Sheet sheet, QObject *parent)
     : QAbstractTableModel(parent)
@@ -27,7 +23,7 @@ QList<int> SheetTableModel::shownRows() const
 {
     const SheetData &data = m_book.sheet(m_sheet);
     QList<int> rows;
-    const int last = std::min(data.rowCount(), WeekBook::ShownRows);
+    const int last = std::min(data.rowCount(), SheetShape::ShownRows);
     for (int row = data.fixedRows(); row < last; ++row) {
         if (!data.cell(0, row).trimmed().isEmpty() || rowHoldsMark(row))
             rows.append(row);
@@ -38,7 +34,7 @@ QList<int> SheetTableModel::shownRows() const
 bool SheetTableModel::rowHoldsMark(int row) const
 {
     const SheetData &data = m_book.sheet(m_sheet);
-    for (int col = 1; col <= Days; ++col) {
+    for (int col = FirstDayCol; col <= SheetShape::LastDayCol; ++col) {
         if (isMark(data.cell(col, row)))
             return true;
     }
@@ -59,7 +55,7 @@ void SheetTableModel::sheetCellChanged(int col, int row)
 {
     const int at = int(m_rows.indexOf(row));
     // A name given or taken, or a first or last mark in a row without a name, changes the rows.
-    const bool shown = row < WeekBook::ShownRows && row >= m_book.sheet(m_sheet).fixedRows()
+    const bool shown = row < SheetShape::ShownRows && row >= m_book.sheet(m_sheet).fixedRows()
         && (!m_book.sheet(m_sheet).cell(0, row).trimmed().isEmpty() || rowHoldsMark(row));
     if (shown != (at >= 0)) {
         relist();
@@ -69,9 +65,9 @@ void SheetTableModel::sheetCellChanged(int col, int row)
         return;
     if (col == 0) {
         emit headerDataChanged(Qt::Vertical, at, at);
-        emit dataChanged(index(at, 0), index(at, Days - 1));
-    } else if (col <= Days) {
-        emit dataChanged(index(at, col - 1), index(at, col - 1));
+        emit dataChanged(index(at, 0), index(at, DayCount - 1));
+    } else if (SheetShape::isDayCol(col)) {
+        emit dataChanged(index(at, col - FirstDayCol), index(at, col - FirstDayCol));
     }
 }
 
@@ -82,22 +78,18 @@ int SheetTableModel::rowCount(const QModelIndex &parent) const
 
 int SheetTableModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : Days;
+    return parent.isValid() ? 0 : DayCount;
 }
 
 QString SheetTableModel::dayName(int column)
 {
-    // dayNameList() starts on Sunday; the sheet's week on Monday.
-    return dayNameList().value((column + 1) % Days);
+    return SheetWords::dayName(column + FirstDayCol);
 }
 
 QString SheetTableModel::itemName(int row) const
 {
     const int sheetRow = m_rows.value(row, -1);
-    if (sheetRow < 0)
-        return QString();
-    const QString name = m_book.sheet(m_sheet).cell(0, sheetRow).trimmed();
-    return name.isEmpty() ? tr("Row %1").arg(sheetRow + 1) : name;
+    return sheetRow < 0 ? QString() : SheetWords::itemName(m_book.sheet(m_sheet), sheetRow);
 }
 
 QVariant SheetTableModel::data(const QModelIndex &index, int role) const
@@ -109,9 +101,10 @@ QVariant SheetTableModel::data(const QModelIndex &index, int role) const
     case Qt::CheckStateRole:
         return marked ? Qt::Checked : Qt::Unchecked;
     case Qt::AccessibleTextRole:
-    case Qt::ToolTipRole:
-        return tr("%1, %2, %3")
-            .arg(itemName(index.row()), dayName(index.column()), marked ? tr("marked") : tr("not marked"));
+    case Qt::ToolTipRole: {
+        const QPoint cell = sheetCell(index);
+        return SheetWords::cellSentence(m_book.sheet(m_sheet), cell.x(), cell.y());
+    }
     default:
         return QVariant();
     }
@@ -143,18 +136,18 @@ void SheetTableModel::setMarked(const QModelIndex &index, bool marked)
     const QPoint cell = sheetCell(index);
     if (cell.y() < 0 || marked == isMarked(index))
         return;
-    m_book.sheet(m_sheet).setCell(cell.x(), cell.y(), marked ? MarkText : QString());
+    m_book.editCell(m_sheet, cell.x(), cell.y(), marked ? MarkText : QString());
 }
 
 QPoint SheetTableModel::sheetCell(const QModelIndex &index) const
 {
     if (!index.isValid() || index.model() != this || index.row() >= m_rows.size())
         return QPoint(-1, -1);
-    return QPoint(index.column() + 1, m_rows.at(index.row()));
+    return QPoint(index.column() + FirstDayCol, m_rows.at(index.row()));
 }
 
 QModelIndex SheetTableModel::indexOf(int col, int row) const
 {
     const int at = int(m_rows.indexOf(row));
-    return at >= 0 && col >= 1 && col <= Days ? index(at, col - 1) : QModelIndex();
+    return at >= 0 && SheetShape::isDayCol(col) ? index(at, col - FirstDayCol) : QModelIndex();
 }

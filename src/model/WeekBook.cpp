@@ -5,13 +5,17 @@
 #include "model/NumberText.h"
 #include "model/ScoreText.h"
 #include "model/TextLines.h"
+#include "model/WeekCommands.h"
 #include "model/WeekScore.h"
+
+#include <QUndoStack>
 
 WeekBook::WeekBook(QObject *parent)
     : QObject(parent)
+    , m_history(new QUndoStack(this))
 {
     for (SheetData *&sheet : m_sheets) {
-        sheet = new SheetData(8, DesignedRows, this);
+        sheet = new SheetData(SheetShape::ColCount, SheetShape::DesignedRows, this);
         sheet->setColTitles({QString(), QStringLiteral("MON"), QStringLiteral("TUE"), QStringLiteral("WED"),
                              QStringLiteral("THU"), QStringLiteral("FRI"), QStringLiteral("SAT"),
                              QStringLiteral("SUN")});
@@ -41,7 +45,24 @@ void WeekBook::setArmed(Sheet which, bool armed)
 void WeekBook::selectCell(Sheet which, int col, int row)
 {
     if (isArmed(which))
-        sheet(which).setCell(col, row, MarkText);
+        editCell(which, col, row, MarkText);
+}
+
+void WeekBook::editCell(Sheet which, int col, int row, const QString &text, bool typed)
+{
+    SheetData &data = sheet(which);
+    if (data.cell(col, row) == SheetData::cellText(text))
+        return;
+    if (col < 0 || row < 0 || col >= data.colCount() || row >= data.rowCount()) {
+        data.setCell(col, row, text);
+        return;
+    }
+    m_history->push(new CellEditCommand(*this, which, col, row, SheetData::cellText(text), typed));
+}
+
+void WeekBook::writeCell(Sheet which, int col, int row, const QString &text)
+{
+    sheet(which).setCell(col, row, text);
 }
 
 void WeekBook::setRunningTotal(qint32 total)
@@ -62,18 +83,18 @@ void WeekBook::setWeekScore(qint32 score)
 
 void WeekBook::calculate()
 {
+    m_history->push(new CalculateCommand(*this));
+}
+
+WeekBook::Calculation WeekBook::countWeek() const
+{
     Calculation calculation;
     calculation.weekScoreBefore = m_weekScore;
     calculation.couldCalculate = m_canCalculate;
     calculation.couldDelete = m_canDelete;
     calculation.score = ::weekScore(sheet(Sheet::Health), sheet(Sheet::Indulgence), sheet(Sheet::Exercise));
     calculation.kept = calculation.score > 0;
-    apply(calculation);
-}
-
-void WeekBook::repeat(const Calculation &calculation)
-{
-    apply(calculation);
+    return calculation;
 }
 
 void WeekBook::apply(const Calculation &calculation)
@@ -103,10 +124,14 @@ void WeekBook::takeBack(const Calculation &calculation)
 
 void WeekBook::clearMarks()
 {
+    m_history->push(new ClearMarksCommand(*this));
+}
+
+WeekBook::Clearing WeekBook::emptyMarks()
+{
     Clearing clearing;
     clearing.weekScoreBefore = m_weekScore;
     clearing.couldDelete = m_canDelete;
-    m_clearing = true;
     for (Sheet which : Sheets) {
         SheetData &data = sheet(which);
         for (int col = 0; col < data.colCount(); ++col) {
@@ -117,34 +142,17 @@ void WeekBook::clearMarks()
         }
         ::clearMarks(data);
     }
-    m_clearing = false;
     setWeekScore(0);
     setCanDelete(false);
-    emit marksCleared(clearing);
+    return clearing;
 }
 
 void WeekBook::restore(const Clearing &clearing)
 {
-    m_clearing = true;
     for (const ClearedCell &cell : clearing.cells)
         sheet(cell.sheet).setCell(cell.col, cell.row, cell.text);
-    m_clearing = false;
     setWeekScore(clearing.weekScoreBefore);
     setCanDelete(clearing.couldDelete);
-}
-
-void WeekBook::reportEdits()
-{
-    if (std::exchange(m_reportingEdits, true))
-        return;
-    for (Sheet which : Sheets) {
-        sheet(which).reportEdits();
-        connect(&sheet(which), &SheetData::cellEdited, this,
-                [this, which](int col, int row, const QString &before, const QString &after) {
-                    if (!m_clearing)
-                        emit cellEdited(which, col, row, before, after);
-                });
-    }
 }
 
 void WeekBook::startOn(const QDate &today)
@@ -156,7 +164,7 @@ void WeekBook::startOn(const QDate &today)
 void WeekBook::showRows()
 {
     for (SheetData *sheet : m_sheets)
-        sheet->setRowCount(ShownRows);
+        sheet->setRowCount(SheetShape::ShownRows);
 }
 
 void WeekBook::offerCalculate()
@@ -188,11 +196,20 @@ void WeekBook::setCanDelete(bool can)
 
 void WeekBook::removeTotal(int row)
 {
+    // An entry that is not number text throws here, before anything changes.
+    textToNumber(m_totals.entry(row));
+    m_history->push(new RemoveTotalCommand(*this, row));
+}
+
+WeekBook::TotalRemoval WeekBook::takeTotal(int row)
+{
     const QString entry = m_totals.entry(row);
     const qint32 amount = textToNumber(entry);
     setRunningTotal(subtractFromTotal(m_runningTotal, amount));
     m_totals.removeAt(row);
-    emit totalRemoved({row, entry, amount});
+    const TotalRemoval removal{row, entry, amount};
+    emit totalRemoved(removal);
+    return removal;
 }
 
 void WeekBook::restoreTotal(const TotalRemoval &removal)

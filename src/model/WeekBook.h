@@ -1,16 +1,21 @@
 #pragma once
 
 #include "model/SheetData.h"
+#include "model/SheetShape.h"
 #include "model/TotalsList.h"
 
 #include <QDate>
 #include <QObject>
 #include <array>
 
+class QUndoStack;
+
 // The week the user keeps: the three week sheets with their arming flags, the week score, the
 // weekly totals and the running total, the texts stored with them (the item lists and the
 // running total's file), and whether the week may be calculated or deleted. The pages show the
 // book and pass the user's actions to it, so all of this works, and is tested, without a window.
+// Each change the user makes goes through the book onto its history, as a command that makes it
+// and can take it back, whichever view asked for it.
 class WeekBook : public QObject
 {
     Q_OBJECT
@@ -19,11 +24,6 @@ public:
     enum class Sheet { Health, Indulgence, Exercise };
     Q_ENUM(Sheet)
     static constexpr std::array<Sheet, 3> Sheets{Sheet::Health, Sheet::Indulgence, Sheet::Exercise};
-
-    // A sheet as designed has 100 rows; once the window shows, it has the title row and 100 rows
-    // to mark, and rows beyond those are dropped.
-    static constexpr int DesignedRows = 100;
-    static constexpr int ShownRows = 101;
 
     // What a calculation changed, so that it can be taken back and made again.
     struct Calculation
@@ -59,7 +59,11 @@ public:
 
     explicit WeekBook(QObject *parent = nullptr);
 
-    // Each sheet as designed: 8 columns of day titles, DesignedRows rows, three example row titles.
+    // The user's changes, from the first show on: undo and redo go through the book again.
+    QUndoStack *history() const { return m_history; }
+
+    // Each sheet as designed: 8 columns of day titles, SheetShape::DesignedRows rows, three
+    // example row titles.
     SheetData &sheet(Sheet which) { return *m_sheets[index(which)]; }
     const SheetData &sheet(Sheet which) const { return *m_sheets[index(which)]; }
 
@@ -70,6 +74,10 @@ public:
     // The sheet is about to move onto the cell: when armed, the cell becomes a mark, whatever it
     // held. The move itself is never refused.
     void selectCell(Sheet which, int col, int row);
+    // A view gives a cell a new text: a mark set or cleared, or text typed into it (typed: one
+    // change for each run of typing in one cell). A cell beyond the sheet's counts, which nothing
+    // shows, saves or counts, is written without a change in the history.
+    void editCell(Sheet which, int col, int row, const QString &text, bool typed = false);
 
     qint32 weekScore() const { return m_weekScore; }
     qint32 runningTotal() const { return m_runningTotal; }
@@ -79,16 +87,12 @@ public:
 
     // Counts the marks of the three sheets into the week score; a positive score is appended to
     // the totals, as it is shown, and added to the running total. Then Calculate is used up and
-    // Delete offered.
+    // Delete offered. Its undoing takes the total off the end of the list and the running total,
+    // and the week score and the offers are as they were before it.
     void calculate();
-    // Makes a calculation taken back again, and takes one back: its total leaves the end of the
-    // list and the running total, and the week score and the offers are as they were before it.
-    void repeat(const Calculation &calculation);
-    void takeBack(const Calculation &calculation);
     // Empties every mark of the three sheets and sets the week score back to 0; Delete is used up.
+    // Its undoing puts back what it emptied, with the week score and the offer of Delete before it.
     void clearMarks();
-    // Puts back what a Delete emptied, with the week score and the offer of Delete before it.
-    void restore(const Clearing &clearing);
     // Calculate and Delete are end-of-week actions, offered only when the week allows them: a
     // calculation takes Calculate away and offers Delete, clearing the marks takes Delete away.
     bool canCalculate() const { return m_canCalculate; }
@@ -101,14 +105,9 @@ public:
     void offerEndOfWeek();
 
     // Takes a weekly total off the running total and out of the list. Throws when the entry is not
-    // number text, leaving the total and the list as they were.
+    // number text, leaving the total and the list as they were. Its undoing puts the total back in
+    // its place and on the running total.
     void removeTotal(int row);
-    // Puts a removed total back in its place and on the running total.
-    void restoreTotal(const TotalRemoval &removal);
-
-    // From now on each change of a cell made outside Delete is told by cellEdited. Called once
-    // the stored week is read, so that reading it is no change of the user's.
-    void reportEdits();
     // Each item list as its editor holds it: one item a line, CR LF between lines.
     QString itemList(Sheet which) const { return m_itemLists[index(which)]; }
     void setItemList(Sheet which, const QString &text);
@@ -128,24 +127,35 @@ signals:
     void itemListChanged(WeekBook::Sheet which);
     // A calculation was made, whatever its score; what shows its result follows.
     void calculated(qint32 score);
-    // The user's changes, each with what it needs to be taken back.
-    void cellEdited(WeekBook::Sheet which, int col, int row, const QString &before, const QString &after);
+    // The changes of the totals, made or taken back, each with what it changed.
     void calculationMade(const WeekBook::Calculation &calculation);
     void calculationTakenBack(const WeekBook::Calculation &calculation);
-    void marksCleared(const WeekBook::Clearing &clearing);
     void totalRemoved(const WeekBook::TotalRemoval &removal);
     void totalRestored(const WeekBook::TotalRemoval &removal);
     void canCalculateChanged(bool can);
     void canDeleteChanged(bool can);
 
 private:
+    // What the commands make and take back.
+    friend class CellEditCommand;
+    friend class CalculateCommand;
+    friend class ClearMarksCommand;
+    friend class RemoveTotalCommand;
+    void writeCell(Sheet which, int col, int row, const QString &text);
+    Calculation countWeek() const;
+    void apply(const Calculation &calculation);
+    void takeBack(const Calculation &calculation);
+    Clearing emptyMarks();
+    void restore(const Clearing &clearing);
+    TotalRemoval takeTotal(int row);
+    void restoreTotal(const TotalRemoval &removal);
+
     static int index(Sheet which) { return int(which); }
     void setArmed(Sheet which, bool armed);
     void setWeekScore(qint32 score);
     void offerCalculate();
     void setCanCalculate(bool can);
     void setCanDelete(bool can);
-    void apply(const Calculation &calculation);
 
     std::array<SheetData *, 3> m_sheets;
     std::array<bool, 3> m_armed{};
@@ -156,7 +166,5 @@ private:
     bool m_canDelete = false;
     TotalsList m_totals;
     QString m_runningTotalFile;
-    // Delete and its undoing change many cells as one change: they are not told one by one.
-    bool m_clearing = false;
-    bool m_reportingEdits = false;
+    QUndoStack *m_history;
 };

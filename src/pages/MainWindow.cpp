@@ -18,7 +18,6 @@
 #include "pages/MainPage.h"
 #include "pages/MainWindowAccessible.h"
 #include "pages/PageParts.h"
-#include "model/WeekHistory.h"
 #include "pages/WeekSheetPage.h"
 
 #include <QCloseEvent>
@@ -321,12 +320,4 @@ void MainWindow::FormCreate(const StoredWeek &stored)
 void MainWindow::FormShow()
 {
     m_book.showRows();
-    history();
-}
-
-WeekHistory *MainWindow::history()
-{
-    if (!m_history)
-        m_history = new WeekHistory(m_book, this);
-    return m_history;
 }

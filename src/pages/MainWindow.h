@@ -18,7 +18,6 @@ class QLabel;
 class QTimer;
 class StatusBar;
 class PageControl;
-class WeekHistory;
 class WeekSheetPage;
 
 // The main window (`Form1`): six pages (Main, the three week sheets, Configure, Help) over a status
@@ -46,9 +45,6 @@ public:
     void FormCreate(const StoredWeek &stored = {});
     // Just before the window first shows: every sheet gets its shown rows.
     void FormShow();
-
-    // The history of the week's changes, kept from the first show on.
-    WeekHistory *history();
 
     // The clock's tick: the date and the time in the status bar.
     void Timer1Timer();
@@ -110,7 +106,6 @@ private:
     QTimer *Timer1;
     // Tells a screen reader of changes away from the focus: the week score, the page in front.
     Announcer *m_announcer;
-    WeekHistory *m_history = nullptr;
 
     QDateTime startstamp;
     bool m_shown = false;

@@ -108,6 +108,10 @@ void WeekSheetPage::connectControls()
     connect(m_grid, &StringGrid::selectCell, this, [this](int col, int row, bool &) {
         ErrorHandler::guard([&] { m_book.selectCell(m_sheet, col, row); });
     });
+    // What is typed into a cell is a change of the book's, kept in its history.
+    m_grid->setCellWriter([this](int col, int row, const QString &text, bool typed) {
+        m_book.editCell(m_sheet, col, row, text, typed);
+    });
     connect(m_grid, &StringGrid::clicked, this, guarded([this] { click(); }));
     connect(m_grid, &StringGrid::mouseUp, this, guarded([this] { m_book.disarm(m_sheet); }));
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -61,7 +61,7 @@ QLineEdit *StringGrid::inplaceEditor()
             return;
         }
         if (m_editorOpen)
-            m_sheet->setCell(m_editCell.x(), m_editCell.y(), text);
+            writeCell(m_editCell, text);
     });
     return m_editor;
 }
@@ -638,7 +638,7 @@ void StringGrid::typeCharacter(const QString &text)
 {
     closeEditor();
     const QPoint cur = m_sheet->current();
-    m_sheet->setCell(cur.x(), cur.y(), text);
+    writeCell(cur, text);
     if (!isMarkingCell(cur))
         return;
     openEditor(cur);
@@ -678,6 +678,14 @@ void StringGrid::wheelStep(bool down)
     }
 }
 
+void StringGrid::writeCell(const QPoint &cell, const QString &text)
+{
+    if (m_writer)
+        m_writer(cell.x(), cell.y(), text, true);
+    else
+        m_sheet->setCell(cell.x(), cell.y(), text);
+}
+
 // --- In-place editor ---
 
 void StringGrid::openEditor(const QPoint &cell)
@@ -699,7 +707,7 @@ void StringGrid::closeEditor()
 {
     if (!m_editorOpen)
         return;
-    m_sheet->setCell(m_editCell.x(), m_editCell.y(), m_editor->text());
+    writeCell(m_editCell, m_editor->text());
     m_editorOpen = false;
     m_editCell = {-1, -1};
     // The grid keeps the focus rather than letting it wander to the next widget.

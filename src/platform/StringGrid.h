@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QStringList>
 
+#include <functional>
+
 class QKeyEvent;
 class InplaceEditor;
 class QLineEdit;
@@ -46,6 +48,10 @@ public:
 
     QString cell(int col, int row) const;
     void setCell(int col, int row, const QString &text);
+    // What the user types into a cell goes through the writer (typed: a run of typing in one
+    // cell); without one it goes straight to the sheet.
+    using CellWriter = std::function<void(int col, int row, const QString &text, bool typed)>;
+    void setCellWriter(CellWriter writer) { m_writer = std::move(writer); }
 
     int colCount() const;
     int rowCount() const;
@@ -118,6 +124,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void writeCell(const QPoint &cell, const QString &text);
     // One column or row on screen: its index, where it starts and how wide (high) it is.
     struct Span
     {
@@ -172,6 +179,7 @@ private:
     SheetData *m_sheet;
     InplaceEditor *m_editor = nullptr;
     bool m_editorOpen = false;
+    CellWriter m_writer;
     // True while the editor handles a key it keeps; what it ignores of it then stops at the grid.
     bool m_keyKeptByEditor = false;
     QPoint m_editCell{-1, -1};

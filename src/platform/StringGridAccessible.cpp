@@ -5,6 +5,7 @@
 #include "PartAccessible.h"
 #include "ScreenPixels.h"
 #include "model/SheetData.h"
+#include "model/SheetWords.h"
 #include "model/WeekScore.h"
 
 #include <QLineEdit>
@@ -389,17 +390,7 @@ QString StringGridAccessible::cellText(const StringGrid *grid, int col, int row)
     const QString text = grid->cell(col, row);
     if (col == 0 || row == 0)
         return text.trimmed().isEmpty() ? QStringLiteral("empty title") : text;
-    const QString item = grid->cell(0, row).trimmed();
-    const QString day = grid->cell(col, 0).trimmed();
-    QString state;
-    if (isMark(text))
-        state = QStringLiteral("marked");
-    else if (text.trimmed().isEmpty())
-        state = QStringLiteral("not marked");
-    else
-        state = text;
-    return QStringLiteral("%1, %2, %3").arg(item.isEmpty() ? QStringLiteral("row %1").arg(row + 1) : item,
-                                            day.isEmpty() ? QStringLiteral("column %1").arg(col + 1) : day, state);
+    return SheetWords::cellSentence(grid->sheet(), col, row);
 }
 
 QString StringGridAccessible::summaryText(const StringGrid *grid)

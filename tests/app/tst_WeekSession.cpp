@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QSignalSpy>
+#include <QUndoStack>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -128,10 +129,9 @@ void TestWeekSession::nothingNeedsTheArchive()
 void TestWeekSession::takenBackCalculationLeavesNoWeek()
 {
     auto session = start();
-    QSignalSpy made(&session->book(), &WeekBook::calculationMade);
     session->book().offerEndOfWeek();
     session->book().calculate();
-    session->book().takeBack(made.at(0).at(0).value<WeekBook::Calculation>());
+    session->book().history()->undo();
     QCOMPARE(session->archive()->count(), 0);
     session->close();
     QCOMPARE(file("weeks.csv"), Header);

@@ -62,7 +62,7 @@ void TestSheetTableModel::cellSaysItemDayAndState_data()
     QTest::newRow("a space, as a loaded empty cell") << " "
                                                      << "Salmon, Tuesday, not marked" << int(Qt::Unchecked);
     QTest::newRow("lower-case y is no mark") << "y"
-                                             << "Salmon, Tuesday, not marked" << int(Qt::Unchecked);
+                                             << "Salmon, Tuesday, not marked (y)" << int(Qt::Unchecked);
 }
 
 void TestSheetTableModel::cellSaysItemDayAndState()

@@ -7,9 +7,6 @@
 
 using Sheet = WeekBook::Sheet;
 
-Q_DECLARE_METATYPE(WeekBook::Calculation)
-Q_DECLARE_METATYPE(WeekBook::Clearing)
-Q_DECLARE_METATYPE(WeekBook::TotalRemoval)
 
 class TestWeekBook : public QObject
 {
@@ -32,111 +29,7 @@ private slots:
     void sortItemListTitlesTheSheet();
     void runningTotalFileKeepsItsOtherLines_data();
     void runningTotalFileKeepsItsOtherLines();
-    void calculationTakenBackAndRepeated_data();
-    void calculationTakenBackAndRepeated();
-    void deleteRestoredPutsBackExactTexts();
-    void removedTotalRestoredInItsPlace();
-    void editsToldOnlyOnceAskedAndNotForDelete();
 };
-
-void TestWeekBook::calculationTakenBackAndRepeated_data()
-{
-    QTest::addColumn<int>("healthMarks");
-    QTest::addColumn<int>("indulgenceMarks");
-    QTest::newRow("a kept score") << 2 << 0;
-    QTest::newRow("a score below one, not kept") << 0 << 1;
-}
-
-// Taking a calculation back leaves the book as it was before it, and repeating it as it was after.
-void TestWeekBook::calculationTakenBackAndRepeated()
-{
-    QFETCH(int, healthMarks);
-    QFETCH(int, indulgenceMarks);
-    WeekBook book;
-    book.totals()->setEntries({"000450"});
-    book.setRunningTotal(450);
-    for (int i = 0; i < healthMarks; ++i)
-        book.sheet(Sheet::Health).setCell(1 + i, 1, "Y");
-    for (int i = 0; i < indulgenceMarks; ++i)
-        book.sheet(Sheet::Indulgence).setCell(1 + i, 1, "Y");
-    book.offerEndOfWeek();
-    QSignalSpy made(&book, &WeekBook::calculationMade);
-    book.calculate();
-    QCOMPARE(made.size(), 1);
-    const auto calculation = made.at(0).at(0).value<WeekBook::Calculation>();
-    const QStringList totalsAfter = book.totals()->entries();
-    const qint32 runningAfter = book.runningTotal();
-    const qint32 scoreAfter = book.weekScore();
-
-    QSignalSpy takenBack(&book, &WeekBook::calculationTakenBack);
-    book.takeBack(calculation);
-    QCOMPARE(takenBack.size(), 1);
-    QCOMPARE(book.totals()->entries(), QStringList{"000450"});
-    QCOMPARE(book.runningTotal(), 450);
-    QCOMPARE(book.weekScore(), 0);
-    QVERIFY(book.canCalculate());
-    QVERIFY(book.canDelete());
-
-    book.repeat(calculation);
-    QCOMPARE(book.totals()->entries(), totalsAfter);
-    QCOMPARE(book.runningTotal(), runningAfter);
-    QCOMPARE(book.weekScore(), scoreAfter);
-    QVERIFY(!book.canCalculate());
-    QCOMPARE(made.size(), 2);
-}
-
-void TestWeekBook::deleteRestoredPutsBackExactTexts()
-{
-    WeekBook book;
-    book.sheet(Sheet::Health).setCell(3, 2, "Y");
-    book.sheet(Sheet::Exercise).setCell(7, 99, "Y");
-    book.sheet(Sheet::Exercise).setCell(1, 1, " "); // no mark: untouched either way
-    book.calculate();
-    QSignalSpy cleared(&book, &WeekBook::marksCleared);
-    book.clearMarks();
-    QCOMPARE(cleared.size(), 1);
-    const auto clearing = cleared.at(0).at(0).value<WeekBook::Clearing>();
-    QCOMPARE(clearing.cells.size(), 2);
-    QCOMPARE(markCount(book.sheet(Sheet::Exercise)), 0);
-    book.restore(clearing);
-    QCOMPARE(book.sheet(Sheet::Health).cell(3, 2), QStringLiteral("Y"));
-    QCOMPARE(book.sheet(Sheet::Exercise).cell(7, 99), QStringLiteral("Y"));
-    QCOMPARE(book.sheet(Sheet::Exercise).cell(1, 1), QStringLiteral(" "));
-    QCOMPARE(book.weekScore(), 80);
-    QVERIFY(book.canDelete());
-}
-
-void TestWeekBook::removedTotalRestoredInItsPlace()
-{
-    WeekBook book;
-    book.totals()->setEntries({"000450", "000090", "000030"});
-    book.setRunningTotal(570);
-    QSignalSpy removed(&book, &WeekBook::totalRemoved);
-    book.removeTotal(1);
-    const auto removal = removed.at(0).at(0).value<WeekBook::TotalRemoval>();
-    QCOMPARE(removal.amount, 90);
-    QCOMPARE(book.runningTotal(), 480);
-    book.restoreTotal(removal);
-    QCOMPARE(book.totals()->entries(), (QStringList{"000450", "000090", "000030"}));
-    QCOMPARE(book.runningTotal(), 570);
-}
-
-// Reading the stored week is no change of the user's, and Delete is one change, not one a cell.
-void TestWeekBook::editsToldOnlyOnceAskedAndNotForDelete()
-{
-    WeekBook book;
-    QSignalSpy edited(&book, &WeekBook::cellEdited);
-    book.sheet(Sheet::Health).setCell(1, 1, "Y");
-    QCOMPARE(edited.size(), 0);
-    book.reportEdits();
-    book.reportEdits();
-    book.sheet(Sheet::Indulgence).setCell(2, 3, "Y");
-    QCOMPARE(edited.size(), 1);
-    QCOMPARE(edited.at(0).at(0).value<Sheet>(), Sheet::Indulgence);
-    QCOMPARE(edited.at(0).mid(1), (QVariantList{2, 3, QString(), QStringLiteral("Y")}));
-    book.clearMarks();
-    QCOMPARE(edited.size(), 1);
-}
 
 void TestWeekBook::sheetsAsDesigned()
 {

@@ -165,7 +165,7 @@ void TestAccessibility::sheetIsATable()
     QCOMPARE(table->columnCount(), 8);
     // The sorted item list gives the row titles from the corner down: "Beans", "Salmon", "Tea".
     QAccessibleInterface *cell = table->cellAt(1, 2);
-    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Salmon, TUE, marked"));
+    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Salmon, Tuesday, marked"));
     QCOMPARE(cell->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Value), QStringLiteral("TUE"));
     QCOMPARE(cell->tableCellInterface()->rowHeaderCells().value(0)->text(QAccessible::Value), QStringLiteral("Salmon"));
     QCOMPARE(table->caption()->text(QAccessible::Name), QStringLiteral("Healthy Food sheet"));
@@ -273,7 +273,7 @@ void TestAccessibility::cellPressMarksArmedSheet()
     cell("Health", 5, 2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(grid->cell(5, 2), QStringLiteral(" "));
     QCOMPARE(c<QLabel>("locate")->text(), QStringLiteral("Column 6,Row 3"));
-    QCOMPARE(cell("Health", 4, 2)->text(QAccessible::Name), QStringLiteral("Tea, THU, marked"));
+    QCOMPARE(cell("Health", 4, 2)->text(QAccessible::Name), QStringLiteral("Tea, Thursday, marked"));
 }
 
 void TestAccessibility::cellPressOnDisarmedSheetShowsPlace()
@@ -377,7 +377,7 @@ void TestAccessibility::focusedCellIsTheEditorsCell()
     QCOMPARE(cell("Health", 7, 100)->text(QAccessible::Description), QStringLiteral("Column 8,Row 101"));
     // The editor itself is named after its cell.
     QCOMPARE(QAccessible::queryAccessibleInterface(grid->inplaceEditor())->text(QAccessible::Name),
-             QStringLiteral("row 101, SUN, not marked"));
+             QStringLiteral("Row 101, Sunday, not marked"));
 }
 
 void TestAccessibility::tabInFrontIsSelected()

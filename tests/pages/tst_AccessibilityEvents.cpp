@@ -160,7 +160,7 @@ void TestAccessibilityEvents::keyFocusIsToldOnTheCell()
     QVERIFY(!focus.isEmpty());
     // The last the reader hears of is the cell the editor opened on, never an unnamed editor.
     QCOMPARE(focus.last().role, QAccessible::Cell);
-    QCOMPARE(focus.last().name, QStringLiteral("row 101, SUN, not marked"));
+    QCOMPARE(focus.last().name, QStringLiteral("Row 101, Sunday, not marked"));
     QCOMPARE(focus.last().description, QStringLiteral("Column 8,Row 101"));
     for (const Told &t : focus)
         QVERIFY2(!t.name.isEmpty(), qPrintable(QString::number(int(t.role))));
@@ -179,7 +179,7 @@ void TestAccessibilityEvents::pressIsToldOnTheCell()
     const QList<Told> focus = told(QAccessible::Focus);
     QVERIFY(!focus.isEmpty());
     QCOMPARE(focus.last().role, QAccessible::Cell);
-    QCOMPARE(focus.last().name, QStringLiteral("Tea, TUE, marked"));
+    QCOMPARE(focus.last().name, QStringLiteral("Tea, Tuesday, marked"));
     QCOMPARE(focus.last().description, QStringLiteral("Column 3,Row 3"));
 }
 

@@ -44,10 +44,10 @@ void TestEmiStringGridAccessible::cellsNameItemDayAndMark_data()
     QTest::addColumn<int>("col");
     QTest::addColumn<int>("row");
     QTest::addColumn<QString>("name");
-    QTest::newRow("marked") << 2 << 1 << "Salmon, TUE, marked";
-    QTest::newRow("loaded empty cell") << 3 << 2 << "Beans, WED, not marked";
-    QTest::newRow("other text") << 4 << 2 << "Beans, THU, y";
-    QTest::newRow("row without an item") << 1 << 5 << "row 6, MON, not marked";
+    QTest::newRow("marked") << 2 << 1 << "Salmon, Tuesday, marked";
+    QTest::newRow("loaded empty cell") << 3 << 2 << "Beans, Wednesday, not marked";
+    QTest::newRow("other text") << 4 << 2 << "Beans, Thursday, not marked (y)";
+    QTest::newRow("row without an item") << 1 << 5 << "Row 6, Monday, not marked";
     QTest::newRow("day title") << 7 << 0 << "SUN";
 }
 
@@ -78,7 +78,7 @@ void TestEmiStringGridAccessible::childAtFindsTheCellUnderAPoint()
     const QPoint global = grid->viewport()->mapToGlobal(r.center());
     QAccessibleInterface *cell = table->childAt(global.x(), global.y());
     QVERIFY(cell);
-    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Salmon, TUE, marked"));
+    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Salmon, Tuesday, marked"));
 }
 
 // What a screen reader's table commands ask: the counts, a cell by row and column, nothing outside.
@@ -91,7 +91,7 @@ void TestEmiStringGridAccessible::tableOffersEveryCell()
     QCOMPARE(table->columnCount(), 8);
     QAccessibleInterface *cell = table->cellAt(1, 2);
     QVERIFY(cell);
-    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Salmon, TUE, marked"));
+    QCOMPARE(cell->text(QAccessible::Name), QStringLiteral("Salmon, Tuesday, marked"));
     QAccessibleTableCellInterface *place = cell->tableCellInterface();
     QVERIFY(place);
     QCOMPARE(place->rowIndex(), 1);

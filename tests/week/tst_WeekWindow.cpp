@@ -17,7 +17,6 @@
 #include "platform/VivApplication.h"
 #include "week/MarkTableView.h"
 #include "week/ProgressChart.h"
-#include "model/WeekHistory.h"
 #include "week/WeekWindow.h"
 #include <QClipboard>
 #include <QComboBox>
@@ -229,14 +228,24 @@ void TestWeekWindow::cellActionTogglesTheMark()
     QVERIFY(!cell->state().selected);
 }
 
+// A cell is said alike wherever it is heard: in this window, on the sheet page, and in the undo.
 void TestWeekWindow::cellSaysItemDayAndState()
 {
     QAccessibleInterface *view = QAccessible::queryAccessibleInterface(table(Sheet::Health));
-    QCOMPARE(view->tableInterface()->cellAt(1, 2)->text(QAccessible::Name),
-             QStringLiteral("Salmon, Wednesday, marked"));
-    QCOMPARE(view->tableInterface()->cellAt(1, 1)->text(QAccessible::Name),
-             QStringLiteral("Salmon, Tuesday, not marked"));
+    QAccessibleInterface *page = QAccessible::queryAccessibleInterface(grid("Health"));
+    const auto heard = [&](int row, int col) {
+        const QString here = view->tableInterface()->cellAt(row - 1, col - 1)->text(QAccessible::Name);
+        [&] { QCOMPARE(page->tableInterface()->cellAt(row, col)->text(QAccessible::Name), here); }();
+        return here;
+    };
+    QCOMPARE(heard(2, 3), QStringLiteral("Salmon, Wednesday, marked"));
+    QCOMPARE(heard(2, 2), QStringLiteral("Salmon, Tuesday, not marked"));
     QCOMPARE(view->tableInterface()->rowDescription(1), QStringLiteral("Salmon"));
+    view->tableInterface()->cellAt(1, 1)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QCOMPARE(heard(2, 2), QStringLiteral("Salmon, Tuesday, marked"));
+    QCOMPARE(m_form->book().history()->undoText(), QStringLiteral("Mark Salmon on Tuesday"));
+    grid("Health")->sheet().setCell(2, 2, QStringLiteral("y"));
+    QCOMPARE(heard(2, 2), QStringLiteral("Salmon, Tuesday, not marked (y)"));
 }
 
 void TestWeekWindow::undoTakesBackChangesMadeAnywhere_data()

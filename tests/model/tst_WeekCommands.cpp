@@ -1,0 +1,244 @@
+#include "model/WeekBook.h"
+#include "model/WeekScore.h"
+
+#include <QTest>
+#include <QUndoStack>
+
+#include <functional>
+
+using Sheet = WeekBook::Sheet;
+
+namespace {
+
+// What a user sees of the book after each change.
+struct State
+{
+    QStringList cells; // every marked or filled cell of the three sheets, "sheet:col:row=text"
+    QStringList totals;
+    qint32 runningTotal = 0;
+    qint32 weekScore = 0;
+    bool canCalculate = false;
+    bool canDelete = false;
+
+    bool operator==(const State &) const = default;
+};
+
+State stateOf(const WeekBook &book)
+{
+    State state;
+    for (Sheet sheet : WeekBook::Sheets) {
+        const SheetData &data = book.sheet(sheet);
+        for (int row = 1; row < data.rowCount(); ++row) {
+            for (int col = 1; col < data.colCount(); ++col) {
+                if (!data.cell(col, row).isEmpty())
+                    state.cells << QStringLiteral("%1:%2:%3=%4").arg(int(sheet)).arg(col).arg(row).arg(data.cell(col, row));
+            }
+        }
+    }
+    state.totals = book.totals()->entries();
+    state.runningTotal = book.runningTotal();
+    state.weekScore = book.weekScore();
+    state.canCalculate = book.canCalculate();
+    state.canDelete = book.canDelete();
+    return state;
+}
+
+char *toString(const State &state)
+{
+    return QTest::toString(QStringLiteral("cells [%1] totals [%2] running %3 score %4 calculate %5 delete %6")
+                               .arg(state.cells.join(u' '), state.totals.join(u' '))
+                               .arg(state.runningTotal)
+                               .arg(state.weekScore)
+                               .arg(state.canCalculate)
+                               .arg(state.canDelete));
+}
+
+// A week as a user keeps it: Salmon and Runner Beans on Healthy Food, 450 points from before.
+void fillWeek(WeekBook &book)
+{
+    book.totals()->setEntries({"000450", "000090"});
+    book.setRunningTotal(540);
+    book.sheet(Sheet::Health).setCell(2, 2, "Y");
+    book.sheet(Sheet::Exercise).setCell(1, 1, " "); // no mark: every change leaves it as it is
+    book.offerEndOfWeek();
+}
+
+using Step = std::function<void(WeekBook &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(QList<Step>)
+
+class TestWeekCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readingTheWeekIsNoChange();
+    void undoAndRedoGoBackAndForthThroughEveryState_data();
+    void undoAndRedoGoBackAndForthThroughEveryState();
+    void aNewChangeAfterUndoDropsWhatCouldBeRedone();
+    void typingInOneCellIsOneChange();
+    void typingBackToTheOldTextLeavesNoChange();
+    void aCellBeyondTheSheetIsNoChange();
+    void aRefusedRemovalLeavesNoChange();
+    void changesAreNamed_data();
+    void changesAreNamed();
+};
+
+void TestWeekCommands::readingTheWeekIsNoChange()
+{
+    WeekBook book;
+    fillWeek(book);
+    book.sortItemList(Sheet::Health);
+    book.showRows();
+    QCOMPARE(book.history()->count(), 0);
+}
+
+void TestWeekCommands::undoAndRedoGoBackAndForthThroughEveryState_data()
+{
+    const Step mark = [](WeekBook &b) { b.editCell(Sheet::Indulgence, 3, 1, "Y"); };
+    const Step armedMark = [](WeekBook &b) {
+        b.arm(Sheet::Exercise);
+        b.selectCell(Sheet::Exercise, 5, 3);
+        b.disarm(Sheet::Exercise);
+    };
+    const Step unmark = [](WeekBook &b) { b.editCell(Sheet::Health, 2, 2, QString()); };
+    const Step calculate = [](WeekBook &b) { b.calculate(); };
+    const Step clear = [](WeekBook &b) { b.clearMarks(); };
+    const Step removeFirst = [](WeekBook &b) { b.removeTotal(0); };
+    const Step removeLast = [](WeekBook &b) { b.removeTotal(b.totals()->rowCount() - 1); };
+    QTest::addColumn<QList<Step>>("steps");
+    QTest::newRow("a week: mark, calculate, delete") << QList<Step>{mark, armedMark, calculate, clear};
+    QTest::newRow("calculate, then its total removed") << QList<Step>{armedMark, calculate, removeLast, clear};
+    QTest::newRow("an old total removed before the week ends") << QList<Step>{removeFirst, mark, calculate, clear};
+    QTest::newRow("a score below one, not kept") << QList<Step>{unmark, mark, calculate, clear, removeFirst};
+    QTest::newRow("delete before calculate") << QList<Step>{mark, clear, armedMark, calculate};
+}
+
+// Each undo leaves the book as it was before the change, and each redo as it was after, however
+// the changes follow each other.
+void TestWeekCommands::undoAndRedoGoBackAndForthThroughEveryState()
+{
+    QFETCH(QList<Step>, steps);
+    WeekBook book;
+    fillWeek(book);
+    QList<State> states{stateOf(book)};
+    for (const Step &step : steps) {
+        step(book);
+        states << stateOf(book);
+        QCOMPARE_NE(states.last(), states.at(states.size() - 2));
+    }
+    QUndoStack *history = book.history();
+    QCOMPARE(history->count(), steps.size());
+    for (qsizetype i = steps.size(); i > 0; --i) {
+        history->undo();
+        QCOMPARE(stateOf(book), states.at(i - 1));
+    }
+    QVERIFY(!history->canUndo());
+    for (qsizetype i = 1; i <= steps.size(); ++i) {
+        history->redo();
+        QCOMPARE(stateOf(book), states.at(i));
+    }
+    // Back and forth in the middle, as a user hesitates.
+    history->undo();
+    history->undo();
+    history->redo();
+    QCOMPARE(stateOf(book), states.at(states.size() - 2));
+    history->redo();
+    QCOMPARE(stateOf(book), states.last());
+}
+
+void TestWeekCommands::aNewChangeAfterUndoDropsWhatCouldBeRedone()
+{
+    WeekBook book;
+    fillWeek(book);
+    book.calculate();
+    book.history()->undo();
+    book.editCell(Sheet::Health, 4, 3, "Y");
+    QVERIFY(!book.history()->canRedo());
+    book.calculate();
+    QCOMPARE(book.totals()->entries(), (QStringList{"000450", "000090", "000060"}));
+    QCOMPARE(book.runningTotal(), 600);
+}
+
+void TestWeekCommands::typingInOneCellIsOneChange()
+{
+    WeekBook book;
+    for (const char *text : {"Y", "Ye", "Yes"})
+        book.editCell(Sheet::Health, 2, 2, QString::fromLatin1(text), true);
+    book.editCell(Sheet::Health, 3, 2, "Y", true);
+    QCOMPARE(book.history()->count(), 2);
+    QCOMPARE(book.history()->text(0), QStringLiteral("Edit Salmon on Tuesday"));
+    book.history()->undo();
+    book.history()->undo();
+    QCOMPARE(book.sheet(Sheet::Health).cell(2, 2), QString());
+    book.history()->redo();
+    QCOMPARE(book.sheet(Sheet::Health).cell(2, 2), QStringLiteral("Yes"));
+}
+
+void TestWeekCommands::typingBackToTheOldTextLeavesNoChange()
+{
+    WeekBook book;
+    book.sheet(Sheet::Health).setCell(2, 2, "Y");
+    book.editCell(Sheet::Health, 2, 2, QString(), true);
+    book.editCell(Sheet::Health, 2, 2, "Y", true);
+    QCOMPARE(book.history()->count(), 0);
+    QCOMPARE(book.sheet(Sheet::Health).cell(2, 2), QStringLiteral("Y"));
+}
+
+// Typing on a parked sheet lands where nothing shows, saves or counts it.
+void TestWeekCommands::aCellBeyondTheSheetIsNoChange()
+{
+    WeekBook book;
+    book.editCell(Sheet::Health, SheetData::ParkedCol, SheetData::ParkedRow, "x", true);
+    QCOMPARE(book.sheet(Sheet::Health).cell(SheetData::ParkedCol, SheetData::ParkedRow), QStringLiteral("x"));
+    QCOMPARE(book.history()->count(), 0);
+}
+
+void TestWeekCommands::aRefusedRemovalLeavesNoChange()
+{
+    WeekBook book;
+    book.totals()->setEntries({"12x"});
+    QVERIFY_THROWS_EXCEPTION(std::exception, book.removeTotal(0));
+    QCOMPARE(book.history()->count(), 0);
+    QCOMPARE(book.totals()->entries(), QStringList{"12x"});
+}
+
+void TestWeekCommands::changesAreNamed_data()
+{
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a mark") << Step([](WeekBook &b) { b.editCell(Sheet::Health, 2, 2, "Y"); })
+                            << "Mark Salmon on Tuesday";
+    QTest::newRow("a mark cleared") << Step([](WeekBook &b) {
+        b.sheet(Sheet::Indulgence).setCell(7, 1, "Y");
+        b.editCell(Sheet::Indulgence, 7, 1, QString());
+    }) << "Clear the mark of Runner Beans on Sunday";
+    QTest::newRow("a row without a name") << Step([](WeekBook &b) { b.editCell(Sheet::Exercise, 1, 12, "Y"); })
+                                          << "Mark Row 13 on Monday";
+    QTest::newRow("other text") << Step([](WeekBook &b) { b.editCell(Sheet::Health, 4, 3, "y"); })
+                                << "Edit Cauliflower on Thursday";
+    QTest::newRow("calculate") << Step([](WeekBook &b) {
+        b.sheet(Sheet::Exercise).setCell(1, 1, "Y");
+        b.calculate();
+    }) << "Calculate (000050)";
+    QTest::newRow("delete") << Step([](WeekBook &b) { b.clearMarks(); }) << "Delete the week's marks";
+    QTest::newRow("a total removed") << Step([](WeekBook &b) {
+        b.totals()->setEntries({"000090"});
+        b.removeTotal(0);
+    }) << "Remove the weekly total 000090";
+}
+
+void TestWeekCommands::changesAreNamed()
+{
+    QFETCH(Step, step);
+    QFETCH(QString, text);
+    WeekBook book;
+    step(book);
+    QCOMPARE(book.history()->undoText(), text);
+}
+
+QTEST_GUILESS_MAIN(TestWeekCommands)
+#include "tst_WeekCommands.moc"
