@@ -181,7 +181,6 @@ void TextScroller::step()
     const int n = int(m_credits.size());
     if (m_offset < -(n * h)) {
         m_offset = height();
-        emit restarted();
         update();
     } else {
         --m_offset;

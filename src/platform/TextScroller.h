@@ -78,10 +78,6 @@ public slots:
     // One timer period: the text moves up a pixel, or starts again below the bottom edge.
     void step();
 
-signals:
-    // The text has started again from below the bottom edge.
-    void restarted();
-
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

@@ -57,7 +57,8 @@ bool DataFolder::isOwnLeftover(const QString &entry)
     static const QStringList own = [] {
         QStringList names{key(SaveJournal::FileName), key(FolderNote::FileName)};
         for (const QString &name : DataFiles::all()) {
-            // Backups beside the files were made by earlier versions.
+            // ".bak" backups beside the files are what Vivelta 1.0.0 made; their temporaries can
+            // stop being cleaned up when folders of 1.0.0 are no longer read.
             names << key(name) << key(name + QLatin1String(".bak"));
         }
         return names;

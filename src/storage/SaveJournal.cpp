@@ -23,8 +23,9 @@ using FileErrors::reasonOf;
 
 namespace {
 
-// Version 2 records the identity of each old file's second name as well; version 1 journals, left
-// by a kill before an update, are still finished or undone.
+// Version 2 records the identity of each old file's second name as well. Version 1 journals are
+// what Vivelta 1.0.0 writes: one left by a kill before the update is still finished or undone.
+// The version 1 branches can go when folders of 1.0.0 are no longer read.
 const QByteArray Header = "vivelta journal 2";
 const QByteArray HeaderVersion1 = "vivelta journal 1";
 // Far more than the data files' names need; a larger file is no journal of ours.
@@ -257,8 +258,8 @@ SaveJournal::Recovery SaveJournal::recover()
     for (const Entry &entry : entries) {
         if (stateOf(entry) != State::Lost)
             continue;
-        // Undoing puts old files back by their second names; a journal of an earlier version did
-        // not record which files those are, so it is not undone by them.
+        // Undoing puts old files back by their second names; a version 1 journal (Vivelta 1.0.0)
+        // did not record which files those are, so it is not undone by them.
         for (const Entry &other : std::as_const(entries)) {
             if (!other.old.isEmpty() && !other.oldKnown) {
                 keepDamaged();
@@ -299,8 +300,8 @@ SaveJournal::State SaveJournal::stateOf(const Entry &entry) const
     return State::Lost;
 }
 
-// Whether the old content's second name is still the file the journal recorded. One a journal
-// of an earlier version names is left to the clean-up of leftovers.
+// Whether the old content's second name is still the file the journal recorded. One a version 1
+// journal (Vivelta 1.0.0) names is left to the clean-up of leftovers.
 bool SaveJournal::isOldFile(const Entry &entry) const
 {
     struct stat info = {};

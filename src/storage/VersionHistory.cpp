@@ -127,7 +127,8 @@ VersionHistory::Reason VersionHistory::reasonFrom(const QString &text)
 
 qint64 VersionHistory::sequenceOf(const QString &name)
 {
-    // Without a number: the time, and "-01" to "-99" after it.
+    // Without a number: the time, and "-01" to "-99" after it, the stamps of Vivelta 1.0.0. They
+    // sort before every numbered stamp; this branch can go when folders of 1.0.0 are no longer read.
     if (isTime(QStringView(name).left(TimeLength))
         && (name.size() == TimeLength
             || (name.size() == TimeLength + 3 && name[TimeLength] == u'-' && isDigit(name[TimeLength + 1])
@@ -473,7 +474,7 @@ void VersionHistory::removeLeftovers()
         if (sequenceOf(name) < 0)
             continue;
         // Temporaries of the program's own names inside a stamp: a copy or a reasons file that
-        // earlier versions of the program wrote in place.
+        // Vivelta 1.0.0 wrote in place. This can go when folders of 1.0.0 are no longer read.
         const FileOps::Fd stampFd = FileOps::openFolder(history.get(), name, false);
         for (const QString &entry : FileOps::entries(stampFd.get())) {
             const QString base = FileOps::temporaryBase(entry);

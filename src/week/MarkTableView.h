@@ -16,7 +16,6 @@ class MarkTableView : public QTableView
 public:
     explicit MarkTableView(SheetTableModel *model, QWidget *parent = nullptr);
 
-    SheetTableModel *sheetModel() const { return m_sheet; }
     void keyboardSearch(const QString &typed) override;
 
 signals:

@@ -297,7 +297,6 @@ void TestScrollingCredits::restartsAfterAllBaseLinesPassed()
     QFETCH(QStringList, lines);
     TextScroller w;
     prepare(w, lines);
-    QSignalSpy restarted(&w, &TextScroller::restarted);
     w.setAnimate(true);
     const int limit = -int(lines.size()) * TextScroller::lineHeight(baseFont());
     while (w.scrollOffset() > limit)
@@ -305,10 +304,8 @@ void TestScrollingCredits::restartsAfterAllBaseLinesPassed()
     QCOMPARE(w.scrollOffset(), limit);
     w.step(); // at the limit itself the text still moves
     QCOMPARE(w.scrollOffset(), limit - 1);
-    QCOMPARE(restarted.count(), 0);
     w.step();
     QCOMPARE(w.scrollOffset(), 550);
-    QCOMPARE(restarted.count(), 1);
     w.step();
     QCOMPARE(w.scrollOffset(), 549);
 }
