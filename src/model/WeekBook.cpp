@@ -8,6 +8,8 @@
 #include "model/WeekCommands.h"
 #include "model/WeekScore.h"
 
+#include <QHash>
+#include <QSet>
 #include <QUndoStack>
 
 WeekBook::WeekBook(QObject *parent)
@@ -231,7 +233,84 @@ void WeekBook::sortItemList(Sheet which)
 {
     const QStringList sorted = sortItemLines(splitLines(itemList(which)), itemCollator());
     setItemList(which, listFileText(sorted));
+    const QStringList saved = sheet(which).cols(0);
     sheet(which).setRowTitles(sorted);
+    moveMarksWithTitles(which, saved, sheet(which).cols(0));
+}
+
+namespace {
+
+// A row without a name is saved as a space and titled with nothing.
+bool sameTitle(const QString &a, const QString &b)
+{
+    return a == b || (a.trimmed().isEmpty() && b.trimmed().isEmpty());
+}
+
+QList<int> markedDays(const SheetData &data, int row)
+{
+    QList<int> cols;
+    for (int col = SheetShape::FirstDayCol; col <= SheetShape::LastDayCol; ++col) {
+        if (isMark(data.cell(col, row)))
+            cols.append(col);
+    }
+    return cols;
+}
+
+} // namespace
+
+// The marks are stored by row, beside the titles the sheet was saved with. Since every Calculate
+// keeps each marked item with its days, a mark left beside another name would change the record:
+// where each marked row's item is found once among the new titles, its marks go with it.
+void WeekBook::moveMarksWithTitles(Sheet which, const QStringList &savedTitles, const QStringList &titles)
+{
+    SheetData &data = sheet(which);
+    const int lastRow = std::min<int>(SheetShape::LastItemRow, int(titles.size()) - 1);
+    QList<int> renamed; // marked rows whose title changed
+    QHash<int, int> targets; // each marked row, and the one row its item now has
+    for (int row = SheetShape::FirstItemRow; row <= lastRow; ++row) {
+        if (markedDays(data, row).isEmpty())
+            continue;
+        if (!sameTitle(savedTitles.value(row), titles.at(row)))
+            renamed.append(row);
+        const QString saved = savedTitles.value(row);
+        QList<int> found;
+        for (int to = SheetShape::FirstItemRow; to <= lastRow && !saved.trimmed().isEmpty(); ++to) {
+            if (titles.at(to) == saved)
+                found.append(to);
+        }
+        if (found.size() == 1)
+            targets.insert(row, found.first());
+    }
+    if (renamed.isEmpty())
+        return;
+    // Every marked row must find its item once, and no two the same row.
+    bool followable = true;
+    QSet<int> taken;
+    for (int row = SheetShape::FirstItemRow; row <= lastRow && followable; ++row) {
+        if (markedDays(data, row).isEmpty())
+            continue;
+        const auto target = targets.constFind(row);
+        followable = target != targets.cend() && !taken.contains(*target);
+        if (followable)
+            taken.insert(*target);
+    }
+    if (!followable) {
+        for (int row : std::as_const(renamed))
+            m_renamedRows.append({which, row, savedTitles.value(row), titles.at(row)});
+        return;
+    }
+    // Only the marks move; any other text stays in its cell.
+    QList<std::pair<int, QList<int>>> moving;
+    for (int row : std::as_const(renamed)) {
+        const QList<int> cols = markedDays(data, row);
+        for (int col : cols)
+            data.setCell(col, row, QString());
+        moving.append({targets.value(row), cols});
+    }
+    for (const auto &[to, cols] : std::as_const(moving)) {
+        for (int col : cols)
+            data.setCell(col, to, MarkText);
+    }
 }
 
 QString WeekBook::runningTotalFile() const

@@ -112,8 +112,22 @@ public:
     QString itemList(Sheet which) const { return m_itemLists[index(which)]; }
     void setItemList(Sheet which, const QString &text);
     // Sorts the list's lines, keeps the list in that order (each line followed by a line break)
-    // and makes its lines the sheet's row titles.
+    // and makes its lines the sheet's row titles. When the titles the sheet was saved with differ,
+    // each row's marks move with the item they were saved beside, as long as every marked row's
+    // saved title stands exactly once in the new list; otherwise the marks stay in their rows, and
+    // those that now stand beside another name are told by marksBesideOtherNames().
     void sortItemList(Sheet which);
+    // A marked row whose item's name changed under its marks when the lists were sorted.
+    struct RenamedRow
+    {
+        Sheet sheet;
+        int row;
+        QString savedTitle;
+        QString title;
+
+        bool operator==(const RenamedRow &) const = default;
+    };
+    QList<RenamedRow> marksBesideOtherNames() const { return m_renamedRows; }
 
     // "tot.cfg" as read: the running total in its first line, other lines kept as they stand.
     void setRunningTotalFile(const QString &text) { m_runningTotalFile = text; }
@@ -156,6 +170,7 @@ private:
     void offerCalculate();
     void setCanCalculate(bool can);
     void setCanDelete(bool can);
+    void moveMarksWithTitles(Sheet which, const QStringList &savedTitles, const QStringList &titles);
 
     std::array<SheetData *, 3> m_sheets;
     std::array<bool, 3> m_armed{};
@@ -166,5 +181,6 @@ private:
     bool m_canDelete = false;
     TotalsList m_totals;
     QString m_runningTotalFile;
+    QList<RenamedRow> m_renamedRows;
     QUndoStack *m_history;
 };

@@ -27,6 +27,8 @@ private slots:
     void removeTotalOfANonNumberFailsAndKeepsAll_data();
     void removeTotalOfANonNumberFailsAndKeepsAll();
     void sortItemListTitlesTheSheet();
+    void marksFollowTheirItem_data();
+    void marksFollowTheirItem();
     void runningTotalFileKeepsItsOtherLines_data();
     void runningTotalFileKeepsItsOtherLines();
 };
@@ -255,6 +257,71 @@ void TestWeekBook::removeTotalOfANonNumberFailsAndKeepsAll()
     QCOMPARE(book.totals()->entries(), (QStringList{"000450", entry}));
 }
 
+using Marks = QList<QPoint>; // (day column, row)
+
+void TestWeekBook::marksFollowTheirItem_data()
+{
+    // Saved beside: row 1 Apple, 2 Salmon, 3 Soup; the list as edited since; the marks before and
+    // after the sort; the rows told as now beside another name.
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<Marks>("marks");
+    QTest::addColumn<Marks>("after");
+    QTest::addColumn<QList<int>>("told");
+    const QString saved = "\r\nApple\r\nSalmon\r\nSoup\r\n";
+    QTest::newRow("the list as saved: nothing moves") << saved << Marks{{2, 2}, {5, 1}} << Marks{{2, 2}, {5, 1}}
+                                                      << QList<int>{};
+    QTest::newRow("an item added above the marks") << "\r\nApple\r\nSalmon\r\nSoup\r\nKale\r\n"
+                                                   << Marks{{2, 2}, {7, 3}, {1, 1}} << Marks{{2, 3}, {7, 4}, {1, 1}}
+                                                   << QList<int>{};
+    QTest::newRow("an item removed") << "\r\nSalmon\r\nSoup\r\n" << Marks{{2, 2}, {3, 3}}
+                                     << Marks{{2, 1}, {3, 2}} << QList<int>{};
+    QTest::newRow("a marked item renamed: every mark stays")
+        << "\r\nKale\r\nSalmon\r\nSoup\r\n" << Marks{{2, 1}, {3, 2}} << Marks{{2, 1}, {3, 2}} << QList<int>{1};
+    QTest::newRow("a name twice in the new list: every mark stays")
+        << "\r\nApple\r\nApple\r\nSalmon\r\nSoup\r\n" << Marks{{2, 1}, {3, 2}} << Marks{{2, 1}, {3, 2}}
+        << QList<int>{2};
+    QTest::newRow("a marked row without a name, the list as saved")
+        << saved << Marks{{4, 40}} << Marks{{4, 40}} << QList<int>{};
+    QTest::newRow("a marked row without a name under a longer list")
+        << "\r\nApple\r\nKale\r\nLeek\r\nSalmon\r\nSoup\r\n" << Marks{{4, 4}, {2, 2}}
+        << Marks{{4, 4}, {2, 2}} << QList<int>{2, 4};
+}
+
+// A mark stays with the item it was made for, when the item can be found again without doubt.
+void TestWeekBook::marksFollowTheirItem()
+{
+    QFETCH(QString, list);
+    QFETCH(Marks, marks);
+    QFETCH(Marks, after);
+    QFETCH(QList<int>, told);
+    WeekBook book;
+    SheetData &sheet = book.sheet(Sheet::Health);
+    sheet.setRowCount(SheetShape::ShownRows);
+    sheet.setRowTitles({QString(), "Apple", "Salmon", "Soup"});
+    for (int row = 4; row < sheet.rowCount(); ++row)
+        sheet.setCell(0, row, " "); // as a sheet file gives a row without a name
+    for (const QPoint &mark : marks)
+        sheet.setCell(mark.x(), mark.y(), "Y");
+    sheet.setCell(6, 2, "y"); // no mark: stays where it is
+    book.setItemList(Sheet::Health, list);
+    book.sortItemList(Sheet::Health);
+    Marks now;
+    for (int row = 1; row < sheet.rowCount(); ++row) {
+        for (int col = 1; col <= 7; ++col) {
+            if (isMark(sheet.cell(col, row)))
+                now.append({col, row});
+        }
+    }
+    const auto byPlace = [](QPoint a, QPoint b) { return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x()); };
+    std::sort(after.begin(), after.end(), byPlace);
+    QCOMPARE(now, after);
+    QCOMPARE(sheet.cell(6, 2), QStringLiteral("y"));
+    QList<int> rows;
+    for (const WeekBook::RenamedRow &renamed : book.marksBesideOtherNames())
+        rows.append(renamed.row);
+    QCOMPARE(rows, told);
+}
+
 void TestWeekBook::sortItemListTitlesTheSheet()
 {
     WeekBook book;
@@ -264,7 +331,9 @@ void TestWeekBook::sortItemListTitlesTheSheet()
     book.sortItemList(Sheet::Health);
     QCOMPARE(book.itemList(Sheet::Health), QStringLiteral("\r\napples\r\nBeans\r\nSalmon\r\n"));
     QCOMPARE(book.sheet(Sheet::Health).cols(0).mid(0, 5), (QStringList{"", "apples", "Beans", "Salmon", ""}));
-    QCOMPARE(book.sheet(Sheet::Health).cell(3, 2), QStringLiteral("Y"));
+    // The mark was beside Salmon, and follows it.
+    QCOMPARE(book.sheet(Sheet::Health).cell(3, 3), QStringLiteral("Y"));
+    QCOMPARE(book.sheet(Sheet::Health).cell(3, 2), QString());
     QCOMPARE(changed.size(), 2);
     QCOMPARE(changed.at(1).at(0).value<Sheet>(), Sheet::Health);
 }
