@@ -320,6 +320,8 @@ void TestExportCommand::unwritableTargetFails_data()
     QTest::newRow("a folder") << "elsewhere" << QByteArray(" is a folder\n");
     QTest::newRow("a device") << "/dev/full" << QByteArray(" is not a regular file\n");
     QTest::newRow("a missing folder") << "elsewhere/none/out.csv" << QByteArray(": No such file or directory\n");
+    // As the data files are: a file the user made read-only is not his to replace.
+    QTest::newRow("a read-only file") << "elsewhere/read-only.csv" << QByteArray(": it is read-only\n");
 }
 
 void TestExportCommand::unwritableTargetFails()
@@ -328,6 +330,10 @@ void TestExportCommand::unwritableTargetFails()
     QFETCH(QByteArray, said);
     if (target.startsWith("elsewhere"))
         target = m_elsewhere->path() + target.mid(9);
+    if (target.endsWith("read-only.csv")) {
+        writeFile(target, "old");
+        QVERIFY(::chmod(native(target).constData(), 0444) == 0);
+    }
     const Run run = exportTo(m_data->path(), target);
     QCOMPARE(run.code, 1);
     QVERIFY2(run.err.startsWith("vivelta: ") && run.err.endsWith(said), run.err.constData());
