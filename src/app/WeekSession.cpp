@@ -1,17 +1,18 @@
 #include "WeekSession.h"
 
-#include "ExportCommand.h"
 #include "model/AppError.h"
 #include "model/Clock.h"
 #include "model/NumberText.h"
 #include "model/TextLines.h"
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
+#include "storage/ArchiveExport.h"
 #include "storage/ArchiveFile.h"
 #include "storage/DataFiles.h"
 #include "storage/DataFolder.h"
 #include "storage/FolderLock.h"
 #include "storage/FolderNote.h"
+#include "storage/ReadOnlyFolder.h"
 #include "storage/SaveJournal.h"
 #include "storage/SheetFile.h"
 
@@ -228,12 +229,10 @@ QString WeekSession::exportTo(const QString &path)
     WeekArchive *weeks = archive();
     if (!weeks)
         return QStringLiteral("The weeks cannot be read from %1.").arg(DataFiles::Archive);
-    const QStringList totals = m_book.totals()->entries();
-    const std::optional<QByteArray> csv
-        = ArchiveFile::write(totals.mid(0, weeks->undatedCount(int(totals.size()))), weeks->weeks());
+    const std::optional<QByteArray> csv = ArchiveExport::csv(m_book.totals()->entries(), *weeks);
     if (!csv)
-        return QStringLiteral("The export would be larger than %1 MiB.").arg(ArchiveFile::MaxFileSize / (1024 * 1024));
-    return ExportCommand::writeTo(QStringLiteral("/proc/self/fd/%1").arg(m_folderFd.get()), path, *csv);
+        return ArchiveExport::tooLarge();
+    return ArchiveExport::writeTo(ReadOnlyFolder(m_folderFd.get()), path, *csv);
 }
 // The files are written one after another and put in place together at the end, all or none: a
 // file that fails is only noted as the batch goes on, so that every failure is known.

@@ -101,13 +101,7 @@ void DataFolder::removeLinkedLeftovers(const QString &entry)
         return;
     const Fd folder(::open(QFile::encodeName(target.left(std::max<qsizetype>(slash, 1))).constData(),
                            O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    const QString name = target.mid(slash + 1);
-    for (const QString &other : FileOps::entries(folder.get())) {
-        struct stat info = {};
-        if (FileOps::temporaryBase(other) == name && FileOps::statEntry(folder.get(), other, info)
-            && S_ISREG(info.st_mode))
-            ::unlinkat(folder.get(), QFile::encodeName(other).constData(), 0);
-    }
+    FileOps::removeTemporariesOf(folder.get(), target.mid(slash + 1));
 }
 
 void DataFolder::relist()

@@ -161,9 +161,6 @@ QString temporaryBase(const QString &entry)
     return isTemporaryName(entry) ? entry.mid(1, entry.size() - 1 - SuffixLength) : QString();
 }
 
-namespace {
-
-// A new file under a fresh temporary name beside name; its name goes to tempName.
 Fd createTemporary(int dirFd, const QString &name, unsigned mode, QString &tempName)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -176,7 +173,14 @@ Fd createTemporary(int dirFd, const QString &name, unsigned mode, QString &tempN
     return Fd();
 }
 
-} // namespace
+void removeTemporariesOf(int dirFd, const QString &name)
+{
+    for (const QString &entry : entries(dirFd)) {
+        struct stat info = {};
+        if (isTemporaryOf(entry, name) && statEntry(dirFd, entry, info) && S_ISREG(info.st_mode))
+            ::unlinkat(dirFd, native(entry).constData(), 0);
+    }
+}
 
 bool replaceWith(int dirFd, const QString &name, const QByteArray &bytes, unsigned mode)
 {

@@ -42,6 +42,12 @@ bool isTemporaryName(const QString &entry);
 bool isTemporaryOf(const QString &entry, const QString &name);
 // The name a temporary stands beside: "name" for ".name.vivelta-Ab12Cd"; empty for any other entry.
 QString temporaryBase(const QString &entry);
+// A new file under a fresh temporary name beside name, opened for writing; its name goes to
+// tempName. Closed when none could be made, errno telling why.
+Fd createTemporary(int dirFd, const QString &name, unsigned mode, QString &tempName);
+// Removes the regular files that are temporaries beside exactly name: what a replacement that a
+// kill cut short left. Links and anything else under such a name stay.
+void removeTemporariesOf(int dirFd, const QString &name);
 
 // Writes bytes into a new file under a temporary name, syncs it and renames it over name, so a
 // kill leaves the old file or the new one. False on any failure, with nothing left behind and

@@ -93,18 +93,11 @@ QString FileReplacement::pathOf(int fd)
 
 void FileReplacement::createTemporary()
 {
-    for (int attempt = 0; attempt < 100 && !m_temp; ++attempt) {
-        m_tempName = native(FileOps::temporaryName(m_entry));
-        m_temp = Fd(::openat(m_dirFd, m_tempName.constData(),
-                             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-        if (!m_temp && errno != EEXIST)
-            break;
-    }
-    if (!m_temp) {
-        const int error = errno;
-        m_tempName.clear();
-        throw cannotCreate(m_name, reasonOf(error));
-    }
+    QString tempName;
+    m_temp = FileOps::createTemporary(m_dirFd, m_entry, 0666, tempName);
+    if (!m_temp)
+        throw cannotCreate(m_name, reasonOf(errno));
+    m_tempName = native(tempName);
     if (!m_like)
         return;
     // Only root can give the new file the old one's owner; anyone else replaces only his own files.

@@ -273,6 +273,43 @@ SaveJournal::Recovery SaveJournal::recover()
     return Recovery::Completed;
 }
 
+SaveJournal::Outcome SaveJournal::outcome() const
+{
+    Outcome outcome;
+    QByteArray text;
+    QList<Entry> entries;
+    // No journal, or one recover() would not act on: every file stays as it stands.
+    if (!FileOps::readSmall(m_dirFd, FileName, MaxJournalSize, text) || !parse(text, entries))
+        return outcome;
+    QList<State> states;
+    for (const Entry &entry : std::as_const(entries))
+        states.append(stateOf(entry));
+    if (!states.contains(State::Lost)) {
+        // Finished: each file is its new one, renamed already or still under its temporary name.
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            const Entry &entry = entries.at(i);
+            outcome.sources.append({entry.target, states.at(i) == State::Done ? entry.target : entry.temporary,
+                                    entry.device, entry.inode});
+        }
+        return outcome;
+    }
+    // Undone: each file renamed already goes back to its old content, or away when it was new.
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const Entry &entry = entries.at(i);
+        if (!entry.old.isEmpty() && !entry.oldKnown)
+            outcome.known = false;
+        if (states.at(i) != State::Done)
+            continue;
+        if (entry.old.isEmpty())
+            outcome.sources.append({entry.target, QString(), 0, 0});
+        else if (isOldFile(entry))
+            outcome.sources.append({entry.target, entry.old, entry.oldDevice, entry.oldInode});
+        else
+            outcome.known = false;
+    }
+    return outcome;
+}
+
 // What was found is the user's to look at, once: it goes to the history, not away.
 void SaveJournal::keepDamaged()
 {

@@ -36,6 +36,26 @@ public:
                     // is kept in the history and told in the folder's note
     };
 
+    // Where a data file of a save cut short stands once recover() has run: the entry of the folder
+    // that holds that content now (the target itself, its new file under the temporary name, or
+    // the old content's second name), known by device and inode; no entry when the file will not
+    // exist then.
+    struct Source
+    {
+        QString target;
+        QString entry;
+        quint64 device = 0;
+        quint64 inode = 0;
+    };
+    struct Outcome
+    {
+        // False when recover() would leave files it cannot vouch for: a save of an earlier
+        // version to undo, or an old file gone.
+        bool known = true;
+        // The files the journal names; every other file stays as it stands.
+        QList<Source> sources;
+    };
+
     static const QString FileName; // ".vivelta-journal"
 
     // Works in the open folder dirFd, which stays the caller's.
@@ -49,6 +69,9 @@ public:
     // Finishes or undoes a save that a kill cut short. Throws "Cannot create file <name>" when a
     // file cannot be put back; the journal then stays for the next attempt.
     Recovery recover();
+    // What recover() would leave, found without changing anything: a reader that may not write
+    // the folder reads a save that a kill cut short as the next start will have it.
+    Outcome outcome() const;
 
     // For tests: called after every step that changes the folder, so a kill can be placed there.
     void setStepHook(std::function<void()> hook) { m_stepHook = std::move(hook); }

@@ -1,9 +1,13 @@
 #include "app/ExportCommand.h"
 #include "common/FileHelpers.h"
+#include "common/PlantedJournal.h"
+#include "storage/FileOps.h"
 #include "storage/FolderLock.h"
+#include "storage/SaveJournal.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +36,11 @@ const QByteArray Exported = Header
       "3,2026-12-13,19:30:05,90,kept,Healthy Food,Apples,,Y,,,,,\r\n"
       "3,2026-12-13,19:30:05,90,kept,Exercises,Walking,Y,,,,,,Y\r\n"
       "4,2026-12-20,18:02:41,-20,not kept,,,,,,,,,\r\n";
+
+// The same folder after the save of one more week's Calculate.
+const QByteArray WeeksAfter = Weeks + "3,2026-12-27,10:00:00,50,kept,Exercises,Running,,,,,,,Y\r\n";
+const QByteArray TotalsAfter = Totals + "000050\r\n";
+const QByteArray ExportedAfter = Exported + "5,2026-12-27,10:00:00,50,kept,Exercises,Running,,,,,,,Y\r\n";
 
 QByteArray native(const QString &path)
 {
@@ -71,6 +80,56 @@ Run exportTo(const QString &folder, const QString &target)
     return run;
 }
 
+// Runs the export in a child process whose files may hold 100 bytes at most, so that its write
+// stops midway: with an error, or killed by SIGXFSZ. Its wait status.
+int exportUnderFileSizeLimit(const QString &folder, const QString &target, bool killed)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!killed)
+            std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        const rlimit limit{100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const File err(std::tmpfile(), std::fclose);
+        _exit(ExportCommand::run(folder, target, stdout, err.get()));
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+// The save of the folder's next week, as the program makes it: the new files under their
+// temporary names, then one commit.
+const QList<SaveJournal::Rename> NextSave{{".cfig.vtz.vivelta-Next01", "cfig.vtz"},
+                                          {".weeks.csv.vivelta-Next02", "weeks.csv"}};
+
+void writeNextSave(const QString &folder, const QByteArray &totals, const QByteArray &weeks)
+{
+    writeFile(folder + u'/' + NextSave[0].temporary, totals);
+    writeFile(folder + u'/' + NextSave[1].temporary, weeks);
+}
+
+// Runs step in a child process as user 65534, which the test ends; its pid.
+pid_t startAsAnotherUser(const std::function<void()> &step)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(100);
+        step();
+        ::_exit(0);
+    }
+    return child;
+}
+
+void end(pid_t child)
+{
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+}
+
 } // namespace
 
 class TestExportCommand : public QObject
@@ -94,6 +153,17 @@ private slots:
     void fileSizeLimitLeavesTheOldFile();
     void unreadableDataFails_data();
     void unreadableDataFails();
+    void refusesTheHistory_data();
+    void refusesTheHistory();
+    void followsOnlyLinksASharedFolderTrusts_data();
+    void followsOnlyLinksASharedFolderTrusts();
+    void linkFlippedByAnotherUserNeverReachesTheData();
+    void removedFolderFails_data();
+    void removedFolderFails();
+    void killedExportLeavesOnlyATemporaryTheNextRemoves();
+    void exportAtEveryKillPointReadsOneSave_data();
+    void exportAtEveryKillPointReadsOneSave();
+    void exportDuringSavesReadsOneSave();
 
 private:
     std::unique_ptr<QTemporaryDir> m_data;
@@ -250,6 +320,8 @@ void TestExportCommand::unwritableTargetFails_data()
     QTest::newRow("a folder") << "elsewhere" << QByteArray(" is a folder\n");
     QTest::newRow("a device") << "/dev/full" << QByteArray(" is not a regular file\n");
     QTest::newRow("a missing folder") << "elsewhere/none/out.csv" << QByteArray(": No such file or directory\n");
+    // As the data files are: a file the user made read-only is not his to replace.
+    QTest::newRow("a read-only file") << "elsewhere/read-only.csv" << QByteArray(": it is read-only\n");
 }
 
 void TestExportCommand::unwritableTargetFails()
@@ -258,6 +330,10 @@ void TestExportCommand::unwritableTargetFails()
     QFETCH(QByteArray, said);
     if (target.startsWith("elsewhere"))
         target = m_elsewhere->path() + target.mid(9);
+    if (target.endsWith("read-only.csv")) {
+        writeFile(target, "old");
+        QVERIFY(::chmod(native(target).constData(), 0444) == 0);
+    }
     const Run run = exportTo(m_data->path(), target);
     QCOMPARE(run.code, 1);
     QVERIFY2(run.err.startsWith("vivelta: ") && run.err.endsWith(said), run.err.constData());
@@ -268,17 +344,7 @@ void TestExportCommand::fileSizeLimitLeavesTheOldFile()
 {
     const QString target = m_elsewhere->filePath("out.csv");
     writeFile(target, "old");
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{100, 100};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const File err(std::tmpfile(), std::fclose);
-        _exit(ExportCommand::run(m_data->path(), target, stdout, err.get()));
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
+    const int status = exportUnderFileSizeLimit(m_data->path(), target, false);
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 1);
     QCOMPARE(fileBytes(target), QByteArray("old"));
@@ -325,6 +391,256 @@ void TestExportCommand::unreadableDataFails()
     QCOMPARE(run.code, 1);
     QVERIFY2(run.err.startsWith(said), run.err.constData());
     QVERIFY(!QFile::exists(target));
+}
+
+void TestExportCommand::refusesTheHistory_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("said");
+    const QByteArray kept = " is in the history of Vivelta's data; export to another file\n";
+    QTest::newRow("a kept version") << "history/000001-2026-12-13T19-30-05/cfig.vtz" << kept;
+    QTest::newRow("a new name in a stamp") << "history/000001-2026-12-13T19-30-05/mine.csv" << kept;
+    QTest::newRow("through a link to the stamp") << "elsewhere/stamp/cfig.vtz" << kept;
+    QTest::newRow("the history itself") << "history" << QByteArray(" is a folder\n");
+}
+
+// The kept versions are what a restore puts back: an export must never stand in for one.
+void TestExportCommand::refusesTheHistory()
+{
+    QFETCH(QString, target);
+    QFETCH(QByteArray, said);
+    const QString stamp = m_data->filePath("history/000001-2026-12-13T19-30-05");
+    QVERIFY(QDir().mkpath(stamp));
+    writeFile(stamp + "/cfig.vtz", "000450\r\n");
+    QVERIFY(QFile::link(stamp, m_elsewhere->filePath("stamp")));
+    const QString path = target.startsWith("elsewhere/") ? m_elsewhere->filePath(target.mid(10)) : m_data->filePath(target);
+    const QStringList before = snapshot(stamp);
+    const Run run = exportTo(m_data->path(), path);
+    QCOMPARE(run.code, 1);
+    QCOMPARE(run.err, "vivelta: " + native(path) + said);
+    QCOMPARE(snapshot(stamp), before);
+}
+
+void TestExportCommand::followsOnlyLinksASharedFolderTrusts_data()
+{
+    QTest::addColumn<mode_t>("mode");      // of the folder the link is in
+    QTest::addColumn<uid_t>("folderOwner");
+    QTest::addColumn<uid_t>("linkOwner");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("another user's, in a sticky folder anyone may write") << mode_t(01777) << uid_t(0) << uid_t(65534) << false;
+    QTest::newRow("the caller's own, in a sticky folder") << mode_t(01777) << uid_t(0) << uid_t(0) << true;
+    QTest::newRow("the sticky folder owner's") << mode_t(01777) << uid_t(65534) << uid_t(65534) << true;
+    QTest::newRow("another user's, in a sticky folder of the group") << mode_t(01775) << uid_t(0) << uid_t(65534) << true;
+    QTest::newRow("another user's, in a folder without the sticky bit") << mode_t(0777) << uid_t(0) << uid_t(65534) << true;
+}
+
+// As fs.protected_symlinks has the kernel do for a program that opens the link: in a folder where
+// anyone may make links and none may remove another's, a link is followed only when the caller or
+// the folder's owner made it. The export follows links itself (it replaces the file they lead to),
+// so it keeps that rule whether the kernel's is on or not.
+void TestExportCommand::followsOnlyLinksASharedFolderTrusts()
+{
+    QFETCH(mode_t, mode);
+    QFETCH(uid_t, folderOwner);
+    QFETCH(uid_t, linkOwner);
+    QFETCH(bool, followed);
+    if (::geteuid() != 0)
+        QSKIP("needs root to plant another user's link");
+    const QString shared = m_elsewhere->filePath("shared");
+    const QString outside = m_elsewhere->filePath("outside.csv");
+    const QString link = shared + "/out.csv";
+    QVERIFY(QDir().mkdir(shared));
+    QVERIFY(::chmod(native(shared).constData(), mode) == 0);
+    QVERIFY(::chown(native(shared).constData(), folderOwner, folderOwner) == 0);
+    writeFile(outside, "old");
+    QVERIFY(QFile::link(outside, link));
+    QVERIFY(::lchown(native(link).constData(), linkOwner, linkOwner) == 0);
+    const Run run = exportTo(m_data->path(), link);
+    QCOMPARE(QFileInfo(link).symLinkTarget(), outside);
+    if (followed) {
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.code, 0);
+        QCOMPARE(fileBytes(outside), Exported);
+    } else {
+        QCOMPARE(run.err, "vivelta: " + native(link)
+                     + " is a link another user made in a folder open to all; it is not followed\n");
+        QCOMPARE(run.code, 1);
+        QCOMPARE(fileBytes(outside), QByteArray("old"));
+    }
+}
+
+// Another user flips a link in a folder both may write between a file of his and the user's
+// totals, as fast as he can, while the user exports to the link again and again.
+void TestExportCommand::linkFlippedByAnotherUserNeverReachesTheData()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to act as another user");
+    const QString shared = m_elsewhere->filePath("shared");
+    QVERIFY(QDir().mkdir(shared));
+    QVERIFY(::chmod(native(m_elsewhere->path()).constData(), 0755) == 0);
+    QVERIFY(::chmod(native(shared).constData(), 0777) == 0);
+    const QByteArray totals = native(m_data->filePath("cfig.vtz"));
+    const QByteArray link = native(shared + "/out.csv");
+    const QByteArray his = native(shared + "/his.csv");
+    const QByteArray flip = native(shared + "/.flip");
+    const pid_t flipper = startAsAnotherUser([&] {
+        ::close(::open(his.constData(), O_WRONLY | O_CREAT, 0644));
+        for (;;) {
+            for (const QByteArray &to : {totals, his}) {
+                if (::symlink(to.constData(), flip.constData()) == 0)
+                    ::rename(flip.constData(), link.constData());
+            }
+        }
+    });
+    const auto ended = qScopeGuard([&] { end(flipper); });
+    QTRY_VERIFY(QFileInfo(QFile::decodeName(link)).isSymLink());
+    struct stat before = {};
+    QVERIFY(::stat(totals.constData(), &before) == 0);
+    int written = 0;
+    int refused = 0;
+    for (int run = 0; run < 1500; ++run) {
+        const Run done = exportTo(m_data->path(), QFile::decodeName(link));
+        QVERIFY2(done.code == 0 || done.code == 1, done.err.constData());
+        (done.code == 0 ? written : refused) += 1;
+    }
+    struct stat after = {};
+    QVERIFY(::stat(totals.constData(), &after) == 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(fileBytes(m_data->filePath("cfig.vtz")), Totals);
+    QVERIFY(!QFile::exists(m_data->filePath("history")));
+    // Both ends of the flip were met: the race was run.
+    QVERIFY(written > 0);
+    QVERIFY(refused > 0);
+}
+
+void TestExportCommand::removedFolderFails_data()
+{
+    QTest::addColumn<bool>("dataFolderRemoved"); // else the folder the command runs in, FILE's
+    QTest::newRow("the folder a relative FILE is in") << false;
+    QTest::newRow("the data folder") << true;
+}
+
+// The folder the command was typed in was removed meanwhile: FILE has nowhere to go, and a data
+// folder that is gone has no weeks to give.
+void TestExportCommand::removedFolderFails()
+{
+    QFETCH(bool, dataFolderRemoved);
+    const QString name = QStringLiteral("vivelta-export-of-a-removed-folder.csv");
+    const QString gone = m_elsewhere->filePath("gone");
+    const QString errFile = m_elsewhere->filePath("err.txt");
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (!QDir().mkdir(gone) || ::chdir(native(gone).constData()) != 0 || ::rmdir(native(gone).constData()) != 0)
+            ::_exit(100);
+        const File err(std::fopen(native(errFile).constData(), "w"), std::fclose);
+        const int code = dataFolderRemoved ? ExportCommand::run(".", m_elsewhere->filePath(name), stdout, err.get())
+                                           : ExportCommand::run(m_data->path(), name, stdout, err.get());
+        std::fflush(err.get());
+        ::_exit(code);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    const auto cleaned = qScopeGuard([&] { QFile::remove("/" + name); });
+    QVERIFY(!QFile::exists("/" + name));
+    QVERIFY(!QFile::exists(m_elsewhere->filePath(name)));
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 1);
+    const QByteArray said = fileBytes(errFile);
+    QCOMPARE(said, dataFolderRemoved ? QByteArray("vivelta: Cannot open folder .: it no longer exists\n")
+                                     : "vivelta: Cannot write " + native(name) + ": its folder no longer exists\n");
+}
+
+// A kill in the middle of the write leaves the old file whole and a temporary of the program's own
+// form beside it, which the next export of that file removes.
+void TestExportCommand::killedExportLeavesOnlyATemporaryTheNextRemoves()
+{
+    const QString target = m_elsewhere->filePath("out.csv");
+    writeFile(target, "old");
+    const int status = exportUnderFileSizeLimit(m_data->path(), target, true);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), SIGXFSZ);
+    QCOMPARE(fileBytes(target), QByteArray("old"));
+    const QStringList left = QDir(m_elsewhere->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(left.size(), 2);
+    QVERIFY2(FileOps::isTemporaryOf(left.at(0), "out.csv"), qPrintable(left.at(0)));
+
+    QCOMPARE(exportTo(m_data->path(), target).code, 0);
+    QCOMPARE(fileBytes(target), Exported);
+    QCOMPARE(QDir(m_elsewhere->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"out.csv"});
+}
+
+void TestExportCommand::exportAtEveryKillPointReadsOneSave_data()
+{
+    QTest::addColumn<bool>("lost"); // the new archive is lost after the kill, so the save is undone
+    QTest::newRow("the save finishes") << false;
+    QTest::newRow("the save is undone") << true;
+}
+
+// A save killed at each of its steps leaves the journal for the next start: the export, which
+// writes nothing there, reads the weeks as that start will leave them, never the totals of one
+// save beside the archive of the other.
+void TestExportCommand::exportAtEveryKillPointReadsOneSave()
+{
+    QFETCH(bool, lost);
+    QList<QByteArray> exported;
+    for (int killAt = 1;; ++killAt) {
+        QTemporaryDir dir;
+        writeFile(dir.filePath("weeks.csv"), Weeks);
+        writeFile(dir.filePath("cfig.vtz"), Totals);
+        writeNextSave(dir.path(), TotalsAfter, WeeksAfter);
+        const int code = runKilledAt(dir.path(), killAt, [](SaveJournal &journal) { journal.commit(NextSave); });
+        QVERIFY(code == Killed || code == 0);
+        if (lost)
+            QFile::remove(dir.filePath(NextSave[1].temporary));
+        const QStringList before = snapshot(dir.path());
+        const Run run = exportTo(dir.path(), "-");
+        const QString where = QStringLiteral("killed at step %1").arg(killAt);
+        QVERIFY2(run.code == 0, qPrintable(where + ": " + run.err));
+        QVERIFY2(run.out == Exported || run.out == ExportedAfter, qPrintable(where + ":\n" + run.out));
+        QVERIFY2(snapshot(dir.path()) == before, qPrintable(where));
+        const int folder = ::open(native(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        SaveJournal(folder).recover();
+        ::close(folder);
+        QVERIFY2(exportTo(dir.path(), "-").out == run.out, qPrintable(where));
+        exported.append(run.out);
+        if (code == 0)
+            break;
+    }
+    // Killed before the journal was in place, the save never happened; once both files were
+    // renamed, it is finished whatever was lost.
+    QVERIFY(exported.contains(Exported));
+    QVERIFY(exported.contains(ExportedAfter));
+}
+
+// Another program saves the folder again and again while it is exported: each export gives the
+// weeks of one save.
+void TestExportCommand::exportDuringSavesReadsOneSave()
+{
+    const QString folder = m_data->path();
+    const pid_t saver = fork();
+    QVERIFY(saver >= 0);
+    if (saver == 0) {
+        const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (bool after = true;; after = !after) {
+            writeNextSave(folder, after ? TotalsAfter : Totals, after ? WeeksAfter : Weeks);
+            try {
+                SaveJournal(fd).commit(NextSave);
+            } catch (const AppError &) {
+                ::_exit(1);
+            }
+        }
+    }
+    const auto ended = qScopeGuard([&] { end(saver); });
+    QSet<QByteArray> seen;
+    for (int run = 0; run < 400; ++run) {
+        const Run done = exportTo(folder, "-");
+        QVERIFY2(done.code == 0, done.err.constData());
+        QVERIFY2(done.out == Exported || done.out == ExportedAfter, done.out.constData());
+        seen.insert(done.out);
+    }
+    QCOMPARE(seen.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestExportCommand)

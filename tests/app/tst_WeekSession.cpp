@@ -9,6 +9,7 @@
 #include "storage/FolderNote.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <QTemporaryDir>
@@ -35,6 +36,7 @@ private slots:
     void deletedTotalMarksItsWeekRemoved();
     void damagedArchiveToldOnceAndKept();
     void unreadTotalsLeaveTheArchiveAlone();
+    void exportGivesTheWeeksShownNeverOverTheData();
 
 private:
     std::unique_ptr<WeekSession> start();
@@ -195,6 +197,32 @@ void TestWeekSession::unreadTotalsLeaveTheArchiveAlone()
     QVERIFY(!session.archive());
     session.close();
     QCOMPARE(file("weeks.csv"), weeks);
+}
+
+// The Week window's export: the weeks as this run has them, unsaved ones included, and never over
+// the folder the session holds, by whatever path it is reached now.
+void TestWeekSession::exportGivesTheWeeksShownNeverOverTheData()
+{
+    auto session = start();
+    session->book().offerEndOfWeek();
+    session->book().calculate();
+    QTemporaryDir elsewhere;
+    QCOMPARE(session->exportTo(elsewhere.filePath("weeks.csv")), QString());
+    QCOMPARE(fileBytes(elsewhere.filePath("weeks.csv")),
+             Header
+                 + "1,,,450,kept,,,,,,,,,\r\n"
+                   "2,2026-12-13,19:30:05,110,kept,Healthy Food,Apples,,Y,,,Y,,\r\n"
+                   "2,2026-12-13,19:30:05,110,kept,Exercises,Walking,Y,,,,,,\r\n");
+    QVERIFY(QDir().mkpath(m_dir->filePath("history/000001-2026-12-06T10-00-00")));
+    const QString moved = elsewhere.filePath("moved");
+    QVERIFY(QDir().rename(m_dir->path(), moved));
+    const auto movedBack = qScopeGuard([&] { QDir().rename(moved, m_dir->path()); });
+    QCOMPARE(session->exportTo(moved + "/CFIG.VTZ"),
+             moved + "/CFIG.VTZ is one of Vivelta's data files; export to another file");
+    const QString kept = moved + "/history/000001-2026-12-06T10-00-00/weeks.csv";
+    QCOMPARE(session->exportTo(kept), kept + " is in the history of Vivelta's data; export to another file");
+    QVERIFY(!QFile::exists(kept));
+    QCOMPARE(fileBytes(moved + "/cfig.vtz"), QByteArray("000450\r\n"));
 }
 
 QTEST_MAIN(TestWeekSession)

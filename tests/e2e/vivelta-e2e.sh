@@ -1055,6 +1055,7 @@ scenario_export() {
     fail "--export into a data file said: $(cat "$work/stderr")"
   [ "$(data_state)" = "$before" ] || fail "the export changed the data folder"
   close_with_alt_f4 "$main"
+  export_never_over_the_data
 
   printf '1,2026-12-13,19:30:05,90,kept,Healthy Food,"Pears,Y,,,,,,\r\n' >>"$data/weeks.csv"
   run_in "$work/cwd" "$work/usr/bin/vivelta" --export -
@@ -1071,6 +1072,58 @@ scenario_export() {
     grep -q '^Try .vivelta --help.' "$work/stderr" || fail "vivelta $option said: $(cat "$work/stderr")"
     [ ! -s "$work/stdout" ] || fail "vivelta $option printed: $(cat "$work/stdout")"
   done
+}
+
+# The export writes only the file it names: never a kept version, never through another user's
+# link in a folder open to all (/tmp), and never over the data however fast another user flips
+# a link in a folder both may write.
+export_never_over_the_data() {
+  local stamp="$data/history/000001-2026-12-13T19-30-05" before
+  mkdir -p "$stamp"
+  printf '000450\r\n' >"$stamp/cfig.vtz"
+  before=$(data_state)
+  run_in "$work/cwd" "$work/usr/bin/vivelta" --export "$stamp/cfig.vtz"
+  [ "$rc" -eq 1 ] || fail "--export into the history ended with $rc"
+  grep -qx "vivelta: $stamp/cfig.vtz is in the history of Vivelta's data; export to another file" "$work/stderr" ||
+    fail "--export into the history said: $(cat "$work/stderr")"
+  [ "$(data_state)" = "$before" ] || fail "the export into the history changed the data folder"
+
+  [ "$(id -u)" -eq 0 ] || return 0 # the rest needs another user
+  local tool user=65534
+  for tool in setpriv perl; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
+  done
+  chmod 755 "$work"
+  mkdir -m 1777 "$work/sticky"
+  printf 'outside\n' >"$work/outside.csv"
+  setpriv --reuid=$user --regid=$user --clear-groups ln -s "$work/outside.csv" "$work/sticky/out.csv"
+  run_in "$work/cwd" "$work/usr/bin/vivelta" --export "$work/sticky/out.csv"
+  [ "$rc" -eq 1 ] || fail "--export through another user's link in a sticky folder ended with $rc"
+  grep -qx "vivelta: $work/sticky/out.csv is a link another user made in a folder open to all; it is not followed" \
+    "$work/stderr" || fail "--export through another user's link said: $(cat "$work/stderr")"
+  [ "$(cat "$work/outside.csv")" = outside ] || fail "the export replaced the file another user's link leads to"
+
+  mkdir -m 777 "$work/shared"
+  setpriv --reuid=$user --regid=$user --clear-groups perl -e '
+    my ($link, @to) = @ARGV; my $flip = "$link.flip";
+    open(my $his, ">", $to[1]) or die "$!"; close($his);
+    while (1) { for my $to (@to) { symlink($to, $flip) and rename($flip, $link) } }' \
+    "$work/shared/out.csv" "$data/cfig.vtz" "$work/shared/his.csv" </dev/null >/dev/null 2>&1 &
+  other_pids="$other_pids $!"
+  wait_until 10 "the other user's link" test -L "$work/shared/out.csv"
+  local inode written=0 refused=0 run
+  inode=$(stat -c %i "$data/cfig.vtz")
+  for run in $(seq 150); do
+    run_in "$data" "$exe" --export "$work/shared/out.csv"
+    case "$rc" in
+      0) written=$((written + 1)) ;;
+      1) refused=$((refused + 1)) ;;
+      *) fail "--export to a flipping link ended with $rc: $(cat "$work/stderr")" ;;
+    esac
+  done
+  [ "$(stat -c %i "$data/cfig.vtz")" = "$inode" ] || fail "the export to a flipping link replaced cfig.vtz"
+  [ "$(data_state)" = "$before" ] || fail "the export to a flipping link changed the data folder"
+  [ "$written" -gt 0 ] && [ "$refused" -gt 0 ] || fail "the link did not flip: $written written, $refused refused"
 }
 
 # A start whose last run left word: the note's box opens before anything else, once.

@@ -1,5 +1,7 @@
 #include "common/FileHelpers.h"
+#include "common/PlantedJournal.h"
 #include "storage/ReadOnlyFolder.h"
+#include "storage/SaveJournal.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,8 +12,10 @@
 #include <unistd.h>
 
 using State = ReadOnlyFolder::State;
+using SaveState = ReadOnlyFolder::SaveState;
 
 Q_DECLARE_METATYPE(ReadOnlyFolder::State)
+Q_DECLARE_METATYPE(ReadOnlyFolder::SaveState)
 
 namespace {
 
@@ -48,6 +52,8 @@ private slots:
     void aFifoDoesNotBlock();
     void missingFolder();
     void knowsItsFilesUnderOtherNames();
+    void readsASaveCutShortAsItWillBeLeft_data();
+    void readsASaveCutShortAsItWillBeLeft();
 };
 
 void TestReadOnlyFolder::readsWhatIsThere_data()
@@ -137,6 +143,55 @@ void TestReadOnlyFolder::knowsItsFilesUnderOtherNames()
     QVERIFY(isData(elsewhere.filePath("hard")));
     QVERIFY(isData(elsewhere.filePath("soft")));
     QVERIFY(!isData(dir.filePath("notes.txt")));
+}
+
+void TestReadOnlyFolder::readsASaveCutShortAsItWillBeLeft_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QList<QByteArray>>("lines");
+    QTest::addColumn<SaveState>("state");
+    QTest::addColumn<QByteArray>("bytes");
+    // The new totals were put in place, their old file kept under a second name (OLD: its
+    // identity); the new file of another data file is lost.
+    const QByteArray placed = "@tot.cfg .tot.cfg.vivelta-BBBBBB tot.cfg .tot.cfg.vivelta-OOOOOO";
+    const QByteArray lost = "0 0 .cfig.vtz.vivelta-CCCCCC cfig.vtz -";
+    QTest::newRow("to be finished") << QByteArray("vivelta journal 2")
+                                    << QList<QByteArray>{"@.tot.cfg.vivelta-AAAAAA .tot.cfg.vivelta-AAAAAA tot.cfg - 0 0"}
+                                    << SaveState::Read << QByteArray("new tot");
+    QTest::newRow("to be undone") << QByteArray("vivelta journal 2")
+                                  << QList<QByteArray>{placed + " OLD", lost + " 0 0"}
+                                  << SaveState::Read << QByteArray("old tot");
+    // Without the identity of the old file's second name, the start will not undo the save.
+    QTest::newRow("of an earlier version, to be undone")
+        << QByteArray("vivelta journal 1") << QList<QByteArray>{placed, lost} << SaveState::CutShort << QByteArray();
+}
+
+// The kill left the new total under its temporary name, or put it in place with another new file
+// lost since: the total is read as the next start will leave it, and nothing is changed meanwhile.
+void TestReadOnlyFolder::readsASaveCutShortAsItWillBeLeft()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(QList<QByteArray>, lines);
+    QFETCH(SaveState, state);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("tot.cfg"), lines.size() == 1 ? "old tot" : "new tot");
+    writeFile(dir.filePath(".tot.cfg.vivelta-OOOOOO"), "old tot");
+    if (lines.size() == 1)
+        writeFile(dir.filePath(".tot.cfg.vivelta-AAAAAA"), "new tot");
+    struct stat old = {};
+    QVERIFY(::stat(native(dir.filePath(".tot.cfg.vivelta-OOOOOO")).constData(), &old) == 0);
+    for (QByteArray &line : lines)
+        line.replace("OLD", QByteArray::number(quint64(old.st_dev)) + ' ' + QByteArray::number(quint64(old.st_ino)));
+    writeFile(dir.filePath(SaveJournal::FileName), plantedJournal(dir.path(), header, lines));
+    const QStringList before = snapshot(dir.path());
+    ReadOnlyFolder folder(dir.path());
+    QList<ReadOnlyFolder::File> files;
+    QCOMPARE(folder.readSave({{"tot.cfg", 100}}, files), state);
+    QCOMPARE(files.size(), state == SaveState::Read ? 1 : 0);
+    if (state == SaveState::Read)
+        QCOMPARE(files.at(0).bytes, bytes);
+    QCOMPARE(snapshot(dir.path()), before);
 }
 
 QTEST_GUILESS_MAIN(TestReadOnlyFolder)

@@ -69,33 +69,6 @@ QList<SaveJournal::Rename> theSave()
     return renames;
 }
 
-constexpr int Killed = 3;
-
-// Runs step in a child process that dies at once, as by a kill, after the killAt-th change to the
-// folder. The exit code: Killed, 0 when step ended before that, 1 when it threw.
-int runKilledAt(const QString &path, int killAt, const std::function<void(SaveJournal &)> &step)
-{
-    const pid_t child = fork();
-    if (child == 0) {
-        const int dirFd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
-        SaveJournal journal(dirFd);
-        int steps = 0;
-        journal.setStepHook([&steps, killAt] {
-            if (++steps == killAt)
-                _exit(Killed);
-        });
-        try {
-            step(journal);
-        } catch (const AppError &) {
-            _exit(1);
-        }
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 int commitKilledAt(const QString &path, int killAt)
 {
     return runKilledAt(path, killAt, [](SaveJournal &journal) { journal.commit(theSave()); });
@@ -153,6 +126,9 @@ private slots:
     void killAtEveryStepLeavesAllOldOrAllNew_data();
     void killAtEveryStepLeavesAllOldOrAllNew();
     void killDuringRecoveryStillEndsWhole();
+    void outcomeForetellsTheRecovery_data();
+    void outcomeForetellsTheRecovery();
+    void outcomeOfAnEarlierVersionsUndoIsUnknown();
     void damagedJournalIsDiscarded_data();
     void damagedJournalIsDiscarded();
     void missingTemporaryRollsBack_data();
@@ -241,6 +217,65 @@ void TestSaveJournal::killDuringRecoveryStillEndsWhole()
                 break;
         }
     }
+}
+
+void TestSaveJournal::outcomeForetellsTheRecovery_data()
+{
+    QTest::addColumn<bool>("lose"); // a new file is lost after the kill, so the save is undone
+    QTest::newRow("finished") << false;
+    QTest::newRow("undone") << true;
+}
+
+// A reader that may not write the folder reads each file where outcome() says it stands: at every
+// kill point, that is what the recovery leaves there, and looking changes nothing.
+void TestSaveJournal::outcomeForetellsTheRecovery()
+{
+    QFETCH(bool, lose);
+    const QByteArray none = "(none)";
+    for (int killAt = 1;; ++killAt) {
+        QTemporaryDir dir;
+        plant(dir.path(), false);
+        const int exitCode = commitKilledAt(dir.path(), killAt);
+        QVERIFY(exitCode == Killed || exitCode == 0);
+        if (lose)
+            QFile::remove(dir.filePath(temporaryOf(QStringLiteral("weeks.csv"))));
+        const auto before = filesOutside(dir.path(), dir.filePath("none"));
+        const int dirFd = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+        const SaveJournal::Outcome outcome = SaveJournal(dirFd).outcome();
+        ::close(dirFd);
+        QVERIFY(outcome.known);
+        QMap<QString, QByteArray> foretold;
+        for (const QString &target : Targets)
+            foretold[target] = QFile::exists(dir.filePath(target)) ? fileBytes(dir.filePath(target)) : none;
+        for (const SaveJournal::Source &source : outcome.sources) {
+            QVERIFY(Targets.contains(source.target));
+            foretold[source.target] = source.entry.isEmpty() ? none : fileBytes(dir.filePath(source.entry));
+        }
+        QCOMPARE(filesOutside(dir.path(), dir.filePath("none")), before);
+        recoverIn(dir.path());
+        QMap<QString, QByteArray> left;
+        for (const QString &target : Targets)
+            left[target] = QFile::exists(dir.filePath(target)) ? fileBytes(dir.filePath(target)) : none;
+        QVERIFY2(left == foretold, qPrintable(QStringLiteral("killed at step %1").arg(killAt)));
+        if (exitCode == 0)
+            break;
+    }
+}
+
+// An earlier version's journal names old files without their identity: a save it left to undo
+// is not undone, and what the files will hold cannot be told.
+void TestSaveJournal::outcomeOfAnEarlierVersionsUndoIsUnknown()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("tot.cfg"), "new tot");
+    writeFile(dir.filePath(".tot.cfg.vivelta-OOOOOO"), "old tot");
+    writeFile(dir.filePath(SaveJournal::FileName),
+              plantedJournal(dir.path(), "vivelta journal 1",
+                             {"@tot.cfg .tot.cfg.vivelta-AAAAAA tot.cfg .tot.cfg.vivelta-OOOOOO",
+                              "0 0 .cfig.vtz.vivelta-CCCCCC cfig.vtz -"}));
+    const int dirFd = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(!SaveJournal(dirFd).outcome().known);
+    ::close(dirFd);
 }
 
 void TestSaveJournal::damagedJournalIsDiscarded_data()
