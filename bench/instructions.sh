@@ -12,7 +12,7 @@
 # kept there, for callgrind_annotate; BENCH_START_ONLY=1 leaves out the close.
 set -eu
 build=$(cd "$1" && pwd) work=$(cd "$2" && pwd) runs=${3:-3}
-exe="$build/src/vivelta"
+exe="$build/libexec/vivelta/vivelta"
 bare="$build/bench/vivelta_bare_window"
 preload="$build/bench/libvivelta_first_frame.so"
 # The toolkit seeds its hashes at random in each process, which moves the count a little.

@@ -14,7 +14,7 @@ jobs=$(nproc); [ "$jobs" -gt 2 ] && jobs=2
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target vivelta vivelta_bench vivelta_bare_window vivelta_frame_probe \
   vivelta_first_frame -j"$jobs" >/dev/null
-exe="$build/src/vivelta"
+exe="$build/libexec/vivelta/vivelta"
 bench="$build/bench/vivelta_bench"
 bare="$build/bench/vivelta_bare_window"
 probe="$build/bench/vivelta_frame_probe"

@@ -10,4 +10,4 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release
 fi
 cmake --build "$build" --target vivelta -j"$(nproc)"
-exec "$build/src/vivelta-launcher" "$@"
+exec "$build/bin/vivelta" "$@"

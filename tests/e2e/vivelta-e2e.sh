@@ -6,7 +6,7 @@
 # week-window, second-instance, signal-in-box,
 # signal-in-shutdown-box, display-lost-in-box, fifo-item-list, small-screen, outside-change,
 # two-names, read-only-file, full-disk, foreign-lock, launcher LAUNCHER, command-line LAUNCHER VERSION,
-# history LAUNCHER, export LAUNCHER.
+# history LAUNCHER, export LAUNCHER. LAUNCHER is the build tree's bin/vivelta.
 # Exits 77 (skipped) when Xvfb is missing; every other missing tool is a failure.
 set -u
 
@@ -834,15 +834,15 @@ scenario_second_instance() {
 scenario_launcher() {
   [ -n "$launcher" ] || fail "no launcher given"
   start_display
-  # The launcher starts the program that lies beside it, as both are installed, and fills a new
-  # folder from the first-start files beside it.
-  mkdir -p "$work/bin"
-  cp "$launcher" "$work/bin/vivelta-launcher"
-  cp -r "$(dirname "$launcher")/first-start" "$work/bin/first-start"
-  ln -s "$exe" "$work/bin/vivelta"
+  # The launcher starts the program in libexec/vivelta beside its own folder and fills a new
+  # folder from share/vivelta/first-start, as the build tree and the package lay them out.
+  mkdir -p "$work/bin" "$work/libexec/vivelta" "$work/share/vivelta"
+  cp "$launcher" "$work/bin/vivelta"
+  cp -r "$(dirname "$launcher")/../share/vivelta/first-start" "$work/share/vivelta/first-start"
+  ln -s "$exe" "$work/libexec/vivelta/vivelta"
   data="$XDG_DATA_HOME/vivelta"
   [ ! -e "$data" ] || fail "$data exists before the start"
-  start_app "$work/bin/vivelta-launcher" "$work"
+  start_app "$work/bin/vivelta" "$work"
   local main f
   main=$(first_window) || exit 1
   [ "$(readlink "/proc/$app_pid/cwd")" = "$data" ] || fail "started in $(readlink "/proc/$app_pid/cwd"), expected $data"
@@ -851,7 +851,7 @@ scenario_launcher() {
   close_with_alt_f4 "$main"
   expect_folder_holds $EIGHT_FILES
   [ ! -e "$data/history" ] || fail "the first close replaced a file: $(ls -R "$data/history")"
-  for f in $EIGHT_FILES; do same_bytes "$work/bin/first-start/$f" "$data/$f"; done
+  for f in $EIGHT_FILES; do same_bytes "$work/share/vivelta/first-start/$f" "$data/$f"; done
   for f in mem1.txt mem2.txt mem3.txt; do
     [ "$(line_of "$f" 1)" = "" ] || fail "$f does not begin with an empty line"
     [ "$(wc -l <"$data/$f")" -ge 6 ] || fail "$f holds too few items"
@@ -863,7 +863,7 @@ scenario_launcher() {
   # A folder that exists is never filled: the launcher adds nothing to it, and the program reports
   # the missing file.
   rm "$data/mem1.txt"
-  start_app "$work/bin/vivelta-launcher" "$work"
+  start_app "$work/bin/vivelta" "$work"
   local box
   box=$(first_window) || exit 1
   [ ! -e "$data/mem1.txt" ] || fail "the launcher filled a folder that existed"
@@ -872,20 +872,17 @@ scenario_launcher() {
   # in an empty folder follows: the box, then all eight files at the close.
   export XDG_DATA_HOME="$work/home2"
   data="$XDG_DATA_HOME/vivelta"
-  rm -r "$work/bin/first-start"
-  start_app "$work/bin/vivelta-launcher" "$work"
+  rm -r "$work/share/vivelta/first-start"
+  start_app "$work/bin/vivelta" "$work"
   box=$(first_window) || exit 1
   box_then_close "$box"
   check_first_run_files
   grep -q 'no first-start files' "$work/stderr" || fail "the launcher did not say it found no first-start files"
 }
 
-# The launcher as it lies in a build tree, beside the program, and as installed: bin/vivelta with
-# the program in libexec/vivelta.
+# The launcher as installed: bin/vivelta with the program in libexec/vivelta.
 lay_out_launchers() {
-  mkdir -p "$work/bin" "$work/usr/bin" "$work/usr/libexec/vivelta"
-  cp "$launcher" "$work/bin/vivelta-launcher"
-  ln -s "$exe" "$work/bin/vivelta"
+  mkdir -p "$work/usr/bin" "$work/usr/libexec/vivelta"
   cp "$launcher" "$work/usr/bin/vivelta"
   ln -s "$exe" "$work/usr/libexec/vivelta/vivelta"
 }
@@ -911,19 +908,20 @@ expect_answer() { # expect_answer COMMAND OPTION
   [ -z "$(ls -A "$work/home")" ] || fail "$what left files in the home folder: $(find "$work/home")"
 }
 
-# --help and --version answer and end, from the program and from the launcher in either layout,
-# before any window could open (there is no display) and without a trace on disk.
+# --help and --version answer and end, from the program, from the build tree's own launcher and
+# from the launcher as installed, before any window could open (there is no display) and without a
+# trace on disk.
 scenario_command_line() {
   [ -n "$launcher" ] && [ -n "$version" ] || fail "no launcher or version given"
   mkdir -p "$work/cwd" "$work/lonely"
   lay_out_launchers
   local command option rc
-  for command in "$exe" "$work/bin/vivelta-launcher" "$work/usr/bin/vivelta"; do
+  for command in "$exe" "$launcher" "$work/usr/bin/vivelta"; do
     for option in --help -h --version; do
       expect_answer "$command" "$option"
     done
   done
-  # Installed without the program, the launcher named vivelta must not start itself again.
+  # Installed without the program, the launcher says so instead of starting anything.
   cp "$launcher" "$work/lonely/vivelta"
   run_without_display "$work/lonely/vivelta" --version; rc=$?
   [ "$rc" -eq 1 ] || fail "a launcher without its program ended with $rc, expected 1"
