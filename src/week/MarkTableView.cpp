@@ -78,6 +78,17 @@ void MarkTableView::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
+    // Space marks and ends any search: Qt's own handling would also pass it on to the search, where
+    // it ate the next letter typed and sent the Space after that to another item.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) && modifiers == Qt::NoModifier) {
+        m_search.clear();
+        const QModelIndex current = currentIndex();
+        if (current.isValid())
+            selectionModel()->select(current, selectionCommand(current, event));
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 
@@ -96,6 +107,9 @@ void MarkTableView::keyboardSearch(const QString &typed)
     // Letters typed in quick succession make one search, as in any list.
     if (!m_typing.isValid() || m_typing.elapsed() > QApplication::keyboardInputInterval())
         m_search.clear();
+    // A search never starts with a space: Space marks.
+    if (m_search.isEmpty() && typed.trimmed().isEmpty())
+        return;
     m_typing.start();
     m_search += typed;
     const QString search = m_search;
