@@ -1,8 +1,11 @@
 #include "SheetTableModel.h"
 
+#include "model/Clock.h"
 #include "model/SheetWords.h"
 #include "model/WeekScore.h"
 
+#include <QFont>
+#include <QLocale>
 #include <QPoint>
 
 using SheetShape::DayCount;
@@ -13,6 +16,7 @@ SheetTableModel::SheetTableModel(WeekBook &book, WeekBook::Sheet sheet, QObject 
     , m_book(book)
     , m_sheet(sheet)
     , m_rows(shownRows())
+    , m_today(Clock::now().date())
 {
     const SheetData &data = m_book.sheet(m_sheet);
     connect(&data, &SheetData::cellChanged, this, &SheetTableModel::sheetCellChanged);
@@ -81,6 +85,28 @@ int SheetTableModel::columnCount(const QModelIndex &parent) const
     return parent.isValid() ? 0 : DayCount;
 }
 
+void SheetTableModel::setToday(const QDate &today)
+{
+    if (today == m_today)
+        return;
+    m_today = today;
+    emit headerDataChanged(Qt::Horizontal, 0, DayCount - 1);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, DayCount - 1), {TodayRole});
+}
+
+QDate SheetTableModel::dateOf(int column) const
+{
+    // Monday is day 1 of the week.
+    return m_today.addDays(column + 1 - m_today.dayOfWeek());
+}
+
+int SheetTableModel::columnOf(const QDate &date) const
+{
+    const qint64 column = dateOf(0).daysTo(date);
+    return column >= 0 && column < DayCount ? int(column) : -1;
+}
+
 QString SheetTableModel::dayName(int column)
 {
     return SheetWords::dayName(column + FirstDayCol);
@@ -100,6 +126,8 @@ QVariant SheetTableModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::CheckStateRole:
         return marked ? Qt::Checked : Qt::Unchecked;
+    case TodayRole:
+        return index.column() == todayColumn();
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole: {
         const QPoint cell = sheetCell(index);
@@ -112,10 +140,29 @@ QVariant SheetTableModel::data(const QModelIndex &index, int role) const
 
 QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && section >= 0 && section < DayCount) {
+        const bool today = section == todayColumn();
+        switch (role) {
+        case Qt::DisplayRole:
+            return QLocale().toString(dateOf(section), tr("ddd d MMM"));
+        case Qt::AccessibleTextRole:
+        case Qt::ToolTipRole: {
+            const QString day = tr("%1 %2").arg(dayName(section), QLocale().toString(dateOf(section), tr("d MMMM")));
+            return today ? tr("%1, today").arg(day) : day;
+        }
+        case Qt::FontRole: {
+            QFont bold;
+            bold.setBold(today);
+            return today ? QVariant(bold) : QVariant();
+        }
+        case TodayRole:
+            return today;
+        default:
+            return QVariant();
+        }
+    }
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole)
         return QVariant();
-    if (orientation == Qt::Horizontal)
-        return role == Qt::DisplayRole ? dayName(section).left(3) : dayName(section);
     return itemName(section);
 }
 

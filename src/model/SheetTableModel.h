@@ -3,6 +3,7 @@
 #include "model/WeekBook.h"
 
 #include <QAbstractTableModel>
+#include <QDate>
 #include <QList>
 
 // One week sheet of the book as an ordinary table: a row for each item, a column for each day from
@@ -14,7 +15,19 @@ class SheetTableModel : public QAbstractTableModel
     Q_OBJECT
 
 public:
+    // True for the cells and the header of today's column.
+    static constexpr int TodayRole = Qt::UserRole + 1;
+
     SheetTableModel(WeekBook &book, WeekBook::Sheet sheet, QObject *parent = nullptr);
+
+    // The day the table takes for today: its columns are the days of today's week, each header
+    // with its date ("Fri 8 Jan"), today's marked out. From the clock at first.
+    QDate today() const { return m_today; }
+    void setToday(const QDate &today);
+    // Today's column; the column of a date of the shown week.
+    int todayColumn() const { return columnOf(m_today); }
+    int columnOf(const QDate &date) const;
+    QDate dateOf(int column) const;
 
     WeekBook::Sheet sheet() const { return m_sheet; }
 
@@ -46,4 +59,5 @@ private:
     WeekBook &m_book;
     const WeekBook::Sheet m_sheet;
     QList<int> m_rows; // the sheet's row of each table row
+    QDate m_today;
 };

@@ -1,7 +1,9 @@
+#include "model/Clock.h"
 #include "model/SheetTableModel.h"
 #include "model/WeekBook.h"
 
 #include <QAbstractItemModelTester>
+#include <QFont>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -12,7 +14,12 @@ class TestSheetTableModel : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
     void rowsAreNamedItemsAndRowsHoldingAMark();
+    void columnsAreTheDaysOfTodaysWeek_data();
+    void columnsAreTheDaysOfTodaysWeek();
+    void todayMovesWithTheClock();
     void cellSaysItemDayAndState_data();
     void cellSaysItemDayAndState();
     void sheetChangesShowAtOnce();
@@ -31,6 +38,62 @@ void setItems(WeekBook &book, Sheet sheet, const QString &list)
 
 } // namespace
 
+void TestSheetTableModel::init()
+{
+    // Friday 8 January 2027.
+    Clock::setNowForTesting([] { return QDateTime(QDate(2027, 1, 8), QTime(18, 0)); });
+}
+
+void TestSheetTableModel::cleanup()
+{
+    Clock::setNowForTesting({});
+}
+
+void TestSheetTableModel::columnsAreTheDaysOfTodaysWeek_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("today");
+    QTest::newRow("Monday") << 0 << "Mon 4 Jan" << "Monday 4 January" << false;
+    QTest::newRow("today") << 4 << "Fri 8 Jan" << "Friday 8 January, today" << true;
+    QTest::newRow("Sunday") << 6 << "Sun 10 Jan" << "Sunday 10 January" << false;
+}
+
+void TestSheetTableModel::columnsAreTheDaysOfTodaysWeek()
+{
+    QFETCH(int, column);
+    QFETCH(QString, shown);
+    QFETCH(QString, said);
+    QFETCH(bool, today);
+    WeekBook book;
+    setItems(book, Sheet::Health, "\r\nSalmon\r\n");
+    SheetTableModel model(book, Sheet::Health);
+    QCOMPARE(model.todayColumn(), 4);
+    QCOMPARE(model.headerData(column, Qt::Horizontal).toString(), shown);
+    QCOMPARE(model.headerData(column, Qt::Horizontal, Qt::AccessibleTextRole).toString(), said);
+    QCOMPARE(model.headerData(column, Qt::Horizontal, SheetTableModel::TodayRole).toBool(), today);
+    QCOMPARE(model.headerData(column, Qt::Horizontal, Qt::FontRole).value<QFont>().bold(), today);
+    QCOMPARE(model.data(model.index(0, column), SheetTableModel::TodayRole).toBool(), today);
+}
+
+// Past midnight the table's columns are those of the new day's week, with the new day marked out.
+void TestSheetTableModel::todayMovesWithTheClock()
+{
+    WeekBook book;
+    setItems(book, Sheet::Health, "\r\nSalmon\r\n");
+    SheetTableModel model(book, Sheet::Health);
+    QSignalSpy headers(&model, &QAbstractItemModel::headerDataChanged);
+    QSignalSpy cells(&model, &QAbstractItemModel::dataChanged);
+    model.setToday(QDate(2027, 1, 11));
+    QCOMPARE(model.todayColumn(), 0);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Mon 11 Jan"));
+    QCOMPARE(headers.size(), 1);
+    QCOMPARE(cells.size(), 1);
+    model.setToday(QDate(2027, 1, 11));
+    QCOMPARE(headers.size(), 1);
+}
+
 void TestSheetTableModel::rowsAreNamedItemsAndRowsHoldingAMark()
 {
     WeekBook book;
@@ -45,8 +108,6 @@ void TestSheetTableModel::rowsAreNamedItemsAndRowsHoldingAMark()
     QCOMPARE(model.headerData(0, Qt::Vertical).toString(), QStringLiteral("Apple"));
     QCOMPARE(model.headerData(1, Qt::Vertical).toString(), QStringLiteral("Salmon"));
     QCOMPARE(model.headerData(2, Qt::Vertical).toString(), QStringLiteral("Row 41"));
-    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Mon"));
-    QCOMPARE(model.headerData(6, Qt::Horizontal, Qt::AccessibleTextRole).toString(), QStringLiteral("Sunday"));
     QCOMPARE(model.sheetCell(model.index(2, 2)), QPoint(3, 40));
 }
 

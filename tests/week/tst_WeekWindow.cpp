@@ -72,6 +72,7 @@ private slots:
     void spaceMarksAndTheSheetPageShowsIt();
     void markOnTheSheetPageShowsHere();
     void typingGoesToTheItem();
+    void typeAheadKeepsEveryKeyAfterASpace();
     void selectAllAndDragsMarkNothing();
     void cellActionTogglesTheMark();
     void cellSaysItemDayAndState();
@@ -192,6 +193,24 @@ void TestWeekWindow::typingGoesToTheItem()
     QTest::keyClicks(health, "so");
     QCOMPARE(health->currentIndex(), health->model()->index(2, 3)); // Soup, the same day
     QCOMPARE(markCount(m_form->book().sheet(Sheet::Health)), 1);
+}
+
+// A week marked from the keyboard at speed: each letter 30 ms after the Space before it still
+// goes to the search, and each Space marks the item the letters found.
+void TestWeekWindow::typeAheadKeepsEveryKeyAfterASpace()
+{
+    MarkTableView *health = table(Sheet::Health);
+    QTRY_COMPARE(QApplication::activeWindow(), open());
+    health->setFocus();
+    health->setCurrentIndex(health->model()->index(0, 0)); // Apple, Monday
+    for (const char key : {'s', ' ', 's', ' ', 'a', ' '})
+        QTest::keyClick(health, key == ' ' ? Qt::Key_Space : Qt::Key(QChar(key).toUpper().unicode()), {}, 30);
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(health);
+    const auto said = [view](int row) { return view->tableInterface()->cellAt(row, 0)->text(QAccessible::Name); };
+    QCOMPARE(said(0), QStringLiteral("Apple, Monday, marked"));
+    QCOMPARE(said(1), QStringLiteral("Salmon, Monday, marked"));
+    QCOMPARE(said(2), QStringLiteral("Soup, Monday, marked"));
+    QCOMPARE(markCount(m_form->book().sheet(Sheet::Health)), 4);
 }
 
 void TestWeekWindow::selectAllAndDragsMarkNothing()
