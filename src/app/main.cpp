@@ -3,6 +3,7 @@
 #include "ScreenFit.h"
 #include "ShutdownSignals.h"
 #include "ToolkitEnvironment.h"
+#include "UserHome.h"
 #include "WeekSession.h"
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
@@ -57,6 +58,8 @@ int main(int argc, char *argv[])
     // A closed stderr or a lost display connection must end in an error to report, never in a
     // death without the save.
     std::signal(SIGPIPE, SIG_IGN);
+    // Before the display connection, which finds its authority in the home folder.
+    UserHome::settle();
     ToolkitEnvironment toolkitEnvironment;
     const std::unique_ptr<VivApplication> application = ScreenFit::makeApplication(argc, argv, toolkitEnvironment);
     VivApplication &app = *application;
