@@ -1183,9 +1183,10 @@ scenario_read_only_file() {
 }
 
 # Another user may read the data folder, made under umask 022, but may not lock it: neither his
-# lock on the folder itself nor a lock file (which he may not make there) keeps its owner out. The
-# name a second start calls, taken first by him, is told on stderr by the program that holds the
-# folder, and a second start still fails safe.
+# lock on the folder itself nor a lock file (which he may not make there) keeps its owner out. Nor
+# can he get in the way of a second start: the name that earlier versions listened on in the
+# abstract namespace, taken first by him, is called by no start, and a flood of his calls there and
+# at the socket in the owner's runtime folder, where he may not enter, fails no second start.
 scenario_foreign_lock() {
   [ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root to act as another user"; exit 77; }
   local tool
@@ -1195,7 +1196,7 @@ scenario_foreign_lock() {
   start_display
   chmod 755 "$work" "$data"
   write_full_folder
-  local user=65534 name main box first
+  local user=65534 name main first start
   local as_user="setpriv --reuid=$user --regid=$user --clear-groups"
   # The lock earlier versions took: on the folder itself, which anyone who may read it can take.
   $as_user sh -c 'exec 9<"$1" && flock 9 && exec sleep 120' sh "$data" </dev/null >/dev/null 2>&1 &
@@ -1208,16 +1209,23 @@ scenario_foreign_lock() {
     $| = 1; print "ready\n"; sleep 120' "$name" </dev/null >"$work/squatter" 2>&1 &
   other_pids="$other_pids $!"
   wait_until 10 "the other user to take the name" grep -q ready "$work/squatter"
+  $as_user perl -MSocket -e '$| = 1; print "flooding\n";
+    my ($abstract, $path) = (pack_sockaddr_un("\0" . $ARGV[0]), pack_sockaddr_un($ARGV[1]));
+    for (;;) { socket(my $a, AF_UNIX, SOCK_STREAM, 0); connect($a, $abstract);
+      socket(my $p, AF_UNIX, SOCK_STREAM, 0); connect($p, $path) and print "reached\n"; }' \
+    "$name" "$XDG_RUNTIME_DIR/$name" </dev/null >"$work/flood" 2>&1 &
+  other_pids="$other_pids $!"
+  wait_until 10 "the other user to flood" grep -q flooding "$work/flood"
 
   start_app "$exe"
   main=$(window_named "Vivelta <Main Screen>") || exit 1
   first=$app_pid
-  grep -q "^Vivelta: Another program (process [0-9]* of user $user) holds the name that a second start" \
-    "$work/stderr" || fail "the program does not say that its name is taken: $(cat "$work/stderr")"
-  start_app "$exe"
-  box=$(window_named "Vivelta") || exit 1
-  keys_to "$box" Return
-  expect_clean_exit 1
+  [ ! -s "$work/stderr" ] || fail "the program complains: $(cat "$work/stderr")"
+  for start in 1 2 3 4 5; do
+    start_app "$exe"
+    expect_clean_exit 0
+  done
+  grep -q reached "$work/flood" && fail "the other user reached the socket in the runtime folder"
   app_pid=$first
   close_with_alt_f4 "$main"
   expect_folder_holds $EIGHT_FILES
