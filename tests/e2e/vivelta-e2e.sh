@@ -5,7 +5,8 @@
 # calculate-by-keys, sigterm, signal-full-disk, sigpipe, display-lost, damaged-sheet, damaged-archive,
 # week-window, second-instance, signal-in-box,
 # signal-in-shutdown-box, display-lost-in-box, fifo-item-list, small-screen, outside-change,
-# two-names, read-only-file, full-disk, foreign-lock, launcher LAUNCHER, command-line LAUNCHER VERSION,
+# two-names, read-only-file, full-disk, foreign-lock, launcher LAUNCHER, launcher-race LAUNCHER,
+# launcher-kill LAUNCHER, launcher-half LAUNCHER, launcher-no-home LAUNCHER, command-line LAUNCHER VERSION,
 # history LAUNCHER, export LAUNCHER.
 # Exits 77 (skipped) when Xvfb is missing; every other missing tool is a failure.
 set -u
@@ -880,6 +881,223 @@ scenario_launcher() {
   grep -q 'no first-start files' "$work/stderr" || fail "the launcher did not say it found no first-start files"
 }
 
+first_start="$(dirname "${launcher:-.}")/first-start"
+
+# lay_out_launcher FOLDER PROGRAM: the launcher as it lies in a build tree, with the first-start
+# files and the program it starts beside it.
+lay_out_launcher() {
+  mkdir -p "$1"
+  cp "$launcher" "$1/vivelta-launcher"
+  cp -r "$first_start" "$1/first-start"
+  ln -sf "$2" "$1/vivelta"
+}
+
+# The data folder holds the first-start files as they are and nothing else, and beside it lies
+# nothing of the launcher's.
+expect_first_start_folder() {
+  local f beside
+  expect_folder_holds $EIGHT_FILES
+  [ ! -e "$data/history" ] || fail "a first-start file was replaced: $(ls -R "$data/history")"
+  for f in $EIGHT_FILES; do same_bytes "$first_start/$f" "$data/$f"; done
+  beside=$(ls -A "$(dirname "$data")" | grep -vx vivelta)
+  [ -z "$beside" ] || fail "left beside the data folder: $beside"
+}
+
+# make_half_folder COUNT: the data folder as a launcher of an earlier version left it when it was
+# killed while filling it: the first COUNT files in its order, and the temporary of the next one,
+# cut short.
+make_half_folder() {
+  local count=$1 name i=0
+  mkdir -p "$data"
+  for name in mem1.txt mem2.txt mem3.txt indsave.txt Hfood.txt EXEsave.txt tot.cfg cfig.vtz; do
+    if [ "$i" -lt "$count" ]; then
+      cp "$first_start/$name" "$data/$name"
+    elif [ "$i" -eq "$count" ]; then
+      head -c 10 "$first_start/$name" >"$data/.$name.vivelta-seeded"
+    fi
+    i=$((i + 1))
+  done
+}
+
+# start_launcher OUT: starts the launcher of $work/bin from $work, its output in OUT.stdout and
+# OUT.stderr; $launched is its process, which becomes the program's.
+start_launcher() {
+  (cd "$work" && exec "$work/bin/vivelta-launcher") >"$work/$1.stdout" 2>"$work/$1.stderr" &
+  launched=$!
+}
+
+# What the launcher or the program said of a failure.
+expect_no_complaint() { # expect_no_complaint FILE...
+  ! grep -E '^(vivelta|Vivelta|mv|cp|rm|mkdir|mktemp|find|sync|chmod):' "$@" ||
+    fail "a start complained"
+}
+
+# Two launchers at once on a new data folder, as a double click starts them, and on a folder that
+# an earlier launcher left half filled: one program holds the folder and shows its Main page with
+# no box; the other brings it forward and ends with 0. Closing it leaves the first-start files as
+# they are, and no note for the next start.
+scenario_launcher_race() {
+  [ -n "$launcher" ] || fail "no launcher given"
+  start_display
+  lay_out_launcher "$work/bin" "$exe"
+  local round first second holder main
+  for round in $(seq 28); do
+    export XDG_DATA_HOME="$work/race$round"
+    data="$XDG_DATA_HOME/vivelta"
+    [ "$round" -le 20 ] || make_half_folder $((round - 21))
+    start_launcher first; first=$launched
+    start_launcher second; second=$launched
+    wait_until "$EXIT_TIMEOUT" "one of two starts to end" \
+      sh -c "! kill -0 $first 2>/dev/null || ! kill -0 $second 2>/dev/null"
+    if kill -0 "$first" 2>/dev/null; then app_pid=$second holder=$first; else app_pid=$first holder=$second; fi
+    expect_clean_exit 0
+    app_pid=$holder
+    main=$(window_named "Vivelta <Main Screen>") || exit 1
+    [ "$(window_count)" -eq 1 ] || fail "round $round: more than the main window is visible"
+    close_with_alt_f4 "$main"
+    expect_first_start_folder
+    expect_no_complaint "$work/first.stderr" "$work/second.stderr"
+  done
+}
+
+# make_killing_tools: commands of the same names as those the launcher runs, which count
+# themselves in $KILL_COUNT; the one numbered $KILL_AT kills the launcher ($KILL_PID holds its
+# process) before it runs, or just after it with $KILL_AFTER set.
+make_killing_tools() {
+  local tool real
+  mkdir -p "$work/tools"
+  for tool in readlink dirname mkdir find mktemp chmod cp sync mv rm; do
+    real=$(command -v "$tool") || fail "$tool is not installed"
+    cat >"$work/tools/$tool" <<TOOL
+#!/bin/sh
+n=\$((\$(cat "\$KILL_COUNT") + 1))
+echo "\$n" >"\$KILL_COUNT"
+if [ "\$n" -eq "\$KILL_AT" ] && [ -z "\$KILL_AFTER" ]; then kill -KILL "\$(cat "\$KILL_PID")"; exit 1; fi
+"$real" "\$@"; rc=\$?
+[ "\$n" -ne "\$KILL_AT" ] || kill -KILL "\$(cat "\$KILL_PID")"
+exit \$rc
+TOOL
+    chmod +x "$work/tools/$tool"
+  done
+}
+
+# run_killed_launcher AT AFTER: the launcher of $work/kbin, killed at its command number AT (0:
+# never); prints how many commands it ran.
+run_killed_launcher() {
+  echo 0 >"$work/count"
+  (cd "$work" && KILL_COUNT="$work/count" KILL_AT=$1 KILL_AFTER=$2 KILL_PID="$work/launcher-pid" \
+     PATH="$work/tools:$PATH" sh -c 'echo $$ >"$1"; exec "$2"' sh "$work/launcher-pid" \
+     "$work/kbin/vivelta-launcher") >/dev/null 2>&1
+  cat "$work/count"
+}
+
+# The data folder is not there, or holds the first-start files whole: never a part of them.
+expect_none_or_all() {
+  [ -e "$data" ] || return 0
+  local f
+  for f in $EIGHT_FILES; do
+    [ -f "$data/$f" ] || fail "killed at $1: $f is missing from the folder in place: $(ls -A "$data")"
+    same_bytes "$first_start/$f" "$data/$f"
+  done
+}
+
+# A launcher killed before or after any command it runs, on a new folder and on one an earlier
+# launcher left half filled, leaves no folder or a whole one; the next start completes what it
+# left, removes its work folder once that has lain for a while, and starts the program there.
+scenario_launcher_kill() {
+  [ -n "$launcher" ] || fail "no launcher given"
+  printf '#!/bin/sh\npwd >"%s/started-in"\n' "$work" >"$work/stub"
+  chmod +x "$work/stub"
+  lay_out_launcher "$work/kbin" "$work/stub"
+  make_killing_tools
+  local half total at after points=0
+  for half in no yes; do
+    for at in $(seq 100); do
+      for after in "" yes; do
+        export XDG_DATA_HOME="$work/kill-$half-$at-$after"
+        data="$XDG_DATA_HOME/vivelta"
+        [ "$half" = no ] || make_half_folder 3
+        rm -f "$work/started-in"
+        total=$(run_killed_launcher "$at" "$after")
+        [ "$total" -ge "$at" ] || continue 3
+        points=$((points + 1))
+        [ ! -e "$work/started-in" ] || fail "killed at $at$after: the program was started"
+        [ "$half" = yes ] || expect_none_or_all "$at$after"
+        find "$XDG_DATA_HOME" -name '.vivelta-first-start.*' -exec touch -d '-1 hour' {} +
+        run_killed_launcher 0 "" >/dev/null
+        [ "$(cat "$work/started-in" 2>/dev/null)" = "$data" ] ||
+          fail "after a kill at $at$after the next start did not start the program in $data"
+        expect_first_start_folder
+      done
+    done
+  done
+  [ "$points" -ge 40 ] || fail "the launcher was killed at only $points points (it ran $total commands)"
+}
+
+# A folder that a launcher of an earlier version left half filled, at each point it could be
+# killed, is completed: the program opens on its Main page without a box, on the examples. A
+# folder that holds anything else is left as it is.
+scenario_launcher_half() {
+  [ -n "$launcher" ] || fail "no launcher given"
+  start_display
+  lay_out_launcher "$work/bin" "$exe"
+  local count main
+  for count in 0 1 2 3 4 5 6 7 8; do
+    export XDG_DATA_HOME="$work/half$count"
+    data="$XDG_DATA_HOME/vivelta"
+    make_half_folder "$count"
+    start_launcher half; app_pid=$launched
+    main=$(first_window) || exit 1
+    title_is "$main" "Vivelta <Main Screen>" ||
+      fail "with $count files the first window is \"$(window_name "$main")\", expected the Main page"
+    close_with_alt_f4 "$main"
+    expect_first_start_folder
+  done
+  # A file of the user's beside them: no folder that the launcher left.
+  export XDG_DATA_HOME="$work/mine"
+  data="$XDG_DATA_HOME/vivelta"
+  make_half_folder 2
+  echo mine >"$data/notes.txt"
+  start_launcher mine; app_pid=$launched
+  main=$(first_window) || exit 1
+  [ ! -e "$data/mem3.txt" ] || fail "the launcher filled a folder with a file of the user's"
+  [ -e "$data/.mem3.txt.vivelta-seeded" ] || fail "the launcher emptied a folder with a file of the user's"
+  box_then_close "$main"
+}
+
+# Root without HOME: the launcher and the program take the home from the password database, here
+# /root made a folder of the test's, and nothing is made at "/".
+scenario_launcher_no_home() {
+  [ -n "$launcher" ] || fail "no launcher given"
+  [ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root for a home of its own"; exit 77; }
+  [ "$(getent passwd 0 | cut -d: -f6)" = /root ] || { echo "SKIP: root's home is not /root"; exit 77; }
+  unshare -m --propagation private true 2>/dev/null || { echo "SKIP: cannot make a mount namespace"; exit 77; }
+  if [ -e /.local ] || [ -e /.config ]; then echo "SKIP: / already holds .local or .config"; exit 77; fi
+  start_display
+  lay_out_launcher "$work/bin" "$exe"
+  mkdir "$work/root-home"
+  (cd / && exec unshare -m --propagation private sh -c \
+     'mount --bind "$1" /root && exec env -u HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME "$2" --week' \
+     sh "$work/root-home" "$work/bin/vivelta-launcher") >"$work/stdout" 2>"$work/stderr" &
+  app_pid=$!
+  local week main
+  week=$(window_named "Vivelta: Week") || exit 1
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  keys_to "$week" alt+F4
+  wait_until 10 "the Week window to close" sh -c "[ \$(xdotool search --all --onlyvisible --pid $app_pid | wc -l) -eq 1 ]"
+  close_with_alt_f4 "$main"
+  data="$work/root-home/.local/share/vivelta"
+  expect_first_start_folder
+  [ -f "$work/root-home/.config/vivelta/week-window.ini" ] || fail "the Week window's place was not kept in the home"
+  if [ -e /.local ] || [ -e /.config ]; then fail "folders were made at /: $(ls -d /.local /.config 2>/dev/null)"; fi
+  # With no home at all the data folder is refused, and nothing is made.
+  (cd "$work" && exec env -u XDG_DATA_HOME HOME=/ "$work/bin/vivelta-launcher") >"$work/stdout" 2>"$work/stderr"
+  [ "$?" -eq 1 ] || fail "the launcher without a home did not end with 1"
+  grep -qx 'vivelta: there is no home folder to keep the data folder in; set HOME or XDG_DATA_HOME' "$work/stderr" ||
+    fail "the launcher without a home said: $(cat "$work/stderr")"
+  [ ! -e /.local ] || fail "the launcher without a home made /.local"
+}
+
 # The launcher as it lies in a build tree, beside the program, and as installed: bin/vivelta with
 # the program in libexec/vivelta.
 lay_out_launchers() {
@@ -921,6 +1139,31 @@ scenario_command_line() {
   for command in "$exe" "$work/bin/vivelta-launcher" "$work/usr/bin/vivelta"; do
     for option in --help -h --version; do
       expect_answer "$command" "$option"
+    done
+  done
+  # A forgotten FILE or STAMP is refused with status 2 before anything starts: no window, no data
+  # folder, no file in the folder the command was typed in.
+  local line
+  for command in "$exe" "$work/bin/vivelta-launcher" "$work/usr/bin/vivelta"; do
+    for line in "--week --export" "--export" "--restore" "--history --restore" "--export a.csv --restore"; do
+      # shellcheck disable=SC2086 # the words of the command line
+      run_without_display "$command" $line; rc=$?
+      [ "$rc" -eq 2 ] || fail "$command $line ended with $rc; stderr: $(cat "$work/stderr")"
+      grep -q '^Try .vivelta --help.' "$work/stderr" || fail "$command $line said: $(cat "$work/stderr")"
+      [ ! -s "$work/stdout" ] || fail "$command $line printed: $(cat "$work/stdout")"
+      [ -z "$(ls -A "$work/cwd")" ] || fail "$command $line left files in its folder: $(ls -A "$work/cwd")"
+      [ -z "$(ls -A "$work/home")" ] || fail "$command $line made a data folder: $(find "$work/home")"
+    done
+  done
+  # Without HOME the answers are the same, and nothing is looked for or made.
+  for command in "$exe" "$work/bin/vivelta-launcher" "$work/usr/bin/vivelta"; do
+    for option in --help --version; do
+      (cd "$work/cwd" && exec env -u HOME -u XDG_DATA_HOME -u DISPLAY timeout 20 "$command" "$option") \
+        >"$work/stdout" 2>"$work/stderr"; rc=$?
+      [ "$rc" -eq 0 ] || fail "$command $option without HOME ended with $rc; stderr: $(cat "$work/stderr")"
+      [ ! -s "$work/stderr" ] || fail "$command $option without HOME wrote to stderr: $(cat "$work/stderr")"
+      grep -q vivelta "$work/stdout" || fail "$command $option without HOME printed: $(cat "$work/stdout")"
+      [ -z "$(ls -A "$work/cwd")" ] || fail "$command $option without HOME left files: $(ls -A "$work/cwd")"
     done
   done
   # Installed without the program, the launcher named vivelta must not start itself again.
@@ -1253,6 +1496,10 @@ case "$scenario" in
   fifo-item-list) scenario_fifo_item_list ;;
   small-screen) scenario_small_screen ;;
   launcher) scenario_launcher ;;
+  launcher-race) scenario_launcher_race ;;
+  launcher-kill) scenario_launcher_kill ;;
+  launcher-half) scenario_launcher_half ;;
+  launcher-no-home) scenario_launcher_no_home ;;
   command-line) scenario_command_line ;;
   history) scenario_history ;;
   export) scenario_export ;;
