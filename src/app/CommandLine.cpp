@@ -127,7 +127,7 @@ std::string wrongOption(int argc, const char *const argv[])
 {
     const Word word = decidingWord(argc, argv);
     return word.request == Request::Unknown || word.request == Request::Missing ? std::string(argv[word.index])
-                                                                                 : std::string();
+                                                                                : std::string();
 }
 
 std::string helpText()
@@ -180,9 +180,10 @@ std::optional<int> answer(int argc, const char *const argv[], std::FILE *out, st
     case Request::Unknown:
         return usageError(err, "unknown option " + wrongOption(argc, argv));
     case Request::Missing:
-        return usageError(err, wrongOption(argc, argv) == "--export"
-                                   ? "--export needs a FILE, or - for standard output"
-                                   : "--restore needs a STAMP, as vivelta --history lists them");
+        return usageError(err,
+                          wrongOption(argc, argv) == "--export"
+                              ? "--export needs a FILE, or - for standard output"
+                              : "--restore needs a STAMP, as vivelta --history lists them");
     case Request::History:
         return HistoryCommand::listVersions(QStringLiteral("."), out, err);
     case Request::Restore:

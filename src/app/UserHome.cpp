@@ -29,7 +29,8 @@ void settle()
     if (qEnvironmentVariableIsEmpty("HOME") && !home.isEmpty())
         qputenv("HOME", QFile::encodeName(home));
     // The toolkit would take a relative one from the current folder, the data folder.
-    if (!qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME") && !QDir::isAbsolutePath(qEnvironmentVariable("XDG_CONFIG_HOME")))
+    if (!qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME")
+        && !QDir::isAbsolutePath(qEnvironmentVariable("XDG_CONFIG_HOME")))
         qunsetenv("XDG_CONFIG_HOME");
     // Under /dev/null no folder can be made, so nothing is written and nothing is found.
     if (home.isEmpty() && qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"))

@@ -89,13 +89,13 @@ void TestCommandLine::request_data()
     QTest::newRow("export with an empty file") << QByteArrayList{"--export", ""} << Request::Missing;
     QTest::newRow("export without a file after week") << QByteArrayList{"--week", "--export"} << Request::Missing;
     QTest::newRow("restore without a stamp") << QByteArrayList{"--restore"} << Request::Missing;
-    QTest::newRow("restore without a stamp after history") << QByteArrayList{"--history", "--restore"}
-                                                           << Request::Missing;
-    QTest::newRow("second export without a file") << QByteArrayList{"--export", "a.csv", "--export"}
-                                                  << Request::Missing;
+    QTest::newRow("restore without a stamp after history")
+        << QByteArrayList{"--history", "--restore"} << Request::Missing;
+    QTest::newRow("second export without a file")
+        << QByteArrayList{"--export", "a.csv", "--export"} << Request::Missing;
     QTest::newRow("export's file is an option's name") << QByteArrayList{"--restore", "--export"} << Request::Restore;
-    QTest::newRow("Qt option's value is our option's name") << QByteArrayList{"-style", "--export", "--week"}
-                                                            << Request::Week;
+    QTest::newRow("Qt option's value is our option's name")
+        << QByteArrayList{"-style", "--export", "--week"} << Request::Week;
     // As getopt reads them: the help and the version are answered where they stand.
     QTest::newRow("help before a missing file") << QByteArrayList{"--help", "--export"} << Request::Help;
     QTest::newRow("unknown after week") << QByteArrayList{"--week", "--frobnicate"} << Request::Unknown;
@@ -177,14 +177,15 @@ void TestCommandLine::wrongCommandLineFailsClearly_data()
         << QByteArray("vivelta: --export needs a FILE, or - for standard output\nTry 'vivelta --help' for the options.\n");
     QTest::newRow("export without a file after week")
         << QByteArrayList{"--week", "--export"}
-        << QByteArray("vivelta: --export needs a FILE, or - for standard output\nTry 'vivelta --help' for the options.\n");
+        << QByteArray(
+               "vivelta: --export needs a FILE, or - for standard output\nTry 'vivelta --help' for the options.\n");
     QTest::newRow("restore without a stamp")
         << QByteArrayList{"--restore"}
         << QByteArray("vivelta: --restore needs a STAMP, as vivelta --history lists them\n"
                       "Try 'vivelta --help' for the options.\n");
-    QTest::newRow("unknown after week")
-        << QByteArrayList{"--week", "--frobnicate"}
-        << QByteArray("vivelta: unknown option --frobnicate\nTry 'vivelta --help' for the options.\n");
+    QTest::newRow("unknown after week") << QByteArrayList{
+        "--week",
+        "--frobnicate"} << QByteArray("vivelta: unknown option --frobnicate\nTry 'vivelta --help' for the options.\n");
 }
 
 // Nothing is printed on standard output, nothing is read: the window never opens.

@@ -28,8 +28,7 @@ QByteArray uniqueName(const char *what)
 
 // Runs the listener's events on this thread while another thread does the work, as two programs
 // would.
-template<typename Work>
-auto whileAnswering(Work work)
+template<typename Work> auto whileAnswering(Work work)
 {
     auto done = std::async(std::launch::async, work);
     while (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
@@ -85,8 +84,7 @@ socklen_t addressOf(const QByteArray &where, bool abstract, sockaddr_un &address
 // the child goes on until it is killed.
 struct OtherUser
 {
-    template<typename What>
-    explicit OtherUser(What what)
+    template<typename What> explicit OtherUser(What what)
     {
         int ready[2];
         if (::pipe(ready) != 0)
@@ -185,11 +183,13 @@ void TestRunningInstance::initTestCase()
     QVERIFY(m_dir.isValid());
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("runtime")));
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("tmp")));
-    QVERIFY(QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QVERIFY(QFile::setPermissions(m_dir.filePath(QStringLiteral("runtime")),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     // Other users may enter the test's folder, as they may enter /run/user and /tmp.
     QVERIFY(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755) == 0);
     QVERIFY(::chmod(QFile::encodeName(m_dir.filePath(QStringLiteral("tmp"))).constData(), 01777) == 0);
-    m_folders = std::make_unique<Folders>(m_dir.filePath(QStringLiteral("runtime")), m_dir.filePath(QStringLiteral("tmp")));
+    m_folders
+        = std::make_unique<Folders>(m_dir.filePath(QStringLiteral("runtime")), m_dir.filePath(QStringLiteral("tmp")));
 }
 
 void TestRunningInstance::cleanupTestCase()
@@ -324,7 +324,8 @@ void TestRunningInstance::requestIsOneLineAndAnswerAnOkLine()
 // The socket is a file in the user's runtime folder, gone with the holder that ends.
 void TestRunningInstance::socketIsInTheRuntimeFolder()
 {
-    const QString path = m_dir.filePath(QStringLiteral("runtime/vivelta-%1-test-%2-file").arg(::getuid()).arg(::getpid()));
+    const QString path
+        = m_dir.filePath(QStringLiteral("runtime/vivelta-%1-test-%2-file").arg(::getuid()).arg(::getpid()));
     {
         RunningInstance holder;
         QVERIFY(holder.listen(uniqueName("file")));
@@ -407,9 +408,11 @@ void TestRunningInstance::anotherUserCannotTakeTheName()
     const OtherUser squatter([&](int ready) {
         sockaddr_un address;
         const int inFolder = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        const bool tookPath = ::bind(inFolder, reinterpret_cast<sockaddr *>(&address), addressOf(path, false, address)) == 0;
+        const bool tookPath
+            = ::bind(inFolder, reinterpret_cast<sockaddr *>(&address), addressOf(path, false, address)) == 0;
         const int abstract = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        const bool tookAbstract = ::bind(abstract, reinterpret_cast<sockaddr *>(&address), addressOf(name, true, address)) == 0
+        const bool tookAbstract
+            = ::bind(abstract, reinterpret_cast<sockaddr *>(&address), addressOf(name, true, address)) == 0
             && ::listen(abstract, 4) == 0;
         tell(ready, tookPath ? 'p' : tookAbstract ? 'a' : '-');
     });
@@ -469,9 +472,8 @@ void TestRunningInstance::ownFolderTakenByAnotherUserIsTold()
         QSKIP("this user has a session folder in /run/user");
     const Folders folders(QString(), m_dir.filePath(QStringLiteral("tmp")));
     const QString own = m_dir.filePath(QStringLiteral("tmp/vivelta-%1").arg(::geteuid()));
-    const OtherUser squatter([&](int ready) {
-        tell(ready, ::mkdir(QFile::encodeName(own).constData(), 0777) == 0 ? 'm' : '-');
-    });
+    const OtherUser squatter(
+        [&](int ready) { tell(ready, ::mkdir(QFile::encodeName(own).constData(), 0777) == 0 ? 'm' : '-'); });
     QCOMPARE(squatter.told(), int('m'));
     RunningInstance holder;
     QVERIFY(!holder.listen(uniqueName("squatted")));

@@ -103,17 +103,18 @@ void TestUserHome::settingsFollowTheHome_data()
     QTest::newRow("config home") << dir + "/home" << dir + "/config" << dir + "/home"
                                  << m_dir.filePath(QStringLiteral("config/vivelta/week-window.ini"));
     // The toolkit would take it from the current folder, which is the data folder.
-    QTest::newRow("relative config home ignored") << dir + "/home" << QByteArray("config") << dir + "/home"
-                                                  << m_dir.filePath(QStringLiteral("home/.config/vivelta/week-window.ini"));
+    QTest::newRow("relative config home ignored")
+        << dir + "/home" << QByteArray("config") << dir + "/home"
+        << m_dir.filePath(QStringLiteral("home/.config/vivelta/week-window.ini"));
     // The toolkit would make /.config/vivelta: nothing is kept instead.
-    QTest::newRow("root folder is no home") << QByteArray("/") << Unset << QByteArray("/")
-                                            << QStringLiteral("/dev/null/vivelta/week-window.ini");
+    QTest::newRow("root folder is no home")
+        << QByteArray("/") << Unset << QByteArray("/") << QStringLiteral("/dev/null/vivelta/week-window.ini");
     QTest::newRow("root folder twice") << QByteArray("//") << Unset << QByteArray("//")
                                        << QStringLiteral("/dev/null/vivelta/week-window.ini");
-    QTest::newRow("missing folder is no home") << dir + "/gone" << Unset << dir + "/gone"
-                                               << QStringLiteral("/dev/null/vivelta/week-window.ini");
-    QTest::newRow("relative home is none") << QByteArray("home") << Unset << QByteArray("home")
-                                           << QStringLiteral("/dev/null/vivelta/week-window.ini");
+    QTest::newRow("missing folder is no home")
+        << dir + "/gone" << Unset << dir + "/gone" << QStringLiteral("/dev/null/vivelta/week-window.ini");
+    QTest::newRow("relative home is none")
+        << QByteArray("home") << Unset << QByteArray("home") << QStringLiteral("/dev/null/vivelta/week-window.ini");
     QTest::newRow("config home without a home") << QByteArray("/") << dir + "/config" << QByteArray("/")
                                                 << m_dir.filePath(QStringLiteral("config/vivelta/week-window.ini"));
 }
@@ -147,8 +148,8 @@ void TestUserHome::accountHomeWhenHomeIsUnset()
     if (!account || !QFileInfo(QFile::decodeName(account->pw_dir)).isDir() || QByteArray(account->pw_dir) == "/")
         QSKIP("this account has no home folder in the password database");
     const QByteArray accountHome = account->pw_dir;
-    const Outcome outcome = settleInChild(home, QFile::encodeName(m_dir.filePath(QStringLiteral("config"))),
-                                          ::getuid());
+    const Outcome outcome
+        = settleInChild(home, QFile::encodeName(m_dir.filePath(QStringLiteral("config"))), ::getuid());
     QCOMPARE(outcome.home, accountHome);
 }
 
