@@ -38,22 +38,39 @@ bool isToolkitOption(std::string_view name, bool &takesValue)
     return withValue || std::find(ToolkitOptions.begin(), ToolkitOptions.end(), bare) != ToolkitOptions.end();
 }
 
+// A word that an option of ours needs: present and not empty.
+bool hasValue(int argc, const char *const argv[], int i)
+{
+    return i + 1 < argc && argv[i + 1][0] != '\0';
+}
+
 Word decidingWord(int argc, const char *const argv[])
 {
+    Word first;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h")
             return {Request::Help, i};
         if (arg == "--version")
             return {Request::Version, i};
+        Request found = Request::Run;
         if (arg == "--history")
-            return {Request::History, i};
-        if (arg == "--restore")
-            return {Request::Restore, i};
-        if (arg == "--export")
-            return {Request::Export, i};
-        if (arg == "--week")
-            return {Request::Week, i};
+            found = Request::History;
+        else if (arg == "--week")
+            found = Request::Week;
+        else if (arg == "--restore" || arg == "--export") {
+            // Never the window in the current folder for a forgotten word, as in "--week --export".
+            if (!hasValue(argc, argv, i))
+                return {Request::Missing, i};
+            found = arg == "--restore" ? Request::Restore : Request::Export;
+        }
+        if (found != Request::Run) {
+            if (first.request == Request::Run)
+                first = {found, i};
+            if (found == Request::Restore || found == Request::Export)
+                ++i;
+            continue;
+        }
         if (arg.size() < 2 || arg[0] != '-' || arg == "--")
             continue;
         const bool twoDashes = arg[1] == '-';
@@ -67,7 +84,7 @@ Word decidingWord(int argc, const char *const argv[])
         if (twoDashes)
             return {Request::Unknown, i};
     }
-    return {};
+    return first;
 }
 
 // A closed or full output must not pass for success, as in "vivelta --version > /dev/full".
@@ -94,25 +111,23 @@ Request request(int argc, const char *const argv[])
 
 std::string restoreStamp(int argc, const char *const argv[])
 {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--restore") == 0)
-            return argv[i + 1];
-    }
-    return std::string();
+    const Word word = decidingWord(argc, argv);
+    return word.request == Request::Restore ? std::string(argv[word.index + 1]) : std::string();
 }
 
 std::optional<std::string> exportTarget(int argc, const char *const argv[])
 {
     const Word word = decidingWord(argc, argv);
-    if (word.request != Request::Export || word.index + 1 >= argc || argv[word.index + 1][0] == '\0')
+    if (word.request != Request::Export)
         return std::nullopt;
     return std::string(argv[word.index + 1]);
 }
 
-std::string unknownOption(int argc, const char *const argv[])
+std::string wrongOption(int argc, const char *const argv[])
 {
     const Word word = decidingWord(argc, argv);
-    return word.request == Request::Unknown ? std::string(argv[word.index]) : std::string();
+    return word.request == Request::Unknown || word.request == Request::Missing ? std::string(argv[word.index])
+                                                                                : std::string();
 }
 
 std::string helpText()
@@ -163,18 +178,19 @@ std::optional<int> answer(int argc, const char *const argv[], std::FILE *out, st
     case Request::Week:
         return std::nullopt;
     case Request::Unknown:
-        return usageError(err, "unknown option " + unknownOption(argc, argv));
+        return usageError(err, "unknown option " + wrongOption(argc, argv));
+    case Request::Missing:
+        return usageError(err,
+                          wrongOption(argc, argv) == "--export"
+                              ? "--export needs a FILE, or - for standard output"
+                              : "--restore needs a STAMP, as vivelta --history lists them");
     case Request::History:
         return HistoryCommand::listVersions(QStringLiteral("."), out, err);
     case Request::Restore:
         return HistoryCommand::restoreVersion(QStringLiteral("."), QString::fromLocal8Bit(restoreStamp(argc, argv)),
                                               out, err);
-    case Request::Export: {
-        const std::optional<std::string> target = exportTarget(argc, argv);
-        if (!target)
-            return usageError(err, "--export needs a FILE, or - for standard output");
-        return ExportCommand::run(QStringLiteral("."), QString::fromLocal8Bit(*target), out, err);
-    }
+    case Request::Export:
+        return ExportCommand::run(QStringLiteral("."), QString::fromLocal8Bit(*exportTarget(argc, argv)), out, err);
     case Request::Help:
         return print(out, err, helpText());
     case Request::Version:

@@ -18,22 +18,25 @@ enum class Request {
     Export,  // --export FILE
     Week,    // --week: the window with the Week window open
     Unknown, // an option of two dashes that is neither ours nor the toolkit's
+    Missing, // --restore or --export without the word it needs
 };
 
-// The first option of ours (or unknown one) after the program's name decides; the word after
-// --restore, --export or a toolkit option that takes a value is never read as an option.
+// The words are read in order, as getopt reads them: --help, -h and --version are answered where
+// they stand; before them, an unknown option or one missing its word makes the whole command line
+// wrong, wherever it stands; otherwise the first option of ours decides. The word after --restore,
+// --export or a toolkit option that takes a value is never read as an option.
 Request request(int argc, const char *const argv[]);
-// The word after the first --restore, or an empty text when there is none.
+// The STAMP of a Restore request, or an empty text for any other request.
 std::string restoreStamp(int argc, const char *const argv[]);
-// The word after the first --export ("-" for standard output), or nothing when there is none.
+// The FILE of an Export request ("-" for standard output), or nothing for any other request.
 std::optional<std::string> exportTarget(int argc, const char *const argv[]);
-// The option that made the request Unknown, or an empty text.
-std::string unknownOption(int argc, const char *const argv[]);
+// The option that made the request Unknown or Missing, or an empty text.
+std::string wrongOption(int argc, const char *const argv[]);
 
 std::string helpText();
 std::string versionText();
 
-// Exit code of a command line that cannot be followed: an unknown option, a missing FILE.
+// Exit code of a command line that cannot be followed: an unknown option, a missing FILE or STAMP.
 constexpr int UsageError = 2;
 
 // Prints the answer to --help, -h or --version to out, lists or restores the kept versions of the

@@ -3,17 +3,22 @@
 #include "ScreenFit.h"
 #include "ShutdownSignals.h"
 #include "ToolkitEnvironment.h"
+#include "UserHome.h"
 #include "WeekSession.h"
 #include "WeekWindowOpener.h"
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
 #include "pages/MainWindow.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QSessionManager>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -32,6 +37,34 @@ void bringToFront(QWidget &form)
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->raise();
     window->activateWindow();
+}
+
+// How often a second start looks again for the program holding its folder while none answers.
+constexpr int RetryPauseMs = 20;
+
+// A start on a folder another program holds calls that program and ends, with the exit code
+// returned. The holder may not be listening yet (the other start of a double click has only just
+// taken the folder) or be about to end: the call is tried again until the time is up, and when
+// the folder comes free meanwhile, nothing is returned and this start goes on as its holder.
+std::optional<int> callTheHolder(VivApplication &app, WeekSession &session, const QByteArray &name, bool weekWanted)
+{
+    const QDeadlineTimer deadline(RingTimeoutMs);
+    while (session.lockProblem().isEmpty()) {
+        if (RunningInstance::ring(name, int(deadline.remainingTime()),
+                                  weekWanted ? RunningInstance::Request::Week : RunningInstance::Request::Raise))
+            return 0;
+        if (deadline.hasExpired())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(RetryPauseMs));
+        if (session.claim())
+            return std::nullopt;
+    }
+    const QString refusal = session.lockProblem().isEmpty()
+        ? QStringLiteral("Vivelta is already running with the data in this folder.")
+        : session.lockProblem();
+    std::fprintf(stderr, "Vivelta: %s\n", qPrintable(refusal));
+    app.showErrorBox(QStringLiteral("Vivelta"), refusal);
+    return 1;
 }
 
 // The word the last run left, shown once.
@@ -58,6 +91,8 @@ int main(int argc, char *argv[])
     // A closed stderr or a lost display connection must end in an error to report, never in a
     // death without the save.
     std::signal(SIGPIPE, SIG_IGN);
+    // Before the display connection, which finds its authority in the home folder.
+    UserHome::settle();
     ToolkitEnvironment toolkitEnvironment;
     const std::unique_ptr<VivApplication> application = ScreenFit::makeApplication(argc, argv, toolkitEnvironment);
     VivApplication &app = *application;
@@ -73,16 +108,8 @@ int main(int argc, char *argv[])
     WeekSession session(QDir::currentPath());
     const QByteArray instanceName = RunningInstance::nameFor(session.identity());
     if (!session.claim()) {
-        if (session.lockProblem().isEmpty()
-            && RunningInstance::ring(instanceName, RingTimeoutMs,
-                                     weekWanted ? RunningInstance::Request::Week : RunningInstance::Request::Raise))
-            return 0;
-        const QString refusal = session.lockProblem().isEmpty()
-            ? QStringLiteral("Vivelta is already running with the data in this folder.")
-            : session.lockProblem();
-        std::fprintf(stderr, "Vivelta: %s\n", qPrintable(refusal));
-        app.showErrorBox(QStringLiteral("Vivelta"), refusal);
-        return 1;
+        if (const std::optional<int> exitCode = callTheHolder(app, session, instanceName, weekWanted))
+            return *exitCode;
     }
     RunningInstance runningInstance;
     // A second start then fails safe, saying the folder is in use; the holder tells why.

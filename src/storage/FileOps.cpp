@@ -116,22 +116,16 @@ bool readSmall(int dirFd, const QString &name, qint64 limit, QByteArray &bytes)
     return readUpTo(fd.get(), limit, bytes) && bytes.size() <= limit;
 }
 
-QString temporaryName(const QString &name)
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QString suffix(6, Qt::Uninitialized);
-    for (QChar &c : suffix)
-        c = QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
-    return u'.' + name + QLatin1String(".vivelta-") + suffix;
-}
-
 namespace {
 
 constexpr qsizetype SuffixLength = 15; // ".vivelta-Ab12Cd"
+// The temporaries of earlier versions of the launcher, which fills a new data folder: a program
+// that took them for its own removed one while that launcher was still using it.
+constexpr QLatin1String LauncherSuffix(".vivelta-seeded");
 
 bool isSuffix(QStringView suffix)
 {
-    if (suffix.size() != SuffixLength || !suffix.startsWith(QLatin1String(".vivelta-")))
+    if (suffix.size() != SuffixLength || !suffix.startsWith(QLatin1String(".vivelta-")) || suffix == LauncherSuffix)
         return false;
     for (const QChar c : suffix.mid(9)) {
         if (!(c >= u'A' && c <= u'Z') && !(c >= u'a' && c <= u'z') && !(c >= u'0' && c <= u'9'))
@@ -141,6 +135,17 @@ bool isSuffix(QStringView suffix)
 }
 
 } // namespace
+
+QString temporaryName(const QString &name)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix = QLatin1String(".vivelta-") + QString(6, Qt::Uninitialized);
+    do {
+        for (qsizetype i = 9; i < suffix.size(); ++i)
+            suffix[i] = QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)]);
+    } while (!isSuffix(suffix));
+    return u'.' + name + suffix;
+}
 
 bool isTemporaryName(const QString &entry)
 {

@@ -33,7 +33,8 @@ bool readUpTo(int fd, qint64 limit, QByteArray &bytes);
 bool readSmall(int dirFd, const QString &name, qint64 limit, QByteArray &bytes);
 
 // A fresh name for a temporary beside name: ".name.vivelta-" and six letters or digits, the form
-// the leftover clean-up of the data folder removes and nothing else has.
+// the leftover clean-up of the data folder removes and nothing else has; never "seeded", which an
+// earlier launcher used and removes itself.
 QString temporaryName(const QString &name);
 // Whether entry has that form: one entry of a folder (no "/", no NUL, neither "." nor ".." before
 // the suffix), so that it can never reach outside the folder it is looked up in.

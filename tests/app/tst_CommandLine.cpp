@@ -83,7 +83,23 @@ void TestCommandLine::request_data()
     QTest::newRow("restore spelt exactly") << QByteArrayList{"--restore=1"} << Request::Unknown;
     QTest::newRow("export") << QByteArrayList{"--export", "weeks.csv"} << Request::Export;
     QTest::newRow("export to standard output") << QByteArrayList{"--export", "-"} << Request::Export;
-    QTest::newRow("export without a file") << QByteArrayList{"--export"} << Request::Export;
+    // An option of ours missing its word makes the line wrong wherever it stands, so that a
+    // forgotten FILE never opens the window in the folder the command was typed in.
+    QTest::newRow("export without a file") << QByteArrayList{"--export"} << Request::Missing;
+    QTest::newRow("export with an empty file") << QByteArrayList{"--export", ""} << Request::Missing;
+    QTest::newRow("export without a file after week") << QByteArrayList{"--week", "--export"} << Request::Missing;
+    QTest::newRow("restore without a stamp") << QByteArrayList{"--restore"} << Request::Missing;
+    QTest::newRow("restore without a stamp after history")
+        << QByteArrayList{"--history", "--restore"} << Request::Missing;
+    QTest::newRow("second export without a file")
+        << QByteArrayList{"--export", "a.csv", "--export"} << Request::Missing;
+    QTest::newRow("export's file is an option's name") << QByteArrayList{"--restore", "--export"} << Request::Restore;
+    QTest::newRow("Qt option's value is our option's name")
+        << QByteArrayList{"-style", "--export", "--week"} << Request::Week;
+    // As getopt reads them: the help and the version are answered where they stand.
+    QTest::newRow("help before a missing file") << QByteArrayList{"--help", "--export"} << Request::Help;
+    QTest::newRow("unknown after week") << QByteArrayList{"--week", "--frobnicate"} << Request::Unknown;
+    QTest::newRow("first request of ours decides") << QByteArrayList{"--week", "--export", "a.csv"} << Request::Week;
     // Qt takes its options with two dashes too, and the word after those that have a value.
     QTest::newRow("Qt option, two dashes") << QByteArrayList{"--platform", "offscreen", "--style=fusion", "--reverse"}
                                            << Request::Run;
@@ -112,6 +128,7 @@ void TestCommandLine::restoreStampIsTheNextWord_data()
     QTest::newRow("missing") << QByteArrayList{"--restore"} << QByteArray();
     QTest::newRow("first restore") << QByteArrayList{"--restore", "a", "--restore", "b"} << QByteArray("a");
     QTest::newRow("no restore") << QByteArrayList{"--history", "a"} << QByteArray();
+    QTest::newRow("not the request") << QByteArrayList{"--week", "--restore", "a"} << QByteArray();
 }
 
 void TestCommandLine::restoreStampIsTheNextWord()
@@ -158,6 +175,17 @@ void TestCommandLine::wrongCommandLineFailsClearly_data()
     QTest::newRow("export without a file")
         << QByteArrayList{"--export"}
         << QByteArray("vivelta: --export needs a FILE, or - for standard output\nTry 'vivelta --help' for the options.\n");
+    QTest::newRow("export without a file after week")
+        << QByteArrayList{"--week", "--export"}
+        << QByteArray(
+               "vivelta: --export needs a FILE, or - for standard output\nTry 'vivelta --help' for the options.\n");
+    QTest::newRow("restore without a stamp")
+        << QByteArrayList{"--restore"}
+        << QByteArray("vivelta: --restore needs a STAMP, as vivelta --history lists them\n"
+                      "Try 'vivelta --help' for the options.\n");
+    QTest::newRow("unknown after week") << QByteArrayList{
+        "--week",
+        "--frobnicate"} << QByteArray("vivelta: unknown option --frobnicate\nTry 'vivelta --help' for the options.\n");
 }
 
 // Nothing is printed on standard output, nothing is read: the window never opens.

@@ -5,7 +5,8 @@
 # calculate-by-keys, sigterm, signal-full-disk, sigpipe, display-lost, damaged-sheet, damaged-archive,
 # week-window, second-instance, signal-in-box,
 # signal-in-shutdown-box, display-lost-in-box, fifo-item-list, small-screen, outside-change,
-# two-names, read-only-file, full-disk, foreign-lock, launcher LAUNCHER, command-line LAUNCHER VERSION,
+# two-names, read-only-file, full-disk, foreign-lock, launcher LAUNCHER, launcher-race LAUNCHER,
+# launcher-kill LAUNCHER, launcher-half LAUNCHER, launcher-no-home LAUNCHER, command-line LAUNCHER VERSION,
 # history LAUNCHER, export LAUNCHER. LAUNCHER is the build tree's bin/vivelta.
 # Exits 77 (skipped) when Xvfb is missing; every other missing tool is a failure.
 set -u
@@ -880,6 +881,224 @@ scenario_launcher() {
   grep -q 'no first-start files' "$work/stderr" || fail "the launcher did not say it found no first-start files"
 }
 
+first_start="$(dirname "${launcher:-.}")/../share/vivelta/first-start"
+
+# lay_out_launcher FOLDER PROGRAM: the launcher as the build tree and the package lay it out,
+# FOLDER/bin/vivelta, with the program it starts in FOLDER/libexec/vivelta and the first-start
+# files in FOLDER/share/vivelta.
+lay_out_launcher() {
+  mkdir -p "$1/bin" "$1/libexec/vivelta" "$1/share/vivelta"
+  cp "$launcher" "$1/bin/vivelta"
+  cp -r "$first_start" "$1/share/vivelta/first-start"
+  ln -sf "$2" "$1/libexec/vivelta/vivelta"
+}
+
+# The data folder holds the first-start files as they are and nothing else, and beside it lies
+# nothing of the launcher's.
+expect_first_start_folder() {
+  local f beside
+  expect_folder_holds $EIGHT_FILES
+  [ ! -e "$data/history" ] || fail "a first-start file was replaced: $(ls -R "$data/history")"
+  for f in $EIGHT_FILES; do same_bytes "$first_start/$f" "$data/$f"; done
+  beside=$(ls -A "$(dirname "$data")" | grep -vx vivelta)
+  [ -z "$beside" ] || fail "left beside the data folder: $beside"
+}
+
+# make_half_folder COUNT: the data folder as a launcher of an earlier version left it when it was
+# killed while filling it: the first COUNT files in its order, and the temporary of the next one,
+# cut short.
+make_half_folder() {
+  local count=$1 name i=0
+  mkdir -p "$data"
+  for name in mem1.txt mem2.txt mem3.txt indsave.txt Hfood.txt EXEsave.txt tot.cfg cfig.vtz; do
+    if [ "$i" -lt "$count" ]; then
+      cp "$first_start/$name" "$data/$name"
+    elif [ "$i" -eq "$count" ]; then
+      head -c 10 "$first_start/$name" >"$data/.$name.vivelta-seeded"
+    fi
+    i=$((i + 1))
+  done
+}
+
+# start_launcher OUT: starts the launcher of $work/bin from $work, its output in OUT.stdout and
+# OUT.stderr; $launched is its process, which becomes the program's.
+start_launcher() {
+  (cd "$work" && exec "$work/bin/vivelta") >"$work/$1.stdout" 2>"$work/$1.stderr" &
+  launched=$!
+}
+
+# What the launcher or the program said of a failure.
+expect_no_complaint() { # expect_no_complaint FILE...
+  ! grep -E '^(vivelta|Vivelta|mv|cp|rm|mkdir|mktemp|find|sync|chmod):' "$@" ||
+    fail "a start complained"
+}
+
+# Two launchers at once on a new data folder, as a double click starts them, and on a folder that
+# an earlier launcher left half filled: one program holds the folder and shows its Main page with
+# no box; the other brings it forward and ends with 0. Closing it leaves the first-start files as
+# they are, and no note for the next start.
+scenario_launcher_race() {
+  [ -n "$launcher" ] || fail "no launcher given"
+  start_display
+  lay_out_launcher "$work" "$exe"
+  local round first second holder main
+  for round in $(seq 28); do
+    export XDG_DATA_HOME="$work/race$round"
+    data="$XDG_DATA_HOME/vivelta"
+    [ "$round" -le 20 ] || make_half_folder $((round - 21))
+    start_launcher first; first=$launched
+    start_launcher second; second=$launched
+    wait_until "$EXIT_TIMEOUT" "one of two starts to end" \
+      sh -c "! kill -0 $first 2>/dev/null || ! kill -0 $second 2>/dev/null"
+    if kill -0 "$first" 2>/dev/null; then app_pid=$second holder=$first; else app_pid=$first holder=$second; fi
+    expect_clean_exit 0
+    app_pid=$holder
+    main=$(window_named "Vivelta <Main Screen>") || exit 1
+    [ "$(window_count)" -eq 1 ] || fail "round $round: more than the main window is visible"
+    close_with_alt_f4 "$main"
+    expect_first_start_folder
+    expect_no_complaint "$work/first.stderr" "$work/second.stderr"
+  done
+}
+
+# make_killing_tools: commands of the same names as those the launcher runs, which count
+# themselves in $KILL_COUNT; the one numbered $KILL_AT kills the launcher ($KILL_PID holds its
+# process) before it runs, or just after it with $KILL_AFTER set.
+make_killing_tools() {
+  local tool real
+  mkdir -p "$work/tools"
+  for tool in readlink dirname mkdir find mktemp chmod cp sync mv rm; do
+    real=$(command -v "$tool") || fail "$tool is not installed"
+    cat >"$work/tools/$tool" <<TOOL
+#!/bin/sh
+n=\$((\$(cat "\$KILL_COUNT") + 1))
+echo "\$n" >"\$KILL_COUNT"
+if [ "\$n" -eq "\$KILL_AT" ] && [ -z "\$KILL_AFTER" ]; then kill -KILL "\$(cat "\$KILL_PID")"; exit 1; fi
+"$real" "\$@"; rc=\$?
+[ "\$n" -ne "\$KILL_AT" ] || kill -KILL "\$(cat "\$KILL_PID")"
+exit \$rc
+TOOL
+    chmod +x "$work/tools/$tool"
+  done
+}
+
+# run_killed_launcher AT AFTER: the launcher of $work/k/bin, killed at its command number AT (0:
+# never); prints how many commands it ran.
+run_killed_launcher() {
+  echo 0 >"$work/count"
+  (cd "$work" && KILL_COUNT="$work/count" KILL_AT=$1 KILL_AFTER=$2 KILL_PID="$work/launcher-pid" \
+     PATH="$work/tools:$PATH" sh -c 'echo $$ >"$1"; exec "$2"' sh "$work/launcher-pid" \
+     "$work/k/bin/vivelta") >/dev/null 2>&1
+  cat "$work/count"
+}
+
+# The data folder is not there, or holds the first-start files whole: never a part of them.
+expect_none_or_all() {
+  [ -e "$data" ] || return 0
+  local f
+  for f in $EIGHT_FILES; do
+    [ -f "$data/$f" ] || fail "killed at $1: $f is missing from the folder in place: $(ls -A "$data")"
+    same_bytes "$first_start/$f" "$data/$f"
+  done
+}
+
+# A launcher killed before or after any command it runs, on a new folder and on one an earlier
+# launcher left half filled, leaves no folder or a whole one; the next start completes what it
+# left, removes its work folder once that has lain for a while, and starts the program there.
+scenario_launcher_kill() {
+  [ -n "$launcher" ] || fail "no launcher given"
+  printf '#!/bin/sh\npwd >"%s/started-in"\n' "$work" >"$work/stub"
+  chmod +x "$work/stub"
+  lay_out_launcher "$work/k" "$work/stub"
+  make_killing_tools
+  local half total at after points=0
+  for half in no yes; do
+    for at in $(seq 100); do
+      for after in "" yes; do
+        export XDG_DATA_HOME="$work/kill-$half-$at-$after"
+        data="$XDG_DATA_HOME/vivelta"
+        [ "$half" = no ] || make_half_folder 3
+        rm -f "$work/started-in"
+        total=$(run_killed_launcher "$at" "$after")
+        [ "$total" -ge "$at" ] || continue 3
+        points=$((points + 1))
+        [ ! -e "$work/started-in" ] || fail "killed at $at$after: the program was started"
+        [ "$half" = yes ] || expect_none_or_all "$at$after"
+        find "$XDG_DATA_HOME" -name '.vivelta-first-start.*' -exec touch -d '-1 hour' {} +
+        run_killed_launcher 0 "" >/dev/null
+        [ "$(cat "$work/started-in" 2>/dev/null)" = "$data" ] ||
+          fail "after a kill at $at$after the next start did not start the program in $data"
+        expect_first_start_folder
+      done
+    done
+  done
+  [ "$points" -ge 40 ] || fail "the launcher was killed at only $points points (it ran $total commands)"
+}
+
+# A folder that a launcher of an earlier version left half filled, at each point it could be
+# killed, is completed: the program opens on its Main page without a box, on the examples. A
+# folder that holds anything else is left as it is.
+scenario_launcher_half() {
+  [ -n "$launcher" ] || fail "no launcher given"
+  start_display
+  lay_out_launcher "$work" "$exe"
+  local count main
+  for count in 0 1 2 3 4 5 6 7 8; do
+    export XDG_DATA_HOME="$work/half$count"
+    data="$XDG_DATA_HOME/vivelta"
+    make_half_folder "$count"
+    start_launcher half; app_pid=$launched
+    main=$(first_window) || exit 1
+    title_is "$main" "Vivelta <Main Screen>" ||
+      fail "with $count files the first window is \"$(window_name "$main")\", expected the Main page"
+    close_with_alt_f4 "$main"
+    expect_first_start_folder
+  done
+  # A file of the user's beside them: no folder that the launcher left.
+  export XDG_DATA_HOME="$work/mine"
+  data="$XDG_DATA_HOME/vivelta"
+  make_half_folder 2
+  echo mine >"$data/notes.txt"
+  start_launcher mine; app_pid=$launched
+  main=$(first_window) || exit 1
+  [ ! -e "$data/mem3.txt" ] || fail "the launcher filled a folder with a file of the user's"
+  [ -e "$data/.mem3.txt.vivelta-seeded" ] || fail "the launcher emptied a folder with a file of the user's"
+  box_then_close "$main"
+}
+
+# Root without HOME: the launcher and the program take the home from the password database, here
+# /root made a folder of the test's, and nothing is made at "/".
+scenario_launcher_no_home() {
+  [ -n "$launcher" ] || fail "no launcher given"
+  [ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root for a home of its own"; exit 77; }
+  [ "$(getent passwd 0 | cut -d: -f6)" = /root ] || { echo "SKIP: root's home is not /root"; exit 77; }
+  unshare -m --propagation private true 2>/dev/null || { echo "SKIP: cannot make a mount namespace"; exit 77; }
+  if [ -e /.local ] || [ -e /.config ]; then echo "SKIP: / already holds .local or .config"; exit 77; fi
+  start_display
+  lay_out_launcher "$work" "$exe"
+  mkdir "$work/root-home"
+  (cd / && exec unshare -m --propagation private sh -c \
+     'mount --bind "$1" /root && exec env -u HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME "$2" --week' \
+     sh "$work/root-home" "$work/bin/vivelta") >"$work/stdout" 2>"$work/stderr" &
+  app_pid=$!
+  local week main
+  week=$(window_named "Vivelta: Week") || exit 1
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  keys_to "$week" alt+F4
+  wait_until 10 "the Week window to close" sh -c "[ \$(xdotool search --all --onlyvisible --pid $app_pid | wc -l) -eq 1 ]"
+  close_with_alt_f4 "$main"
+  data="$work/root-home/.local/share/vivelta"
+  expect_first_start_folder
+  [ -f "$work/root-home/.config/vivelta/week-window.ini" ] || fail "the Week window's place was not kept in the home"
+  if [ -e /.local ] || [ -e /.config ]; then fail "folders were made at /: $(ls -d /.local /.config 2>/dev/null)"; fi
+  # With no home at all the data folder is refused, and nothing is made.
+  (cd "$work" && exec env -u XDG_DATA_HOME HOME=/ "$work/bin/vivelta") >"$work/stdout" 2>"$work/stderr"
+  [ "$?" -eq 1 ] || fail "the launcher without a home did not end with 1"
+  grep -qx 'vivelta: there is no home folder to keep the data folder in; set HOME or XDG_DATA_HOME' "$work/stderr" ||
+    fail "the launcher without a home said: $(cat "$work/stderr")"
+  [ ! -e /.local ] || fail "the launcher without a home made /.local"
+}
+
 # The launcher as installed: bin/vivelta with the program in libexec/vivelta.
 lay_out_launchers() {
   mkdir -p "$work/usr/bin" "$work/usr/libexec/vivelta"
@@ -921,7 +1140,32 @@ scenario_command_line() {
       expect_answer "$command" "$option"
     done
   done
-  # Installed without the program, the launcher says so instead of starting anything.
+  # A forgotten FILE or STAMP is refused with status 2 before anything starts: no window, no data
+  # folder, no file in the folder the command was typed in.
+  local line
+  for command in "$exe" "$launcher" "$work/usr/bin/vivelta"; do
+    for line in "--week --export" "--export" "--restore" "--history --restore" "--export a.csv --restore"; do
+      # shellcheck disable=SC2086 # the words of the command line
+      run_without_display "$command" $line; rc=$?
+      [ "$rc" -eq 2 ] || fail "$command $line ended with $rc; stderr: $(cat "$work/stderr")"
+      grep -q '^Try .vivelta --help.' "$work/stderr" || fail "$command $line said: $(cat "$work/stderr")"
+      [ ! -s "$work/stdout" ] || fail "$command $line printed: $(cat "$work/stdout")"
+      [ -z "$(ls -A "$work/cwd")" ] || fail "$command $line left files in its folder: $(ls -A "$work/cwd")"
+      [ -z "$(ls -A "$work/home")" ] || fail "$command $line made a data folder: $(find "$work/home")"
+    done
+  done
+  # Without HOME the answers are the same, and nothing is looked for or made.
+  for command in "$exe" "$launcher" "$work/usr/bin/vivelta"; do
+    for option in --help --version; do
+      (cd "$work/cwd" && exec env -u HOME -u XDG_DATA_HOME -u DISPLAY timeout 20 "$command" "$option") \
+        >"$work/stdout" 2>"$work/stderr"; rc=$?
+      [ "$rc" -eq 0 ] || fail "$command $option without HOME ended with $rc; stderr: $(cat "$work/stderr")"
+      [ ! -s "$work/stderr" ] || fail "$command $option without HOME wrote to stderr: $(cat "$work/stderr")"
+      grep -q vivelta "$work/stdout" || fail "$command $option without HOME printed: $(cat "$work/stdout")"
+      [ -z "$(ls -A "$work/cwd")" ] || fail "$command $option without HOME left files: $(ls -A "$work/cwd")"
+    done
+  done
+  # Installed without the program, the launcher named vivelta must not start itself again.
   cp "$launcher" "$work/lonely/vivelta"
   run_without_display "$work/lonely/vivelta" --version; rc=$?
   [ "$rc" -eq 1 ] || fail "a launcher without its program ended with $rc, expected 1"
@@ -1234,9 +1478,10 @@ scenario_read_only_file() {
 }
 
 # Another user may read the data folder, made under umask 022, but may not lock it: neither his
-# lock on the folder itself nor a lock file (which he may not make there) keeps its owner out. The
-# name a second start calls, taken first by him, is told on stderr by the program that holds the
-# folder, and a second start still fails safe.
+# lock on the folder itself nor a lock file (which he may not make there) keeps its owner out. Nor
+# can he get in the way of a second start: the name that earlier versions listened on in the
+# abstract namespace, taken first by him, is called by no start, and a flood of his calls there and
+# at the socket in the owner's runtime folder, where he may not enter, fails no second start.
 scenario_foreign_lock() {
   [ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root to act as another user"; exit 77; }
   local tool
@@ -1246,7 +1491,7 @@ scenario_foreign_lock() {
   start_display
   chmod 755 "$work" "$data"
   write_full_folder
-  local user=65534 name main box first
+  local user=65534 name main first start
   local as_user="setpriv --reuid=$user --regid=$user --clear-groups"
   # The lock earlier versions took: on the folder itself, which anyone who may read it can take.
   $as_user sh -c 'exec 9<"$1" && flock 9 && exec sleep 120' sh "$data" </dev/null >/dev/null 2>&1 &
@@ -1259,16 +1504,23 @@ scenario_foreign_lock() {
     $| = 1; print "ready\n"; sleep 120' "$name" </dev/null >"$work/squatter" 2>&1 &
   other_pids="$other_pids $!"
   wait_until 10 "the other user to take the name" grep -q ready "$work/squatter"
+  $as_user perl -MSocket -e '$| = 1; print "flooding\n";
+    my ($abstract, $path) = (pack_sockaddr_un("\0" . $ARGV[0]), pack_sockaddr_un($ARGV[1]));
+    for (;;) { socket(my $a, AF_UNIX, SOCK_STREAM, 0); connect($a, $abstract);
+      socket(my $p, AF_UNIX, SOCK_STREAM, 0); connect($p, $path) and print "reached\n"; }' \
+    "$name" "$XDG_RUNTIME_DIR/$name" </dev/null >"$work/flood" 2>&1 &
+  other_pids="$other_pids $!"
+  wait_until 10 "the other user to flood" grep -q flooding "$work/flood"
 
   start_app "$exe"
   main=$(window_named "Vivelta <Main Screen>") || exit 1
   first=$app_pid
-  grep -q "^Vivelta: Another program (process [0-9]* of user $user) holds the name that a second start" \
-    "$work/stderr" || fail "the program does not say that its name is taken: $(cat "$work/stderr")"
-  start_app "$exe"
-  box=$(window_named "Vivelta") || exit 1
-  keys_to "$box" Return
-  expect_clean_exit 1
+  [ ! -s "$work/stderr" ] || fail "the program complains: $(cat "$work/stderr")"
+  for start in 1 2 3 4 5; do
+    start_app "$exe"
+    expect_clean_exit 0
+  done
+  grep -q reached "$work/flood" && fail "the other user reached the socket in the runtime folder"
   app_pid=$first
   close_with_alt_f4 "$main"
   expect_folder_holds $EIGHT_FILES
@@ -1296,6 +1548,10 @@ case "$scenario" in
   fifo-item-list) scenario_fifo_item_list ;;
   small-screen) scenario_small_screen ;;
   launcher) scenario_launcher ;;
+  launcher-race) scenario_launcher_race ;;
+  launcher-kill) scenario_launcher_kill ;;
+  launcher-half) scenario_launcher_half ;;
+  launcher-no-home) scenario_launcher_no_home ;;
   command-line) scenario_command_line ;;
   history) scenario_history ;;
   export) scenario_export ;;

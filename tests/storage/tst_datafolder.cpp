@@ -802,7 +802,9 @@ void TestDataFolder::removesOnlyOwnLeftovers()
                           "..vivelta-journal.vivelta-Ab12Cd"};
     // Names of the user's that merely look like temporaries.
     const QStringList others{".mem1.txt.Ab12Cd", "mem1.txt.vivelta-Ab12Cd", ".mem1.txt.vivelta-Ab12C", "mem1.txt",
-                             ".notes.vivelta-backup", ".notes.vivelta-Ab12Cd", ".mem1.txt.old.vivelta-Ab12Cd"};
+                             ".notes.vivelta-backup", ".notes.vivelta-Ab12Cd", ".mem1.txt.old.vivelta-Ab12Cd",
+                             // The launcher's, which a launcher filling the folder may be using.
+                             ".tot.cfg.vivelta-seeded", ".vivelta-first-start.Ab12Cd"};
     for (const QString &name : own + others)
         writeFile(dir.filePath(name), "x");
     QVERIFY(QDir(dir.path()).mkdir(".tot.cfg.vivelta-folder"));
