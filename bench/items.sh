@@ -22,7 +22,6 @@ millions() { awk "BEGIN {printf \"%.2f M\", $1 / 1e6}"; }
 
 for tab in items year; do
   command -v valgrind >/dev/null || { echo "  instructions: valgrind is not installed"; break; }
-  "$bench" "$([ "$tab" = items ] && echo once || echo year)" 0 >/dev/null 2>&1 || { echo "  ($tab tab: not in this build)"; continue; }
   ratios="" none="" fifty=""
   for _ in $(seq "$pairs"); do
     a=$(count "$tab" 0); b=$(count "$tab" 50)

@@ -7,9 +7,8 @@
 //                                      --collect-atstart=no --toggle-collect=vivelta_items_first_look
 //   vivelta_items_bench year YEARS     the same for the Year tab's first look (toggle on
 //                                      vivelta_year_first_look)
+#include "common/ArchiveInMemory.h"
 #include "common/ArchiveWeeks.h"
-#include "model/ArchiveSource.h"
-#include "model/WeekArchive.h"
 #include "model/WeekBook.h"
 #include "week/WeekWindow.h"
 
@@ -27,14 +26,6 @@
 #include <vector>
 
 namespace {
-
-class ArchiveInMemory : public ArchiveSource
-{
-public:
-    WeekArchive *archive() override { return &weeks; }
-    QString exportTo(const QString &) override { return QString(); }
-    WeekArchive weeks;
-};
 
 // The book of the user whose archive longArchive() makes: the same 30 items on the three sheets.
 void listItems(WeekBook &book)
@@ -101,9 +92,7 @@ extern "C" Q_NEVER_INLINE double vivelta_items_first_look(WeekWindow *window)
 
 extern "C" Q_NEVER_INLINE double vivelta_year_first_look(WeekWindow *window)
 {
-    return lookAt(window, [](WeekWindow *w) {
-        QMetaObject::invokeMethod(w, "showYear");
-    });
+    return lookAt(window, [](WeekWindow *w) { w->showYear(); });
 }
 
 namespace {
@@ -114,7 +103,9 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-int timePairs(int pairs)
+using Look = double (*)(WeekWindow *);
+
+void timeLook(const char *what, Look look, int pairs)
 {
     std::vector<double> none, fifty, ratios, blockNone, blockFifty;
     for (int i = 0; i < pairs; ++i) {
@@ -122,21 +113,26 @@ int timePairs(int pairs)
             Setup setup(years);
             QElapsedTimer t;
             t.start();
-            const double block = vivelta_items_first_look(setup.window.get());
-            const double ms = t.nsecsElapsed() / 1e6;
-            (years ? fifty : none).push_back(ms);
+            const double block = look(setup.window.get());
+            (years ? fifty : none).push_back(t.nsecsElapsed() / 1e6);
             (years ? blockFifty : blockNone).push_back(block);
         }
         ratios.push_back(fifty.back() / none.back());
     }
     std::vector<double> sorted = ratios;
     std::sort(sorted.begin(), sorted.end());
-    std::printf("  Items tab, first look to the table drawn, %d pairs: 0 years %.2f ms, 50 years %.2f ms;"
-                " ratio %.1f (%.1f to %.1f)\n",
-                pairs, median(none), median(fifty), median(ratios), sorted.front(), sorted.back());
-    std::printf("  longest the event loop was kept from input meanwhile: 0 years %.2f ms, 50 years %.2f ms"
-                " (medians; worst at 50 years %.2f ms)\n",
+    std::printf(
+        "  %s, first look until drawn, %d pairs: 0 years %.2f ms, 50 years %.2f ms; ratio %.1f (%.1f to %.1f)\n", what,
+        pairs, median(none), median(fifty), median(ratios), sorted.front(), sorted.back());
+    std::printf("    longest the event loop was kept from input: 0 years %.2f ms, 50 years %.2f ms (medians;"
+                " worst at 50 years %.2f ms)\n",
                 median(blockNone), median(blockFifty), *std::max_element(blockFifty.begin(), blockFifty.end()));
+}
+
+int timePairs(int pairs)
+{
+    timeLook("Items tab", vivelta_items_first_look, pairs);
+    timeLook("Year tab", vivelta_year_first_look, pairs);
     // Far beyond a life: 5,000 weeks of 100 items, three looks.
     std::vector<double> extreme, blockExtreme;
     for (int i = 0; i < 3; ++i) {
@@ -146,7 +142,8 @@ int timePairs(int pairs)
         blockExtreme.push_back(vivelta_items_first_look(setup.window.get()));
         extreme.push_back(t.nsecsElapsed() / 1e6);
     }
-    std::printf("  5,000 weeks of 100 items, 3 looks: %.1f ms, the event loop kept from input for %.2f ms at most\n",
+    std::printf("  Items tab, 5,000 weeks of 100 items, 3 looks: %.1f ms; the event loop kept from input for"
+                " %.2f ms at most\n",
                 median(extreme), *std::max_element(blockExtreme.begin(), blockExtreme.end()));
     return 0;
 }
@@ -162,8 +159,6 @@ int main(int argc, char *argv[])
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     if (mode == "time")
         return timePairs(argc > 2 ? std::max(1, atoi(argv[2])) : 10);
-    if (mode == "year" && WeekWindow::staticMetaObject.indexOfMethod("showYear()") < 0)
-        return 3; // a build without the Year tab
     if ((mode == "once" || mode == "year") && argc > 2) {
         Setup setup(atoi(argv[2]));
         (mode == "once" ? vivelta_items_first_look : vivelta_year_first_look)(setup.window.get());
