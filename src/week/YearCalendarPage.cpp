@@ -61,7 +61,9 @@ QWidget *YearCalendarPage::buildChoices()
     layout->setContentsMargins(0, 0, 0, 0);
     m_subject = new QComboBox(row);
     m_subject->setObjectName(QStringLiteral("yearSubject"));
-    m_subject->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Names run to a hundred characters: the choice keeps a width that leaves the window its size.
+    m_subject->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_subject->setMinimumContentsLength(28);
     m_subject->setAccessibleName(tr("Calendar of"));
     auto *subjectLabel = new QLabel(tr("Calendar &of:"), row);
     subjectLabel->setBuddy(m_subject);
