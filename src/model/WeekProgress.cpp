@@ -1,5 +1,6 @@
 #include "WeekProgress.h"
 
+#include "model/ItemTally.h"
 #include "model/NumberText.h"
 
 #include <QHash>
@@ -15,72 +16,6 @@ namespace {
 using Status = ArchivedWeek::Status;
 
 constexpr int DaysPerWeek = 7;
-
-// The days one item was marked in one archived week; an item listed twice (two rows of the
-// same name) counts each day once.
-ArchivedWeek::Days daysOf(const ArchivedWeek &week, WeekBook::Sheet sheet, const QString &name)
-{
-    ArchivedWeek::Days days = 0;
-    for (const ArchivedWeek::Item &item : week.itemsOf(sheet)) {
-        if (item.name == name)
-            days |= item.days;
-    }
-    return days;
-}
-
-// The Monday the windows and the current run end with.
-QDate lastCountedWeek(const QMap<QDate, int> &byWeek, QDate today)
-{
-    const QDate current = weekOf(today);
-    return byWeek.contains(current) ? current : current.addDays(-DaysPerWeek);
-}
-
-int daysInWindow(const QList<ArchivedWeek> &weeks, const QMap<QDate, int> &byWeek, QDate last, int weekCount,
-                 WeekBook::Sheet sheet, const QString &name)
-{
-    int days = 0;
-    for (int i = 0; i < weekCount; ++i) {
-        const auto found = byWeek.constFind(last.addDays(-DaysPerWeek * i));
-        if (found != byWeek.cend())
-            days += ArchivedWeek::dayCount(daysOf(weeks.at(found.value()), sheet, name));
-    }
-    return days;
-}
-
-ItemProgress progressOf(const QList<ArchivedWeek> &weeks, const QList<std::pair<QDate, int>> &calendar,
-                        const QMap<QDate, int> &byWeek, WeekBook::Sheet sheet, const QString &name, QDate today)
-{
-    ItemProgress progress;
-    progress.sheet = sheet;
-    progress.name = name;
-    const QDate last = lastCountedWeek(byWeek, today);
-    progress.daysIn4Weeks = daysInWindow(weeks, byWeek, last, 4, sheet, name);
-    progress.daysIn12Weeks = daysInWindow(weeks, byWeek, last, 12, sheet, name);
-    progress.daysIn52Weeks = daysInWindow(weeks, byWeek, last, 52, sheet, name);
-
-    int run = 0;
-    QDate previous;
-    for (const auto &[monday, index] : calendar) {
-        if (daysOf(weeks.at(index), sheet, name) == 0) {
-            run = 0;
-        } else {
-            run = previous.isValid() && previous.addDays(DaysPerWeek) == monday && run > 0 ? run + 1 : 1;
-            progress.longestStreak = std::max(progress.longestStreak, run);
-        }
-        previous = monday;
-        if (monday == last)
-            progress.currentStreak = run;
-    }
-    return progress;
-}
-
-QMap<QDate, int> indexByWeek(const QList<std::pair<QDate, int>> &calendar)
-{
-    QMap<QDate, int> byWeek;
-    for (const auto &[monday, index] : calendar)
-        byWeek.insert(monday, index);
-    return byWeek;
-}
 
 } // namespace
 
@@ -106,19 +41,23 @@ QDate weekOf(QDate date)
     return date.addDays(1 - date.dayOfWeek());
 }
 
+void addToCalendar(QMap<QDate, int> &latest, const QList<ArchivedWeek> &weeks, int index)
+{
+    const ArchivedWeek &week = weeks.at(index);
+    if (week.status == Status::Removed || !week.date.isValid())
+        return;
+    const QDate monday = weekOf(week.date);
+    const auto found = latest.constFind(monday);
+    // On a tie the one archived later stands.
+    if (found == latest.cend() || weeks.at(found.value()).calculatedAt() <= week.calculatedAt())
+        latest.insert(monday, index);
+}
+
 QList<std::pair<QDate, int>> calendarWeeks(const QList<ArchivedWeek> &weeks)
 {
     QMap<QDate, int> latest;
-    for (int i = 0; i < weeks.size(); ++i) {
-        const ArchivedWeek &week = weeks.at(i);
-        if (week.status == Status::Removed || !week.date.isValid())
-            continue;
-        const QDate monday = weekOf(week.date);
-        const auto found = latest.constFind(monday);
-        // On a tie the one archived later stands.
-        if (found == latest.cend() || weeks.at(found.value()).calculatedAt() <= week.calculatedAt())
-            latest.insert(monday, i);
-    }
+    for (int i = 0; i < weeks.size(); ++i)
+        addToCalendar(latest, weeks, i);
     QList<std::pair<QDate, int>> calendar;
     calendar.reserve(latest.size());
     for (auto it = latest.cbegin(); it != latest.cend(); ++it)
@@ -126,37 +65,65 @@ QList<std::pair<QDate, int>> calendarWeeks(const QList<ArchivedWeek> &weeks)
     return calendar;
 }
 
-ItemProgress item(const QList<ArchivedWeek> &weeks, WeekBook::Sheet sheet, const QString &name, QDate today)
+ItemLists listedItems(const WeekBook &book)
 {
-    const QList<std::pair<QDate, int>> calendar = calendarWeeks(weeks);
-    return progressOf(weeks, calendar, indexByWeek(calendar), sheet, name, today);
-}
-
-QList<ItemProgress> items(const QList<ArchivedWeek> &weeks, QDate today)
-{
-    std::array<QStringList, 3> names;
-    for (const ArchivedWeek &week : weeks) {
-        if (week.status == Status::Removed)
-            continue;
-        for (WeekBook::Sheet sheet : WeekBook::Sheets) {
-            for (const ArchivedWeek::Item &item : week.itemsOf(sheet))
-                names[size_t(sheet)].append(item.name);
+    ItemLists lists;
+    for (WeekBook::Sheet sheet : WeekBook::Sheets) {
+        const SheetData &data = book.sheet(sheet);
+        const int lastRow = std::min(SheetShape::LastItemRow, data.rowCount() - 1);
+        for (int row = SheetShape::FirstItemRow; row <= lastRow; ++row) {
+            const QString title = data.cell(0, row);
+            if (!title.trimmed().isEmpty())
+                lists[size_t(sheet)].append(ArchivedWeek::itemName(title));
         }
     }
-    const QList<std::pair<QDate, int>> calendar = calendarWeeks(weeks);
-    const QMap<QDate, int> byWeek = indexByWeek(calendar);
-    QList<ItemProgress> progress;
-    for (WeekBook::Sheet sheet : WeekBook::Sheets) {
-        QStringList &sheetNames = names[size_t(sheet)];
-        std::sort(sheetNames.begin(), sheetNames.end(), [](const QString &a, const QString &b) {
-            const int folded = a.compare(b, Qt::CaseInsensitive);
-            return folded != 0 ? folded < 0 : a < b;
-        });
-        sheetNames.erase(std::unique(sheetNames.begin(), sheetNames.end()), sheetNames.end());
-        for (const QString &name : std::as_const(sheetNames))
-            progress.append(progressOf(weeks, calendar, byWeek, sheet, name, today));
+    return lists;
+}
+
+QList<ItemProgress> items(const QList<ArchivedWeek> &weeks, QDate today, const ItemLists &listed)
+{
+    ItemTally tally(weeks, today, listed);
+    while (!tally.step())
+        ;
+    return tally.items();
+}
+
+ItemProgress item(const QList<ArchivedWeek> &weeks, WeekBook::Sheet sheet, const QString &name, QDate today)
+{
+    ItemLists listed;
+    listed[size_t(sheet)] = {name};
+    for (const ItemProgress &progress : items(weeks, today, listed)) {
+        if (progress.sheet == sheet && progress.name == name)
+            return progress;
     }
-    return progress;
+    return {};
+}
+
+QList<DayMarks> yearDays(const QList<ArchivedWeek> &weeks, const QList<std::pair<QDate, int>> &calendar,
+                         WeekBook::Sheet sheet, const std::optional<QString> &name, int year)
+{
+    const QDate first(year, 1, 1);
+    const QDate last(year, 12, 31);
+    QList<DayMarks> days(first.daysTo(last) + 1);
+    auto entry = std::lower_bound(calendar.cbegin(), calendar.cend(), weekOf(first),
+                                  [](const std::pair<QDate, int> &e, QDate monday) { return e.first < monday; });
+    for (; entry != calendar.cend() && entry->first <= last; ++entry) {
+        // Each name's days once, however many rows it had.
+        QHash<QString, ArchivedWeek::Days> marked;
+        for (const ArchivedWeek::Item &item : weeks.at(entry->second).itemsOf(sheet)) {
+            if (!name || item.name == *name)
+                marked[item.name] |= item.days;
+        }
+        for (int day = 0; day < DaysPerWeek; ++day) {
+            const qint64 at = first.daysTo(entry->first.addDays(day));
+            if (at < 0 || at >= days.size())
+                continue;
+            days[at].calculated = true;
+            for (ArchivedWeek::Days itemDays : std::as_const(marked))
+                days[at].marked += ArchivedWeek::hasDay(itemDays, day);
+        }
+    }
+    return days;
 }
 
 } // namespace WeekProgress

@@ -4,9 +4,11 @@
 
 #include <QDate>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 
 // What the archive says of the user's progress: the weeks' scores in order, and for each item
@@ -37,6 +39,15 @@ QDate weekOf(QDate date);
 // fell in it, the last calculated (a later Calculate of the same marks replaces the earlier). By
 // Monday, ascending; the value is the index in weeks.
 QList<std::pair<QDate, int>> calendarWeeks(const QList<ArchivedWeek> &weeks);
+// The same rule for one week at a time: weeks.at(index) takes its calendar week in latest (Monday
+// to index) when it stands for it.
+void addToCalendar(QMap<QDate, int> &latest, const QList<ArchivedWeek> &weeks, int index);
+
+// Item names by sheet, in the sheets' order.
+using ItemLists = std::array<QStringList, 3>;
+// The items the book's sheets list: the row titles of the rows a Calculate archives, as it names
+// them, blank titles left out.
+ItemLists listedItems(const WeekBook &book);
 
 struct ItemProgress
 {
@@ -56,9 +67,25 @@ struct ItemProgress
     bool operator==(const ItemProgress &) const = default;
 };
 
-// Every item marked in any week not removed, by sheet, then by name (letter case ignored, then
-// minded); an item is known by its sheet and its exact name.
-QList<ItemProgress> items(const QList<ArchivedWeek> &weeks, QDate today);
+// Every item listed, or marked in any week not removed, by sheet, then by name (letter case
+// ignored, then minded); an item is known by its sheet and its exact name. ItemTally counts the
+// same in slices.
+QList<ItemProgress> items(const QList<ArchivedWeek> &weeks, QDate today, const ItemLists &listed = {});
 ItemProgress item(const QList<ArchivedWeek> &weeks, WeekBook::Sheet sheet, const QString &name, QDate today);
+
+// One day as the archive tells it.
+struct DayMarks
+{
+    bool calculated = false; // its calendar week has a Calculate
+    int marked = 0; // items marked that day: 0 or 1 for one item
+
+    bool operator==(const DayMarks &) const = default;
+};
+
+// Each day of the year from 1 January, for one item of a sheet (by its exact name) or, without a
+// name, for all the sheet's items; calendar is calendarWeeks() of weeks. Only the year's weeks
+// are read.
+QList<DayMarks> yearDays(const QList<ArchivedWeek> &weeks, const QList<std::pair<QDate, int>> &calendar,
+                         WeekBook::Sheet sheet, const std::optional<QString> &name, int year);
 
 } // namespace WeekProgress

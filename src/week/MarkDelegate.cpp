@@ -1,7 +1,7 @@
 #include "MarkDelegate.h"
 
 #include "model/SheetTableModel.h"
-#include "week/SheetColors.h"
+#include "week/WeekColors.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -40,13 +40,13 @@ void MarkDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, 
     const auto *sheet = qobject_cast<const SheetTableModel *>(index.model());
     if (marked && sheet) {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(SheetColors::fill(sheet->sheet(), palette));
+        painter->setBrush(WeekColors::mark(palette, sheet->sheet()));
         painter->drawRoundedRect(square, line, line);
         QPainterPath tick;
         tick.moveTo(square.left() + square.width() * 0.22, square.top() + square.height() * 0.52);
         tick.lineTo(square.left() + square.width() * 0.42, square.top() + square.height() * 0.72);
         tick.lineTo(square.left() + square.width() * 0.78, square.top() + square.height() * 0.30);
-        painter->setPen(QPen(SheetColors::onFill(palette), line * 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setPen(QPen(WeekColors::onMark(palette), line * 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter->setBrush(Qt::NoBrush);
         painter->drawPath(tick);
     } else {

@@ -2,6 +2,7 @@
 
 #include "model/ArchiveSource.h"
 #include "model/Clock.h"
+#include "model/ItemCounter.h"
 #include "model/ItemProgressModel.h"
 #include "model/ProgressTableModel.h"
 #include "model/ScoreText.h"
@@ -11,9 +12,11 @@
 #include "platform/Announcer.h"
 #include "platform/Colors.h"
 #include "platform/ErrorHandler.h"
+#include "week/CautionDelegate.h"
 #include "week/MarkTableView.h"
 #include "week/ProgressChart.h"
 #include "week/ReadingTableView.h"
+#include "week/YearCalendarPage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -80,14 +83,19 @@ WeekWindow::WeekWindow(WeekBook &book, QUndoStack *history, ArchiveSource *archi
     buildSheets();
     m_progressTab = buildProgress();
     m_itemsTab = buildItems();
+    m_yearPage = new YearCalendarPage(m_tabs);
+    connectCounter();
     m_tabs->addTab(m_progressTab, tr("&Progress"));
     m_tabs->addTab(m_itemsTab, tr("I&tems"));
+    m_tabs->addTab(m_yearPage, tr("&Year"));
     // A screen reader says a tab's name as it is written, the mnemonic's "&" too.
     for (int tab = 0; tab < m_tabs->count(); ++tab)
         m_tabs->tabBar()->setAccessibleTabName(tab, m_tabs->tabText(tab).remove(u'&'));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
-        if (!m_weeksCounted && (m_tabs->currentWidget() == m_progressTab || m_tabs->currentWidget() == m_itemsTab))
+        if (!m_weeksCounted && m_tabs->currentWidget() == m_progressTab)
             countWeeks();
+        if (!m_itemsCounted && showsItems())
+            countItems();
     });
 
     auto *layout = new QVBoxLayout(this);
@@ -203,7 +211,15 @@ QWidget *WeekWindow::buildItems()
     sorted->setSortCaseSensitivity(Qt::CaseInsensitive);
     sorted->setSortLocaleAware(true);
     sorted->setSortRole(ItemProgressModel::SortRole);
-    m_itemsTable = new ReadingTableView(m_tabs);
+    auto *page = new QWidget(m_tabs);
+    page->setObjectName(QStringLiteral("itemsPage"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_itemsStatus = new QLabel(tr("Counting the weeks…"), page);
+    m_itemsStatus->setObjectName(QStringLiteral("countingStatus"));
+    m_itemsStatus->hide();
+    layout->addWidget(m_itemsStatus);
+    m_itemsTable = new ReadingTableView(page);
     m_itemsTable->setObjectName(QStringLiteral("itemsTable"));
     m_itemsTable->setAccessibleName(tr("Items over the weeks"));
     m_itemsTable->setModel(sorted);
@@ -211,7 +227,10 @@ QWidget *WeekWindow::buildItems()
     m_itemsTable->sortByColumn(ItemProgressModel::SheetColumn, Qt::AscendingOrder);
     m_itemsTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_itemsTable->horizontalHeader()->setSectionResizeMode(ItemProgressModel::ItemColumn, QHeaderView::Stretch);
-    return m_itemsTable;
+    m_itemsTable->setItemDelegate(new CautionDelegate(m_itemsTable));
+    layout->addWidget(m_itemsTable);
+    page->setFocusProxy(m_itemsTable);
+    return page;
 }
 
 void WeekWindow::showProgress()
@@ -224,11 +243,19 @@ void WeekWindow::showItems()
     m_tabs->setCurrentWidget(m_itemsTab);
 }
 
+void WeekWindow::showYear()
+{
+    m_tabs->setCurrentWidget(m_yearPage);
+}
+
 void WeekWindow::weeksChanged()
 {
     m_weeksCounted = false;
-    if (m_tabs->currentWidget() == m_progressTab || m_tabs->currentWidget() == m_itemsTab)
+    m_itemsCounted = false;
+    if (m_tabs->currentWidget() == m_progressTab)
         countWeeks();
+    if (showsItems())
+        countItems();
 }
 
 void WeekWindow::countWeeks()
@@ -240,7 +267,39 @@ void WeekWindow::countWeeks()
     const int undated = archive ? archive->undatedCount(int(totals.size())) : int(totals.size());
     const QDate today = Clock::now().date();
     m_progress->setWeeks(WeekProgress::scores(totals.mid(0, undated), weeks), m_book.runningTotal(), today);
-    m_items->setItems(WeekProgress::items(weeks, today));
+}
+
+bool WeekWindow::showsItems() const
+{
+    return m_tabs->currentWidget() == m_itemsTab || m_tabs->currentWidget() == m_yearPage;
+}
+
+void WeekWindow::countItems()
+{
+    m_itemsCounted = true;
+    const WeekArchive *archive = m_archive ? m_archive->archive() : nullptr;
+    m_counter->count(archive ? archive->weeks() : QList<ArchivedWeek>(), Clock::now().date(),
+                     WeekProgress::listedItems(m_book));
+}
+
+// A count that takes more than a moment shows and says so, once, and says when it is done.
+void WeekWindow::connectCounter()
+{
+    m_counter = new ItemCounter(this);
+    connect(m_counter, &ItemCounter::countingStarted, this, [this] {
+        m_itemsStatus->show();
+        m_yearPage->setCounting(true);
+        m_announcer->announce(m_itemsStatus->text());
+        m_toldCounting = true;
+    });
+    connect(m_counter, &ItemCounter::finished, this, [this] {
+        m_items->setItems(m_counter->counted()->items());
+        m_yearPage->setCounted(*m_counter->counted());
+        m_itemsStatus->hide();
+        m_yearPage->setCounting(false);
+        if (std::exchange(m_toldCounting, false))
+            m_announcer->announce(tr("The weeks are counted"));
+    });
 }
 
 void WeekWindow::exportWeeks()
@@ -362,7 +421,10 @@ void WeekWindow::showHelp()
                        "Typing an item's first letters goes to it. Space (or a click) marks the day, or "
                        "clears its mark.\n\n"
                        "Ctrl+Tab goes to the next tab; Alt+H, Alt+I and Alt+X to each sheet, Alt+P to the "
-                       "progress, where Left and Right go from week to week, and Alt+T to the items. Calculate "
+                       "progress, where Left and Right go from week to week, Alt+T to the items, and Alt+Y to the "
+                       "year at a glance, where Up and Down go from day to day, Left and Right from week to week, "
+                       "Home and End to Monday and Sunday, Ctrl+Home and Ctrl+End to the year's first and last "
+                       "day, PgUp and PgDn a month. Calculate "
                        "(Alt+C) and Delete (Alt+D) end the week as on the Main page. Ctrl+Z undoes the week's "
                        "last change, wherever it was made; Ctrl+Shift+Z makes it again. Export (Alt+E) writes "
                        "every week to a CSV file. Ctrl+C copies the chosen rows of a table of figures.\n\n"

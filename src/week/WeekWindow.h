@@ -8,6 +8,7 @@
 
 class Announcer;
 class ArchiveSource;
+class ItemCounter;
 class ItemProgressModel;
 class ProgressChart;
 class ProgressTableModel;
@@ -20,6 +21,7 @@ class QPushButton;
 class QTabWidget;
 class QUndoStack;
 class SheetTableModel;
+class YearCalendarPage;
 
 // The Week window: the week's three sheets as ordinary tables to mark from the keyboard, with the
 // week score so far, Calculate and Delete, and undo and redo of the week's changes made anywhere.
@@ -38,9 +40,10 @@ public:
     void openOn(WeekBook::Sheet sheet);
 
     MarkTableView *table(WeekBook::Sheet sheet) const { return m_tables[int(sheet)]; }
-    // Brings the Progress tab, or the Items tab, to the front.
+    // Brings the Progress tab, the Items tab or the Year tab to the front.
     void showProgress();
     void showItems();
+    void showYear();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -52,6 +55,10 @@ private:
     // The weeks' figures are counted again when a tab that shows them is in front.
     void weeksChanged();
     void countWeeks();
+    // The items' figures, for the Items and the Year tabs, counted in slices.
+    bool showsItems() const;
+    void countItems();
+    void connectCounter();
     void exportWeeks();
     QWidget *buildButtons();
     template<typename Step, typename Can, typename CanChanged, typename Text, typename TextChanged>
@@ -75,7 +82,12 @@ private:
     ReadingTableView *m_progressTable = nullptr;
     ItemProgressModel *m_items = nullptr;
     ReadingTableView *m_itemsTable = nullptr;
+    QLabel *m_itemsStatus = nullptr;
+    YearCalendarPage *m_yearPage = nullptr;
+    ItemCounter *m_counter = nullptr;
     bool m_weeksCounted = false;
+    bool m_itemsCounted = false;
+    bool m_toldCounting = false;
     std::array<SheetTableModel *, 3> m_models{};
     std::array<MarkTableView *, 3> m_tables{};
     QLabel *m_score;

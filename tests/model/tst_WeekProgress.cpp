@@ -1,4 +1,5 @@
 #include "common/ArchiveWeeks.h"
+#include "model/ItemTally.h"
 #include "model/WeekProgress.h"
 
 #include <QTest>
@@ -7,6 +8,8 @@ using Sheet = WeekBook::Sheet;
 using Status = ArchivedWeek::Status;
 using WeekProgress::ItemProgress;
 using WeekProgress::ScorePoint;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
@@ -44,6 +47,13 @@ private slots:
     void itemProgress();
     void itemsAreListedBySheetAndName();
     void fiftyYearsOfItems();
+    void slicesCountAsOnePass_data();
+    void slicesCountAsOnePass();
+    void sliceReadsNoMoreThanItsBudget();
+    void listedItemsShowWithTheirZeros();
+    void listedItemsAreTheRowTitles();
+    void yearDaysOfAnItemOrASheet_data();
+    void yearDaysOfAnItemOrASheet();
 };
 
 void TestWeekProgress::scoresPutUndatedWeeksFirst()
@@ -152,6 +162,140 @@ void TestWeekProgress::fiftyYearsOfItems()
         QVERIFY(item.daysIn52Weeks <= 52 * 7);
         QVERIFY(item.longestStreak >= 52);
     }
+}
+
+// However small the slices, the count is the one of a single pass: figures of every item of the
+// year of weeks, a week calculated twice and a removed one among them.
+void TestWeekProgress::slicesCountAsOnePass_data()
+{
+    QTest::addColumn<int>("budget");
+    QTest::newRow("a unit a slice") << 1;
+    QTest::newRow("seven units") << 7;
+    QTest::newRow("one slice") << ItemTally::SliceBudget;
+}
+
+void TestWeekProgress::slicesCountAsOnePass()
+{
+    QFETCH(int, budget);
+    QList<ArchivedWeek> weeks = yearOfWeeks();
+    // Saturday's Calculate, replaced by Sunday's, still names what it held.
+    weeks[5].itemsOf(Sheet::Indulgence).append({QStringLiteral("Cake"), WeekMaker::days("M------")});
+    weeks.append(week("2026-12-13 21:00:00", 20)
+                     .item(Sheet::Exercise, "Run", "-T-T---")
+                     .item(Sheet::Health, "apples", "------S"));
+    ItemTally tally(weeks, QDate(2026, 12, 16));
+    int steps = 1;
+    while (!tally.step(budget))
+        ++steps;
+    QStringList counted;
+    for (const ItemProgress &item : tally.items())
+        counted << QStringLiteral("%1 %2: %3 %4 %5 %6 %7")
+                       .arg(int(item.sheet))
+                       .arg(item.name)
+                       .arg(item.daysIn4Weeks)
+                       .arg(item.daysIn12Weeks)
+                       .arg(item.daysIn52Weeks)
+                       .arg(item.currentStreak)
+                       .arg(item.longestStreak);
+    // The second Calculate of 13 December stands for its week: Apples is not in it, its lower-case
+    // namesake is, and the two stay two items.
+    QCOMPARE(counted,
+             (QStringList{"0 Apples: 4 12 14 0 4", "0 apples: 1 1 1 1 1", "0 Salmon: 1 1 1 0 1", "1 Cake: 0 0 0 0 0",
+                          "2 Run: 2 2 2 1 1"}));
+    QCOMPARE(tally.calendar().size(), 8);
+    if (budget == 1)
+        QCOMPARE(steps, tally.unitsRead());
+}
+
+// Fifty years of thirty items a week: no slice reads more than it may, and all are read once.
+void TestWeekProgress::sliceReadsNoMoreThanItsBudget()
+{
+    const QList<ArchivedWeek> weeks = longArchive(50, 30);
+    constexpr int Budget = 5000;
+    ItemTally tally(weeks, weeks.last().date);
+    qint64 before = 0;
+    int slices = 0;
+    bool done = false;
+    while (!done) {
+        done = tally.step(Budget);
+        QVERIFY(tally.unitsRead() - before <= Budget);
+        before = tally.unitsRead();
+        ++slices;
+    }
+    // Each week looked at for the calendar, for its marks and for names it alone has; each item read once.
+    QCOMPARE(tally.unitsRead(), 3 * 2608 + 2608 * 30);
+    QCOMPARE(slices, 18);
+}
+
+void TestWeekProgress::listedItemsShowWithTheirZeros()
+{
+    const QList<ArchivedWeek> weeks{week("2026-12-13 20:00:00", 90).item(Sheet::Health, "Salmon", "M-W----")};
+    WeekProgress::ItemLists listed;
+    listed[size_t(Sheet::Health)] = QStringList{"Salmon", "salmon", "Kale", "Salmon"};
+    listed[size_t(Sheet::Exercise)] = QStringList{"Salmon"};
+    QStringList shown;
+    for (const ItemProgress &item : WeekProgress::items(weeks, QDate(2026, 12, 16), listed))
+        shown << QStringLiteral("%1 %2 %3 %4")
+                     .arg(int(item.sheet))
+                     .arg(item.name)
+                     .arg(item.daysIn4Weeks)
+                     .arg(item.longestStreak);
+    QCOMPARE(shown, (QStringList{"0 Kale 0 0", "0 Salmon 2 1", "0 salmon 0 0", "2 Salmon 0 0"}));
+}
+
+void TestWeekProgress::listedItemsAreTheRowTitles()
+{
+    WeekBook book;
+    book.showRows();
+    const QString longName(120, u'x');
+    book.sheet(Sheet::Health).setRowTitles({"Corner", "Apples", " ", "", "Salmon ", longName});
+    book.sheet(Sheet::Exercise).setRowTitles({QString()});
+    // Row 101 is past the rows a Calculate archives.
+    book.sheet(Sheet::Exercise).setCell(0, 101, QStringLiteral("Beyond"));
+    book.sheet(Sheet::Exercise).setCell(0, 100, QStringLiteral("Last"));
+    const WeekProgress::ItemLists lists = WeekProgress::listedItems(book);
+    QCOMPARE(lists[0], (QStringList{"Apples", "Salmon ", QString(100, u'x')}));
+    QCOMPARE(lists[1], (QStringList{"Runner Beans", "Salmon", "Cauliflower"}));
+    QCOMPARE(lists[2], QStringList{"Last"});
+}
+
+void TestWeekProgress::yearDaysOfAnItemOrASheet_data()
+{
+    QTest::addColumn<std::optional<QString>>("name");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<bool>("calculated");
+    QTest::addColumn<int>("marked");
+    const std::optional<QString> salmon(QStringLiteral("Salmon"));
+    const std::optional<QString> sheet;
+    QTest::newRow("marked") << salmon << QDate(2026, 3, 3) << true << 1;
+    QTest::newRow("not marked") << salmon << QDate(2026, 3, 4) << true << 0;
+    QTest::newRow("a week without a Calculate") << salmon << QDate(2026, 3, 10) << false << 0;
+    // Two rows of one name count the day once.
+    QTest::newRow("the sheet") << sheet << QDate(2026, 3, 3) << true << 2;
+    QTest::newRow("the sheet, a day of one") << sheet << QDate(2026, 3, 2) << true << 1;
+    QTest::newRow("1 January, from a week of the year before") << salmon << QDate(2026, 1, 1) << true << 1;
+    QTest::newRow("31 December, its week calculated in the next year") << sheet << QDate(2026, 12, 31) << true << 1;
+}
+
+void TestWeekProgress::yearDaysOfAnItemOrASheet()
+{
+    QFETCH(std::optional<QString>, name);
+    QFETCH(QDate, date);
+    QFETCH(bool, calculated);
+    QFETCH(int, marked);
+    const QList<ArchivedWeek> weeks{
+        week("2026-01-04 20:00:00", 30).item(Sheet::Health, "Salmon", "---T---"),
+        week("2026-03-08 20:00:00", 90)
+            .item(Sheet::Health, "Salmon", "-T-----")
+            .item(Sheet::Health, "Kale", "MT-----")
+            .item(Sheet::Health, "Kale", "-T-----")
+            .item(Sheet::Exercise, "Run", "--W----"),
+        week("2027-01-03 20:00:00", 30).item(Sheet::Health, "Kale", "---T---"),
+    };
+    const QList<WeekProgress::DayMarks> days
+        = WeekProgress::yearDays(weeks, WeekProgress::calendarWeeks(weeks), Sheet::Health, name, 2026);
+    QCOMPARE(days.size(), 365);
+    QCOMPARE(days.at(QDate(2026, 1, 1).daysTo(date)), (WeekProgress::DayMarks{calculated, marked}));
 }
 
 QTEST_GUILESS_MAIN(TestWeekProgress)

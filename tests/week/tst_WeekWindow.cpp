@@ -1,14 +1,18 @@
 // The Week window on the real main window, started over a folder: opened as a user opens it, marked
 // from the keyboard and through the accessibility interface, and undone.
 
+#include "common/ArchiveInMemory.h"
+#include "common/ArchiveWeeks.h"
 #include "common/DataFolderBuilder.h"
 #include "common/Named.h"
 #include "common/StartedWindow.h"
 #include "model/ArchiveSource.h"
 #include "model/Clock.h"
+#include "model/ItemCounter.h"
 #include "model/ItemProgressModel.h"
 #include "model/WeekArchive.h"
 #include "model/WeekScore.h"
+#include "model/YearCalendarModel.h"
 #include "platform/ColorButton.h"
 #include "platform/ErrorHandler.h"
 #include "platform/ListBox.h"
@@ -18,6 +22,7 @@
 #include "week/MarkTableView.h"
 #include "week/ProgressChart.h"
 #include "week/WeekWindow.h"
+#include "week/YearCalendarView.h"
 #include <QClipboard>
 #include <QComboBox>
 #include <QTabBar>
@@ -36,15 +41,6 @@
 using Sheet = WeekBook::Sheet;
 
 namespace {
-
-// An archive as the session gives it, held in memory.
-class ArchiveInMemory : public ArchiveSource
-{
-public:
-    WeekArchive *archive() override { return &weeks; }
-    QString exportTo(const QString &) override { return QString(); }
-    WeekArchive weeks;
-};
 
 ArchivedWeek week(QDate date, qint32 score)
 {
@@ -83,6 +79,9 @@ private slots:
     void progressReadsTheEarlierTotals();
     void chartTellsEachBar();
     void progressRowsCopyAsText();
+    void itemsCellsSayTheirColumn();
+    void countingIsShownAndSaidOnce();
+    void yearTabShowsTheDays();
 
 private:
     WeekWindow *open();
@@ -368,9 +367,13 @@ void TestWeekWindow::progressReadsTheEarlierTotals()
     QVERIFY(
         table->tableInterface()->cellAt(0, 0)->text(QAccessible::Name).startsWith(QStringLiteral("Undated week 1")));
     window->showItems();
+    // Every item the sheets list, Salmon with its marks and the others with none.
     QAbstractItemModel *items = named<QTableView>(window, "itemsTable")->model();
-    QCOMPARE(items->rowCount(), 1);
-    QCOMPARE(items->index(0, ItemProgressModel::ItemColumn).data().toString(), QStringLiteral("Salmon"));
+    QStringList rows;
+    for (int row = 0; row < items->rowCount(); ++row)
+        rows << items->index(row, ItemProgressModel::ItemColumn).data().toString() + u' '
+                + items->index(row, ItemProgressModel::Days4Column).data().toString();
+    QCOMPARE(rows, (QStringList{"Apple 0", "Salmon 2", "Soup 0", "Cake 0", "Run 0"}));
 }
 
 void TestWeekWindow::chartTellsEachBar()
@@ -413,6 +416,85 @@ void TestWeekWindow::progressRowsCopyAsText()
     QVERIFY(lines.value(2).endsWith(QStringLiteral("\t000060\t000150")));
     // The tabs are read without their mnemonics.
     QCOMPARE(named<QTabWidget>(window, "weekTabs")->tabBar()->accessibleTabName(0), QStringLiteral("Healthy Food"));
+}
+
+// A screen reader reads each figure of the Items table with its column's name.
+void TestWeekWindow::itemsCellsSayTheirColumn()
+{
+    ArchiveInMemory archive;
+    archive.weeks.setWeeks({week(QDate(2026, 12, 6), 60), week(QDate(2026, 12, 13), 60)});
+    m_form->setArchiveSource(&archive);
+    WeekWindow *window = open();
+    window->showItems();
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(named<QTableView>(window, "itemsTable"));
+    QVERIFY(table && table->tableInterface());
+    QCOMPARE(table->tableInterface()->cellAt(1, ItemProgressModel::ItemColumn)->text(QAccessible::Name),
+             QStringLiteral("Item: Salmon"));
+    QCOMPARE(table->tableInterface()->cellAt(1, ItemProgressModel::Days4Column)->text(QAccessible::Name),
+             QStringLiteral("Days marked in the last 4 weeks: 4"));
+    QCOMPARE(table->tableInterface()->cellAt(1, ItemProgressModel::CurrentStreakColumn)->text(QAccessible::Name),
+             QStringLiteral("Weeks in a row with a mark, up to the last: 2 weeks"));
+    // An item never marked is there, with its zeros.
+    QCOMPARE(table->tableInterface()->cellAt(3, ItemProgressModel::ItemColumn)->text(QAccessible::Name),
+             QStringLiteral("Item: Cake"));
+    QCOMPARE(table->tableInterface()->cellAt(3, ItemProgressModel::LongestStreakColumn)->text(QAccessible::Name),
+             QStringLiteral("The most weeks in a row with this indulgence: 0 weeks"));
+}
+
+// Years of weeks are counted a slice at a time: the window goes on taking keys, shows that it is
+// counting and says so once, then says it is done.
+void TestWeekWindow::countingIsShownAndSaidOnce()
+{
+    ArchiveInMemory archive;
+    archive.weeks.setWeeks(longArchive(10, 30));
+    m_form->setArchiveSource(&archive);
+    WeekWindow *window = open();
+    auto *counter = window->findChild<ItemCounter *>();
+    QVERIFY(counter);
+    counter->setSliceBudget(1000);
+    auto *announcer = window->findChild<QWidget *>(QStringLiteral("announcer"), Qt::FindDirectChildrenOnly);
+    window->showItems();
+    QWidget *items = named<QWidget>(window, "itemsPage");
+    auto *status = items->findChild<QLabel *>(QStringLiteral("countingStatus"));
+    QVERIFY(counter->isCounting());
+    QVERIFY(status->isVisible());
+    QCOMPARE(status->text(), QStringLiteral("Counting the weeks…"));
+    QCOMPARE(announcer->accessibleName(), QStringLiteral("Counting the weeks…"));
+    // The Year tab, brought to the front meanwhile, shows the same count under way.
+    window->showYear();
+    QVERIFY(counter->isCounting());
+    QVERIFY(named<QWidget>(window, "yearPage")->findChild<QLabel *>(QStringLiteral("countingStatus"))->isVisible());
+    window->showItems();
+    // Keys are taken between two slices.
+    QTest::keyClick(named<QTableView>(window, "itemsTable"), Qt::Key_Down);
+    QVERIFY(counter->isCounting());
+    QTRY_VERIFY(!counter->isCounting());
+    QVERIFY(!status->isVisible());
+    QCOMPARE(announcer->accessibleName(), QStringLiteral("The weeks are counted"));
+    QCOMPARE(named<QTableView>(window, "itemsTable")->model()->rowCount(), 35);
+}
+
+void TestWeekWindow::yearTabShowsTheDays()
+{
+    ArchiveInMemory archive;
+    archive.weeks.setWeeks({week(QDate(2026, 12, 6), 60)});
+    m_form->setArchiveSource(&archive);
+    WeekWindow *window = open();
+    auto *tabs = named<QTabWidget>(window, "weekTabs");
+    QCOMPARE(tabs->tabText(tabs->count() - 1), QStringLiteral("&Year"));
+    QCOMPARE(tabs->tabBar()->accessibleTabName(tabs->count() - 1), QStringLiteral("Year"));
+    window->showYear();
+    auto *subject = named<QComboBox>(window, "yearSubject");
+    subject->setCurrentIndex(subject->findText(QStringLiteral("Salmon (Healthy Food)")));
+    auto *calendar = named<YearCalendarView>(window, "yearCalendar");
+    // Salmon's week of 30 November: marked on Monday and Wednesday.
+    const auto *days = qobject_cast<const YearCalendarModel *>(calendar->model());
+    QCOMPARE(days->indexOf(QDate(2026, 12, 2)).data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Salmon, Wednesday 2 December 2026, marked"));
+    QCOMPARE(days->indexOf(QDate(2026, 12, 1)).data(Qt::AccessibleTextRole).toString(),
+             QStringLiteral("Salmon, Tuesday 1 December 2026, not marked"));
+    // The keys start on today.
+    QCOMPARE(calendar->currentDate(), QDate(2026, 12, 16));
 }
 
 int main(int argc, char *argv[])
