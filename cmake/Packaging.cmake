@@ -55,13 +55,17 @@ foreach(doc changelog vivelta.1)
 endforeach()
 add_custom_target(vivelta_docs ALL DEPENDS ${compressed_docs})
 
+# The Week window's module lies beside the program, where the program looks for it.
 install(TARGETS vivelta RUNTIME DESTINATION libexec/vivelta)
+install(TARGETS vivelta_week_plugin LIBRARY DESTINATION libexec/vivelta)
 # A stripped install (the package) also drops the compiler's notes, as Debian's own tools do.
-install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-  execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-                          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/libexec/vivelta/$<TARGET_FILE_NAME:vivelta>\"
-                  COMMAND_ERROR_IS_FATAL ANY)
-endif()")
+foreach(binary vivelta vivelta_week_plugin)
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/libexec/vivelta/$<TARGET_FILE_NAME:${binary}>\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
+endforeach()
 install(PROGRAMS ${packaging_src}/vivelta-launcher DESTINATION bin RENAME vivelta)
 # The launcher finds them at ../share/vivelta/first-start beside its own folder.
 list(TRANSFORM VIVELTA_FIRST_START_FILES PREPEND ${packaging_src}/first-start/ OUTPUT_VARIABLE first_start_files)

@@ -2,9 +2,10 @@
 
 #include "pages/MainWindow.h"
 #include "platform/ErrorHandler.h"
-#include "week/WeekWindow.h"
+#include "platform/WeekWindowFactory.h"
 
 #include <QEvent>
+#include <QWidget>
 
 WeekWindowOpener::WeekWindowOpener(MainWindow &form, ArchiveSource *archive)
     : QObject(&form)
@@ -28,11 +29,9 @@ bool WeekWindowOpener::eventFilter(QObject *watched, QEvent *event)
 void WeekWindowOpener::open(std::optional<WeekBook::Sheet> sheet)
 {
     ErrorHandler::guard([&] {
+        const WeekWindowFactory &factory = m_module.factory();
         if (!m_window)
-            m_window = new WeekWindow(m_form.book(), m_form.book().history(), m_archive, &m_form);
-        if (sheet)
-            m_window->openOn(*sheet);
-        else
-            m_window->open();
+            m_window = factory.makeWindow(m_form.book(), m_archive, &m_form);
+        factory.open(m_window, sheet);
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WeekWindowModule.h"
 #include "model/WeekBook.h"
 
 #include <QObject>
@@ -8,11 +9,11 @@
 
 class ArchiveSource;
 class MainWindow;
-class WeekWindow;
+class QWidget;
 
 // Brings the two windows together: the main window asks for the Week window, and this makes it,
 // the first time, over the same book and history, with the weeks behind the user from the archive.
-// Neither window knows the other.
+// Neither window knows the other; the Week window's code comes from its module, loaded then.
 class WeekWindowOpener : public QObject
 {
     Q_OBJECT
@@ -22,9 +23,9 @@ public:
     WeekWindowOpener(MainWindow &form, ArchiveSource *archive);
 
     // Shows the window and brings it to the front, on the given sheet's table when one is given.
-    // An error on the way is shown as every handler's is.
+    // An error on the way, a missing module among them, is shown as every handler's is.
     void open(std::optional<WeekBook::Sheet> sheet = std::nullopt);
-    WeekWindow *window() const { return m_window; }
+    QWidget *window() const { return m_window; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -32,5 +33,6 @@ protected:
 private:
     MainWindow &m_form;
     ArchiveSource *m_archive;
-    WeekWindow *m_window = nullptr;
+    WeekWindowModule m_module;
+    QWidget *m_window = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/WeekSession.h"
 #include "app/WeekWindowOpener.h"
 #include "pages/MainWindow.h"
+#include "week/WeekWindow.h"
 
 #include <QString>
 
@@ -30,7 +31,7 @@ public:
 
     // The Week window as the program opens it, beside this window.
     void openWeekWindow(std::optional<WeekBook::Sheet> sheet = std::nullopt) { m_weekWindows->open(sheet); }
-    WeekWindow *weekWindow() const { return m_weekWindows->window(); }
+    WeekWindow *weekWindow() const { return qobject_cast<WeekWindow *>(m_weekWindows->window()); }
     // Weeks from elsewhere than the folder; before the Week window first opens.
     void setArchiveSource(ArchiveSource *archive)
     {

@@ -7,7 +7,8 @@
 # signal-in-shutdown-box, display-lost-in-box, fifo-item-list, small-screen, outside-change,
 # two-names, read-only-file, full-disk, foreign-lock, launcher LAUNCHER, launcher-race LAUNCHER,
 # launcher-kill LAUNCHER, launcher-half LAUNCHER, launcher-no-home LAUNCHER, command-line LAUNCHER VERSION,
-# history LAUNCHER, export LAUNCHER. LAUNCHER is the build tree's bin/vivelta.
+# history LAUNCHER, export LAUNCHER, week-module CMAKE BUILD_DIR. LAUNCHER is the build tree's
+# bin/vivelta.
 # Exits 77 (skipped) when Xvfb is missing; every other missing tool is a failure.
 set -u
 
@@ -463,6 +464,40 @@ scenario_week_window() {
   window_named "Vivelta: Week" >/dev/null || exit 1
   main=$(window_named "Vivelta <Main Screen>") || exit 1
   close_with_alt_f4 "$main"
+}
+
+# The Week window's module, loaded the first time the window opens: from beside the program where
+# the package installs both, and, missing or broken, told in a box while the main window goes on.
+scenario_week_module() {
+  local cmake=$launcher build=$version program main box
+  [ -n "$cmake" ] && [ -n "$build" ] || fail "no cmake and build folder given"
+  start_display
+  write_full_folder
+  DESTDIR="$work/root" "$cmake" --install "$build" --prefix /usr --strip >"$work/install.log" 2>&1 ||
+    fail "the install failed: $(cat "$work/install.log")"
+  program="$work/root/usr/libexec/vivelta/vivelta"
+  [ -f "$work/root/usr/libexec/vivelta/week-window.so" ] || fail "the module is not installed beside the program"
+  (cd "$data" && exec "$program" --week) >"$work/stdout" 2>"$work/stderr" &
+  app_pid=$!
+  window_named "Vivelta: Week" >/dev/null || exit 1
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  close_with_alt_f4 "$main"
+
+  mkdir "$work/alone"
+  cp "$exe" "$work/alone/vivelta"
+  for broken in missing cut-short; do
+    [ "$broken" = cut-short ] && head -c 4096 "$(dirname "$exe")/week-window.so" >"$work/alone/week-window.so"
+    (cd "$data" && exec "$work/alone/vivelta" --week) >"$work/stdout" 2>"$work/stderr" &
+    app_pid=$!
+    box=$(window_named "Vivelta") || exit 1
+    xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "$broken: the box is not a dialog"
+    has_window_named "Vivelta: Week" && fail "$broken: a Week window opened"
+    keys_to "$box" Return
+    # The main window goes on as before, and closes as ever.
+    main=$(window_named "Vivelta <Main Screen>") || exit 1
+    wait_until 10 "the box to close" sh -c "[ \$(xdotool search --all --onlyvisible --pid $app_pid | wc -l) -eq 1 ]"
+    close_with_alt_f4 "$main"
+  done
 }
 
 # An archive damaged by hand: what is sound is read and kept, the damaged file goes to the history,
@@ -1541,6 +1576,7 @@ case "$scenario" in
   damaged-sheet) scenario_damaged_sheet ;;
   damaged-archive) scenario_damaged_archive ;;
   week-window) scenario_week_window ;;
+  week-module) scenario_week_module ;;
   second-instance) scenario_second_instance ;;
   signal-in-box) scenario_signal_in_box ;;
   signal-in-shutdown-box) scenario_signal_in_shutdown_box ;;

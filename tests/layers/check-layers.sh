@@ -7,7 +7,7 @@
 #   controls: model platform
 #   pages:    model platform controls (the main window shows the week; where it is stored is not its business)
 #   week:     model platform (the Week window, beside the main window: neither sees the other)
-#   app:      everything
+#   app:      everything but week (the program loads the Week window's module; it never links it)
 set -u
 src=${1:?usage: check-layers.sh SRC_DIR}
 declare -A allowed=(
@@ -17,7 +17,7 @@ declare -A allowed=(
   [controls]="model platform controls"
   [pages]="model platform controls pages"
   [week]="model platform week"
-  [app]="model storage platform controls pages week app"
+  [app]="model storage platform controls pages app"
 )
 status=0
 for layer in "${!allowed[@]}"; do
