@@ -865,8 +865,9 @@ scenario_second_instance() {
 }
 
 # The menu entry's launcher starts the program in the user's data folder. A new account's folder
-# is created with the files of a first start: the Main page shows without a box, and closing it
-# leaves the eight files as they were made, none rewritten.
+# is created with the files of a first start: the Main page shows without a box, with the Week
+# window beside it, and closing it leaves the eight files as they were made, none rewritten. The
+# Week window then opens at each start while it was open at the last close.
 scenario_launcher() {
   [ -n "$launcher" ] || fail "no launcher given"
   start_display
@@ -879,11 +880,11 @@ scenario_launcher() {
   data="$XDG_DATA_HOME/vivelta"
   [ ! -e "$data" ] || fail "$data exists before the start"
   start_app "$work/bin/vivelta" "$work"
-  local main f
-  main=$(first_window) || exit 1
+  local main week f
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  week=$(window_named "Vivelta: Week") || exit 1
   [ "$(readlink "/proc/$app_pid/cwd")" = "$data" ] || fail "started in $(readlink "/proc/$app_pid/cwd"), expected $data"
-  title_is "$main" "Vivelta <Main Screen>" || fail "first window is \"$(window_name "$main")\", expected the Main page"
-  [ "$(window_count)" -eq 1 ] || fail "more than the main window is visible"
+  [ "$(window_count)" -eq 2 ] || fail "more than the main window and the Week window are visible"
   close_with_alt_f4 "$main"
   expect_folder_holds $EIGHT_FILES
   [ ! -e "$data/history" ] || fail "the first close replaced a file: $(ls -R "$data/history")"
@@ -895,6 +896,19 @@ scenario_launcher() {
   for f in indsave.txt Hfood.txt EXEsave.txt; do expect_sheet_file "$f"; done
   expect_content tot.cfg '0'
   expect_content cfig.vtz ''
+
+  # Open at the last close, the Week window opens again; closed, it stays closed.
+  start_app "$work/bin/vivelta" "$work"
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  week=$(window_named "Vivelta: Week") || exit 1
+  keys_to "$week" alt+F4
+  wait_until 10 "the Week window to close" sh -c "[ \$(xdotool search --all --onlyvisible --pid $app_pid | wc -l) -eq 1 ]"
+  close_with_alt_f4 "$main"
+  start_app "$work/bin/vivelta" "$work"
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  sleep 1
+  [ "$(window_count)" -eq 1 ] || fail "the Week window opened again after it was closed"
+  close_with_alt_f4 "$main"
 
   # A folder that exists is never filled: the launcher adds nothing to it, and the program reports
   # the missing file.
@@ -989,7 +1003,8 @@ scenario_launcher_race() {
     expect_clean_exit 0
     app_pid=$holder
     main=$(window_named "Vivelta <Main Screen>") || exit 1
-    [ "$(window_count)" -eq 1 ] || fail "round $round: more than the main window is visible"
+    window_named "Vivelta: Week" >/dev/null || exit 1
+    [ "$(window_count)" -eq 2 ] || fail "round $round: more than the main window and the Week window are visible"
     close_with_alt_f4 "$main"
     expect_first_start_folder
     expect_no_complaint "$work/first.stderr" "$work/second.stderr"
@@ -1083,9 +1098,9 @@ scenario_launcher_half() {
     data="$XDG_DATA_HOME/vivelta"
     make_half_folder "$count"
     start_launcher half; app_pid=$launched
-    main=$(first_window) || exit 1
-    title_is "$main" "Vivelta <Main Screen>" ||
-      fail "with $count files the first window is \"$(window_name "$main")\", expected the Main page"
+    main=$(window_named "Vivelta <Main Screen>") || exit 1
+    window_named "Vivelta: Week" >/dev/null || exit 1
+    [ "$(window_count)" -eq 2 ] || fail "with $count files, a box or another window opened"
     close_with_alt_f4 "$main"
     expect_first_start_folder
   done
