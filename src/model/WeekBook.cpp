@@ -270,7 +270,8 @@ void WeekBook::moveMarksWithTitles(Sheet which, const QStringList &savedTitles, 
     for (int row = SheetShape::FirstItemRow; row <= lastRow; ++row) {
         if (markedDays(data, row).isEmpty())
             continue;
-        if (!sameTitle(savedTitles.value(row), titles.at(row)))
+        // A row saved without a name had no item for its marks to follow.
+        if (!sameTitle(savedTitles.value(row), titles.at(row)) && !savedTitles.value(row).trimmed().isEmpty())
             renamed.append(row);
         const QString saved = savedTitles.value(row);
         QList<int> found;
