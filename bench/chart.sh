@@ -12,12 +12,12 @@ export QT_HASH_SEED=0 LC_ALL=C.UTF-8
 
 # count WEEKS left|edge|resize: instructions per chart frame.
 count() {
-  local out paints
+  local out frames
   out=$(mktemp)
-  paints=$(valgrind --tool=callgrind --collect-atstart=no --toggle-collect=vivelta_chart_steps \
+  frames=$(valgrind --tool=callgrind --collect-atstart=no --toggle-collect=vivelta_chart_steps \
     --callgrind-out-file="$out" "$bench" count "$1" "$2" "$steps" 2>/dev/null | awk '{print $3}')
   # Nothing when the step was not possible (a chart that never scrolls).
-  [ "$paints" -gt 0 ] 2>/dev/null && awk -v f="$paints" '/^(summary|totals):/ {printf "%.0f\n", $2 / f; exit}' "$out"
+  [ "$frames" -gt 0 ] 2>/dev/null && awk -v f="$frames" '/^(summary|totals):/ {printf "%.0f\n", $2 / f; exit}' "$out"
   rm -f "$out"
 }
 millions() { awk "BEGIN {printf \"%.2f M\", $1 / 1e6}"; }

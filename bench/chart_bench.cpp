@@ -40,7 +40,7 @@ public:
     WeekArchive weeks;
 };
 
-// Counts the paints of the chart and of everything inside it.
+// Counts the paints of the chart and of everything inside it; a frame may take more than one.
 class ChartPaints : public QObject
 {
 public:
@@ -151,11 +151,17 @@ bool toTheViewsEdge(ProgressWindow &w)
 } // namespace
 
 // The steps callgrind counts: its name is given to --toggle-collect, so it is kept out of line and
-// unmangled.
-extern "C" __attribute__((noinline)) void vivelta_chart_steps(ProgressWindow *w, Step kind, int steps)
+// unmangled. Returns the frames: the steps that painted the chart.
+extern "C" __attribute__((noinline)) int vivelta_chart_steps(ProgressWindow *w, Step kind, int steps)
 {
-    for (int i = 0; i < steps; ++i)
+    ChartPaints paints(w->chart);
+    int frames = 0;
+    for (int i = 0; i < steps; ++i) {
+        const int before = paints.count;
         step(*w, kind, i);
+        frames += paints.count > before ? 1 : 0;
+    }
+    return frames;
 }
 
 namespace {
@@ -170,10 +176,9 @@ int countSteps(int weekCount, Step kind, int steps)
     // The first frames fill the caches of glyphs and styles that every later frame finds full.
     for (int i = 0; i < 3; ++i)
         step(w, kind, i);
-    ChartPaints paints(w.chart);
-    vivelta_chart_steps(&w, kind, steps);
-    std::printf("%d steps, %d chart paints\n", steps, paints.count);
-    return paints.count >= steps ? 0 : 1;
+    const int frames = vivelta_chart_steps(&w, kind, steps);
+    std::printf("%d steps, %d frames\n", steps, frames);
+    return frames == steps ? 0 : 1;
 }
 
 double msPerStep(ProgressWindow &w, Step kind, int steps)
