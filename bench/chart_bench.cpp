@@ -5,10 +5,9 @@
 //                                                       for callgrind --toggle-collect
 //   vivelta_chart_bench time PAIRS STEPS                wall time per frame, 8 weeks and 2,608 weeks
 //                                                       side by side in one process, alternating
+#include "common/ArchiveInMemory.h"
 #include "common/ArchiveWeeks.h"
-#include "model/ArchiveSource.h"
 #include "model/Clock.h"
-#include "model/WeekArchive.h"
 #include "model/WeekBook.h"
 #include "model/ScoreText.h"
 #include "week/ProgressChart.h"
@@ -31,14 +30,6 @@
 namespace {
 
 constexpr QSize WindowSize(900, 640);
-
-class ArchiveInMemory : public ArchiveSource
-{
-public:
-    WeekArchive *archive() override { return &weeks; }
-    QString exportTo(const QString &) override { return QString(); }
-    WeekArchive weeks;
-};
 
 // Counts the paints of the chart and of everything inside it; a frame may take more than one.
 class ChartPaints : public QObject

@@ -3,12 +3,12 @@
 // while an assistive bridge is active, so this test runs on an X screen with the accessibility bus
 // (with-atspi.sh).
 
+#include "common/ArchiveInMemory.h"
+#include "common/ArchiveWeeks.h"
 #include "common/Named.h"
 #include "common/SmallFolder.h"
 #include "common/StartedWindow.h"
-#include "model/ArchiveSource.h"
 #include "model/Clock.h"
-#include "model/WeekArchive.h"
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
 #include "week/ProgressChart.h"
@@ -25,29 +25,6 @@
 #include <memory>
 
 using Sheet = WeekBook::Sheet;
-
-namespace {
-
-class ArchiveInMemory : public ArchiveSource
-{
-public:
-    WeekArchive *archive() override { return &weeks; }
-    QString exportTo(const QString &) override { return QString(); }
-    WeekArchive weeks;
-};
-
-ArchivedWeek week(QDate date, qint32 score)
-{
-    ArchivedWeek week;
-    week.date = date;
-    week.time = QTime(20, 0);
-    week.score = score;
-    week.status = ArchivedWeek::Status::Kept;
-    week.itemsOf(Sheet::Health).append({QStringLiteral("Salmon"), 0b11});
-    return week;
-}
-
-} // namespace
 
 class TestWeekAccessibilityEvents : public QObject
 {
@@ -110,7 +87,8 @@ void TestWeekAccessibilityEvents::init()
 {
     VivApplication::instance()->setErrorReporter([](const QString &, const QString &) {});
     Clock::setNowForTesting([] { return QDateTime(QDate(2026, 12, 16), QTime(9, 30, 15)); });
-    m_archive.weeks.setWeeks({week(QDate(2026, 12, 6), 60), week(QDate(2026, 12, 13), 60)});
+    m_archive.weeks.setWeeks({week("2026-12-06 20:00:00", 60).item(Sheet::Health, "Salmon", "MT-----"),
+                              week("2026-12-13 20:00:00", 60).item(Sheet::Health, "Salmon", "MT-----")});
     m_dir = std::make_unique<QTemporaryDir>();
     writeSmallFolder(m_dir->path(), "000060\r\n000060\r\n", "120");
     m_form = std::make_unique<StartedWindow>(m_dir->path());

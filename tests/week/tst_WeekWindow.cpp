@@ -1,6 +1,7 @@
 // The Week window on the real main window, started over a folder: opened as a user opens it, marked
 // from the keyboard and through the accessibility interface, and undone.
 
+#include "common/ArchiveInMemory.h"
 #include "common/DataFolderBuilder.h"
 #include "common/Named.h"
 #include "common/StartedWindow.h"
@@ -37,15 +38,6 @@
 using Sheet = WeekBook::Sheet;
 
 namespace {
-
-// An archive as the session gives it, held in memory.
-class ArchiveInMemory : public ArchiveSource
-{
-public:
-    WeekArchive *archive() override { return &weeks; }
-    QString exportTo(const QString &) override { return QString(); }
-    WeekArchive weeks;
-};
 
 ArchivedWeek week(QDate date, qint32 score)
 {
