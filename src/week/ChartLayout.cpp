@@ -1,5 +1,6 @@
 #include "ChartLayout.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLocale>
 
@@ -84,7 +85,7 @@ ChartLayout::ChartLayout(const QList<Bar> &bars, QDate from, QDate to)
     : m_bars(bars)
 {
     placeColumns(from, to);
-    bool first = true;
+    // Both ranges hold zero: each panel has its zero line.
     for (const Bar &bar : m_bars) {
         qint64 up = std::max(0, bar.score);
         qint64 down = std::min(0, bar.score);
@@ -96,9 +97,8 @@ ChartLayout::ChartLayout(const QList<Bar> &bars, QDate from, QDate to)
         const auto average = qint64(std::lround(bar.average));
         m_scoreLow = std::min({m_scoreLow, down, average});
         m_scoreHigh = std::max({m_scoreHigh, up, average});
-        m_totalLow = first ? std::min<qint64>(0, bar.runningTotal) : std::min<qint64>(m_totalLow, bar.runningTotal);
-        m_totalHigh = first ? std::max<qint64>(0, bar.runningTotal) : std::max<qint64>(m_totalHigh, bar.runningTotal);
-        first = false;
+        m_totalLow = std::min<qint64>(m_totalLow, bar.runningTotal);
+        m_totalHigh = std::max<qint64>(m_totalHigh, bar.runningTotal);
     }
 }
 
@@ -183,7 +183,6 @@ void ChartLayout::place(QSize size, const QFontMetrics &metrics, const QStringLi
     // The labels under the axis may reach into the margins beside it.
     m_timeBand = QRect(0, bottom + 1, size.width(), band);
     m_columnWidth = std::clamp(m_plot.width() / std::max(1, m_columnCount), MinColumnWidth, MaxColumnWidth);
-    m_undatedLabel = ProgressTableModel::tr("Undated");
     chooseLabelStep(2 * metrics.averageCharWidth());
 }
 
@@ -267,7 +266,7 @@ QList<ChartLayout::TimeLabel> ChartLayout::timeLabels(int firstColumn, int lastC
     firstColumn = std::max(0, firstColumn - around);
     lastColumn = std::min(m_columnCount - 1, lastColumn + around);
     if (m_undated > 0 && firstColumn < m_undated)
-        labels << TimeLabel{m_undated * m_columnWidth / 2, m_undatedLabel};
+        labels << TimeLabel{m_undated * m_columnWidth / 2, QCoreApplication::translate("ChartLayout", "Undated")};
     firstColumn = std::max(firstColumn, m_firstDated);
     if (!m_from.isValid() || firstColumn > lastColumn)
         return labels;

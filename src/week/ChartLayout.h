@@ -156,5 +156,4 @@ private:
     int m_labelWidth = 0;
     int m_weekLabelWidth = 0;
     int m_monthLabelWidth = 0;
-    QString m_undatedLabel;
 };

@@ -3,7 +3,6 @@
 #include "model/ItemProgressModel.h"
 #include "week/ProgressChartAccessible.h"
 
-#include <QAccessible>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
