@@ -33,7 +33,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QShortcutEvent>
 #include <QSettings>
 #include <QSortFilterProxyModel>
@@ -200,18 +199,13 @@ QWidget *WeekWindow::buildProgress()
     m_progress = new ProgressTableModel(this);
     m_chart = new ProgressChart(page);
     m_chart->setObjectName(QStringLiteral("progressChart"));
-    auto *chartArea = new QScrollArea(page);
-    chartArea->setWidget(m_chart);
-    chartArea->setWidgetResizable(true);
-    chartArea->setFrameShape(QFrame::NoFrame);
-    chartArea->setFocusPolicy(Qt::NoFocus);
     m_progressTable = new ReadingTableView(page);
     m_progressTable->setObjectName(QStringLiteral("progressTable"));
     m_progressTable->setAccessibleName(tr("Weekly scores"));
     m_progressTable->setModel(m_progress);
     m_progressTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     auto *split = new QSplitter(Qt::Vertical, page);
-    split->addWidget(chartArea);
+    split->addWidget(m_chart);
     split->addWidget(m_progressTable);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
@@ -221,10 +215,8 @@ QWidget *WeekWindow::buildProgress()
     connect(m_range, &QComboBox::currentIndexChanged, this,
             [this] { m_progress->setRange(ProgressTableModel::Range(m_range->currentData().toInt())); });
     connect(m_progress, &QAbstractItemModel::modelReset, this, [this] {
-        QList<ProgressChart::Bar> bars;
-        for (const ProgressTableModel::Week &week : m_progress->shownWeeks())
-            bars.append({week.label, week.spoken, week.score, week.runningTotal, week.dated});
-        m_chart->setBars(bars);
+        const QList<ProgressChart::Bar> bars = m_progress->shownWeeks();
+        m_chart->setBars(bars, m_progress->shownFrom(), m_progress->shownTo());
         // The latest week in front, in the chart and in the table.
         m_chart->setCurrentBar(int(bars.size()) - 1);
         if (!bars.isEmpty()) {

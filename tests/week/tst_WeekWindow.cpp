@@ -88,6 +88,7 @@ private slots:
     void keepsItsPlace();
     void progressReadsTheEarlierTotals();
     void chartTellsEachBar();
+    void tableAndChartShowTheSameWeek();
     void progressRowsCopyAsText();
     void itemsCellsSayTheirColumn();
     void countingIsShownAndSaidOnce();
@@ -404,6 +405,7 @@ void TestWeekWindow::calculateOnAnyDay()
 void TestWeekWindow::deleteIsTold()
 {
     WeekWindow *week = open();
+    QTRY_COMPARE(QApplication::activeWindow(), week);
     m_form->book().offerEndOfWeek();
     named<QPushButton>(week, "weekDelete")->click();
     QCOMPARE(markCount(m_form->book().sheet(Sheet::Health)), 0);
@@ -539,11 +541,54 @@ void TestWeekWindow::chartTellsEachBar()
     QCOMPARE(chart->currentBar(), 1);
     chart->setFocus();
     QTest::keyClick(chart, Qt::Key_Left);
-    QVERIFY(chart->accessibleName().contains(QStringLiteral("score 000090")));
+    // Each week is a child of the chart, which a screen reader is taken to and reads.
+    QAccessibleInterface *weeks = QAccessible::queryAccessibleInterface(chart);
+    QCOMPARE(weeks->childCount(), 2);
+    QAccessibleInterface *first = weeks->child(0);
+    QVERIFY(first->text(QAccessible::Name).contains(QStringLiteral("score 000090")));
+    QVERIFY(first->text(QAccessible::Name).startsWith(QStringLiteral("Week of 30 November to 6 December 2026")));
+    QVERIFY(first->state().selected);
+    QVERIFY(!weeks->child(1)->state().selected);
+    QCOMPARE(weeks->indexOfChild(first), 0);
     // The table follows the chart.
     QCOMPARE(named<QTableView>(window, "progressTable")->currentIndex().row(), 0);
     QVERIFY(!chart->barRect(0).isEmpty());
     QCOMPARE(chart->barAt(chart->barRect(1).center()), 1);
+}
+
+// The chart and the table show the same week, whichever of the two moved, and after End the chart
+// shows the last of years of weeks.
+void TestWeekWindow::tableAndChartShowTheSameWeek()
+{
+    ArchiveInMemory archive;
+    QList<ArchivedWeek> weeks;
+    QStringList totals;
+    for (int i = 0; i < 520; ++i) {
+        weeks << week(QDate(2016, 12, 18).addDays(7 * i), 60);
+        totals << QStringLiteral("000060");
+    }
+    archive.weeks.setWeeks(weeks);
+    m_form->book().totals()->setEntries(totals);
+    m_form->setArchiveSource(&archive);
+    WeekWindow *window = open();
+    window->resize(700, 500);
+    window->showProgress();
+    named<QComboBox>(window, "progressRange")->setCurrentIndex(2); // everything
+    auto *chart = named<ProgressChart>(window, "progressChart");
+    auto *table = named<QTableView>(window, "progressTable");
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    chart->setFocus();
+    QTest::keyClick(chart, Qt::Key_Home);
+    QCOMPARE(table->currentIndex().row(), 0);
+    QVERIFY(chart->barRect(519).isEmpty());
+    QTest::keyClick(chart, Qt::Key_End);
+    QCOMPARE(table->currentIndex().row(), 519);
+    QVERIFY(chart->viewport()->rect().contains(chart->barRect(519)));
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(3, 0));
+    QCOMPARE(chart->currentBar(), 3);
+    QVERIFY(chart->viewport()->rect().contains(chart->barRect(3)));
+    QVERIFY(table->visualRect(table->currentIndex()).intersects(table->viewport()->rect()));
 }
 
 void TestWeekWindow::progressRowsCopyAsText()
@@ -599,6 +644,8 @@ void TestWeekWindow::countingIsShownAndSaidOnce()
     archive.weeks.setWeeks(longArchive(10, 30));
     m_form->setArchiveSource(&archive);
     WeekWindow *window = open();
+    // Only the window the user is in speaks.
+    QTRY_COMPARE(QApplication::activeWindow(), window);
     auto *counter = window->findChild<ItemCounter *>();
     QVERIFY(counter);
     counter->setSliceBudget(1000);
