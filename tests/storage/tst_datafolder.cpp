@@ -155,6 +155,9 @@ private slots:
     void readFailures();
     void cannotCreate_data();
     void cannotCreate();
+    void readFailureTellsWhy_data();
+    void readFailureTellsWhy();
+    void fileTheSaveCannotWriteSavesNothing();
     void shortWriteKeepsOldFile();
     void keepsPermissions();
     void savePolicy_data();
@@ -309,6 +312,68 @@ void TestDataFolder::readFailures()
     QCOMPARE(errorOf([&] { folder.readText(QStringLiteral("tot.cfg")); }), QStringLiteral("Cannot open file tot.cfg"));
     QCOMPARE(folder.readState(QStringLiteral("tot.cfg")), ReadState::Unreadable);
     QCOMPARE(folder.readState(QStringLiteral("mem1.txt")), ReadState::NotReached);
+}
+
+void TestDataFolder::readFailureTellsWhy_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("folder") << "folder" << "Cannot open file weeks.csv: it is a folder";
+    QTest::newRow("FIFO") << "fifo" << "Cannot open file weeks.csv: it is not a regular file";
+    QTest::newRow("dangling link") << "dangling link" << "Cannot open file weeks.csv: No such file or directory";
+}
+
+// The box keeps the words the user knows; the detail, which reports and the archive's messages
+// use, says why.
+void TestDataFolder::readFailureTellsWhy()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, detail);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("weeks.csv");
+    if (kind == "folder")
+        QVERIFY(QDir(dir.path()).mkdir("weeks.csv"));
+    else if (kind == "fifo")
+        QVERIFY(::mkfifo(native(path).constData(), 0600) == 0);
+    else
+        QVERIFY(::symlink(native(dir.filePath("nowhere")).constData(), native(path).constData()) == 0);
+    DataFolder folder(dir.path());
+    try {
+        folder.readBytes(QStringLiteral("weeks.csv"));
+        QFAIL("the read did not fail");
+    } catch (const AppError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Cannot open file weeks.csv"));
+        QCOMPARE(e.detail(), detail);
+    }
+}
+
+// A file the save needs and cannot write (the archive beside changed totals, when it could not be
+// read) fails the save as a whole, as a file that could not be written does.
+void TestDataFolder::fileTheSaveCannotWriteSavesNothing()
+{
+    QTemporaryDir dir;
+    const FixedClock clock(at("2026-12-14 20:30"));
+    const Files old{{"cfig.vtz", "000030\r\n"}, {"tot.cfg", "30"}};
+    DataFolder folder(dir.path());
+    writeAndRead(dir.path(), folder, old);
+    const QString error = errorOf([&] {
+        folder.beginBatch();
+        folder.saveText(QStringLiteral("cfig.vtz"), QStringLiteral("000030\r\n000050\r\n"));
+        folder.saveText(QStringLiteral("tot.cfg"), QStringLiteral("80"));
+        folder.cannotSave(QStringLiteral("weeks.csv"),
+                          AppError(QStringLiteral("Cannot open file weeks.csv: Permission denied")));
+        folder.commit();
+    });
+    QCOMPARE(error, QStringLiteral("Cannot open file weeks.csv: Permission denied"));
+    for (const auto &[name, bytes] : old)
+        QCOMPARE(fileBytes(dir.filePath(name)), bytes);
+    QCOMPARE(folder.takeFailureReport(),
+             failureReport({"Cannot open file weeks.csv: Permission denied."}, "000001-2026-12-14T20-30-00"));
+    // What it would have saved of the other files is kept; of this one nothing is known.
+    QCOMPARE(keptVersions(dir.path(), "cfig.vtz"),
+             (QList<QPair<QByteArray, QString>>{{"000030\r\n000050\r\n", "not saved"}}));
+    QVERIFY(!QFile::exists(dir.filePath("history/000001-2026-12-14T20-30-00/weeks.csv")));
+    QVERIFY(!QFile::exists(dir.filePath("weeks.csv")));
 }
 
 void TestDataFolder::cannotCreate_data()
