@@ -178,9 +178,9 @@ void WeekSession::followBook()
         m_removedWeeks.append(weeks ? weeks->removeTotal(removal.row, int(before.size())) : -1);
         m_archiveChanged = m_archiveChanged || m_removedWeeks.last() >= 0;
     });
-    QObject::connect(&m_book, &WeekBook::totalRestored, &m_book, [this] {
+    QObject::connect(&m_book, &WeekBook::totalRestored, &m_book, [this](const WeekBook::TotalRemoval &removal) {
         const int week = m_removedWeeks.isEmpty() ? -1 : m_removedWeeks.takeLast();
-        if (week >= 0 && m_archiveState == ArchiveState::Read && m_archive.restoreTotal(week))
+        if (m_archiveState == ArchiveState::Read && m_archive.restoreTotal(removal.row, week))
             m_archiveChanged = true;
     });
 }
@@ -210,7 +210,7 @@ WeekArchive *WeekSession::archiveBeside(const QStringList &totals)
         if (read.tooLarge)
             return nullptr;
         m_archive.setWeeks(read.weeks);
-        if (!m_archive.agreeWith(totals).isEmpty())
+        if (!m_archive.agreeWith(totals).removed.isEmpty())
             m_archiveChanged = true;
         if (read.problemCount > 0) {
             // What could be read is written back at the save; the damaged file goes to the history.
