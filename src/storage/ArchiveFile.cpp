@@ -1,6 +1,7 @@
 #include "ArchiveFile.h"
 
 #include "model/NumberText.h"
+#include "storage/DataFiles.h"
 #include "storage/TextEncoding.h"
 
 #include <algorithm>
@@ -667,6 +668,49 @@ QString report(const ReadResult &result)
     if (result.problemCount > result.problems.size())
         text += QStringLiteral("; and %1 more").arg(result.problemCount - result.problems.size());
     return text + u'.';
+}
+
+namespace {
+
+// The first few of a list, the rest counted.
+QString listed(const QStringList &items)
+{
+    constexpr qsizetype MaxListed = 5;
+    QString text = items.mid(0, MaxListed).join(QLatin1String(", "));
+    if (items.size() > MaxListed)
+        text += QStringLiteral(" and %1 more").arg(items.size() - MaxListed);
+    return text;
+}
+
+} // namespace
+
+QString report(const WeekArchive::Agreement &agreement, const QList<ArchivedWeek> &weeks)
+{
+    if (agreement.isAgreed())
+        return QString();
+    QStringList parts;
+    if (const qsizetype count = agreement.weeksWithoutTotal.size()) {
+        QStringList when;
+        for (const int index : agreement.weeksWithoutTotal)
+            when << weeks.at(index).calculatedAt().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        parts << (count == 1
+                      ? QStringLiteral("%1 week kept in it has no weekly total that is certainly its own (%2)")
+                      : QStringLiteral("%1 weeks kept in it have no weekly total that is certainly their own (%2)"))
+                     .arg(count)
+                     .arg(listed(when));
+    }
+    if (const qsizetype count = agreement.totalsWithoutWeek.size()) {
+        QStringList lines;
+        for (const int row : agreement.totalsWithoutWeek)
+            lines << QString::number(row + 1);
+        parts << (count == 1 ? QStringLiteral("%1 weekly total has no week in it (line %2 of %3)")
+                             : QStringLiteral("%1 weekly totals have no week in it (lines %2 of %3)"))
+                     .arg(count)
+                     .arg(listed(lines), DataFiles::Totals);
+    }
+    return QStringLiteral("%1 and %2 do not agree: %3. Neither was changed for it, and deleting such a total marks "
+                          "no week removed.")
+        .arg(FileName, DataFiles::Totals, parts.join(QLatin1String("; ")));
 }
 
 } // namespace ArchiveFile

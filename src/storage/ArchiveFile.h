@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ArchivedWeek.h"
+#include "model/WeekArchive.h"
 
 #include <QByteArray>
 #include <QList>
@@ -73,5 +74,8 @@ ReadResult read(const QByteArray &bytes);
 
 // The problems for the user, once, as one text: empty when there were none.
 QString report(const ReadResult &result);
+// What the archive's weeks and the weekly totals beside them disagree on, as one text: empty when
+// they agree.
+QString report(const WeekArchive::Agreement &agreement, const QList<ArchivedWeek> &weeks);
 
 } // namespace ArchiveFile

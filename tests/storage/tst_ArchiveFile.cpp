@@ -60,6 +60,7 @@ private slots:
     void disagreeingLinesOfAWeekAreTold();
     void problemsAreCountedAndTheFirstListed();
     void reportTellsOnce();
+    void reportTellsDisagreements();
     void tooLargeIsNotRead();
     void linesStayWithinTheModelsBound_data();
     void linesStayWithinTheModelsBound();
@@ -433,6 +434,21 @@ void TestArchiveFile::reportTellsOnce()
     for (int i = 0; i < 22; ++i)
         many += "x\r\n";
     QVERIFY(ArchiveFile::report(ArchiveFile::read(many)).endsWith("; and 2 more."));
+}
+
+void TestArchiveFile::reportTellsDisagreements()
+{
+    const QList<ArchivedWeek> weeks = longArchive(1, 0).mid(0, 8);
+    QCOMPARE(ArchiveFile::report(WeekArchive::Agreement{{1}, {}, {}}, weeks), QString());
+    QCOMPARE(ArchiveFile::report(WeekArchive::Agreement{{}, {2}, {}}, weeks),
+             QString("weeks.csv and cfig.vtz do not agree: 1 week kept in it has no weekly total that is certainly its "
+                     "own (2000-01-16 19:30:02). Neither was changed for it, and deleting such a total marks no week "
+                     "removed."));
+    QCOMPARE(ArchiveFile::report(WeekArchive::Agreement{{}, {0, 1, 2, 3, 4, 5, 6}, {3, 9}}, weeks),
+             QString("weeks.csv and cfig.vtz do not agree: 7 weeks kept in it have no weekly total that is certainly "
+                     "their own (2000-01-02 19:30:00, 2000-01-09 19:30:01, 2000-01-16 19:30:02, 2000-01-23 19:30:03, "
+                     "2000-01-30 19:30:04 and 2 more); 2 weekly totals have no week in it (lines 4, 10 of cfig.vtz). "
+                     "Neither was changed for it, and deleting such a total marks no week removed."));
 }
 
 void TestArchiveFile::tooLargeIsNotRead()
