@@ -3,6 +3,7 @@
 
 #include "app/WeekSession.h"
 #include "common/ArchiveWeeks.h"
+#include "common/ChildProcess.h"
 #include "common/DataFolderBuilder.h"
 #include "common/FileHelpers.h"
 #include "model/Clock.h"
@@ -17,9 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using Sheet = WeekBook::Sheet;
@@ -60,53 +59,6 @@ private:
 namespace {
 
 const QByteArray Header = "week,date,time,score,status,sheet,item,MON,TUE,WED,THU,FRI,SAT,SUN\r\n";
-
-QByteArray native(const QString &path)
-{
-    return QFile::encodeName(path);
-}
-
-struct stat statOf(const QString &path)
-{
-    struct stat info = {};
-    ::lstat(native(path).constData(), &info);
-    return info;
-}
-
-// What the other user's run said, one line each.
-using Said = QList<QByteArray>;
-
-// Runs job in a child process as an ordinary user (uid and gid 65534, no other groups), for whom
-// permission bits count as they do for the user; returns what it wrote, or why it could not run.
-QByteArray asOrdinaryUser(const std::function<QByteArray()> &job)
-{
-    int pipe[2];
-    if (::pipe(pipe) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipe[0]);
-        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(3);
-        const QByteArray said = job();
-        for (qsizetype done = 0; done < said.size();) {
-            const ssize_t n = ::write(pipe[1], said.constData() + done, size_t(said.size() - done));
-            if (n <= 0)
-                ::_exit(4);
-            done += n;
-        }
-        ::_exit(0);
-    }
-    ::close(pipe[1]);
-    QByteArray said;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, n);
-    ::close(pipe[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? said : "the child failed: " + QByteArray::number(status);
-}
 
 // An archive that reads whole and is size bytes long, its weeks not kept, so that no total needs
 // them: within the file's bound, and with no room for one more line.
@@ -317,7 +269,7 @@ void TestWeekSession::lineOrderChangesNoWeek()
     QFETCH(QByteArray, lines);
     writeFile(m_dir->filePath("cfig.vtz"), "000450\r\n000090\r\n000060\r\n000120\r\n");
     writeFile(m_dir->filePath("weeks.csv"), Header + lines);
-    const struct stat before = statOf(m_dir->filePath("weeks.csv"));
+    const struct stat before = lstatOf(m_dir->filePath("weeks.csv"));
     {
         auto session = start();
         QCOMPARE(session->archive()->count(), 3);
@@ -326,7 +278,7 @@ void TestWeekSession::lineOrderChangesNoWeek()
         QVERIFY(!session->leaveWord({}));
     }
     QCOMPARE(file("weeks.csv"), Header + lines);
-    QCOMPARE(statOf(m_dir->filePath("weeks.csv")).st_ino, before.st_ino);
+    QCOMPARE(lstatOf(m_dir->filePath("weeks.csv")).st_ino, before.st_ino);
     QVERIFY(!QFile::exists(m_dir->filePath(FolderNote::FileName)));
 
     auto session = start();
@@ -382,19 +334,19 @@ void TestWeekSession::archiveThatCannotBeUsedSavesNothing()
         QVERIFY(QDir(m_dir->path()).mkdir("weeks.csv"));
     } else if (state == "larger") {
         writeFile(archive, Header);
-        QVERIFY(::truncate(native(archive).constData(), ArchiveFile::MaxFileSize + 1) == 0);
+        QVERIFY(::truncate(QFile::encodeName(archive).constData(), ArchiveFile::MaxFileSize + 1) == 0);
     } else {
         writeFile(archive, archiveOfSize(ArchiveFile::MaxFileSize - 20));
         QCOMPARE(QFileInfo(archive).size(), ArchiveFile::MaxFileSize - 20);
     }
     QDirIterator entries(m_dir->path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                          QDirIterator::Subdirectories);
-    QVERIFY(::chown(native(m_dir->path()).constData(), 65534, 65534) == 0);
+    QVERIFY(::chown(QFile::encodeName(m_dir->path()).constData(), 65534, 65534) == 0);
     while (entries.hasNext())
-        QVERIFY(::chown(native(entries.next()).constData(), 65534, 65534) == 0);
+        QVERIFY(::chown(QFile::encodeName(entries.next()).constData(), 65534, 65534) == 0);
     if (state == "unreadable")
-        QVERIFY(::chmod(native(archive).constData(), 0) == 0);
-    const struct stat before = statOf(archive);
+        QVERIFY(::chmod(QFile::encodeName(archive).constData(), 0) == 0);
+    const struct stat before = lstatOf(archive);
 
     const QByteArray said = asOrdinaryUser([this] {
         QStringList reports;
@@ -411,7 +363,7 @@ void TestWeekSession::archiveThatCannotBeUsedSavesNothing()
 
     QCOMPARE(file("cfig.vtz"), QByteArray("000450\r\n"));
     QCOMPARE(file("tot.cfg"), QByteArray("450"));
-    const struct stat after = statOf(archive);
+    const struct stat after = lstatOf(archive);
     QCOMPARE(after.st_ino, before.st_ino);
     QCOMPARE(after.st_mode, before.st_mode);
     QCOMPARE(after.st_size, before.st_size);

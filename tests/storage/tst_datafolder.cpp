@@ -1,3 +1,4 @@
+#include "common/ChildProcess.h"
 #include "common/FileHelpers.h"
 #include "model/AppError.h"
 #include "model/Clock.h"
@@ -60,13 +61,6 @@ namespace {
 QByteArray native(const QString &path)
 {
     return QFile::encodeName(path);
-}
-
-struct stat lstatOf(const QString &path)
-{
-    struct stat info = {};
-    ::lstat(native(path).constData(), &info);
-    return info;
 }
 
 // The folder's entries beside the history of replaced versions, which has tests of its own.
@@ -1170,11 +1164,7 @@ void TestDataFolder::fileSizeLimitSavesNothing()
     const FixedClock clock(at("2026-12-14 20:30"));
     QTemporaryDir dir;
     const Files old{{"cfig.vtz", "000030\r\n"}, {"mem1.txt", "Tea\r\n"}, {"tot.cfg", "30"}};
-    int pipe[2];
-    QVERIFY(::pipe(pipe) == 0);
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
+    const QByteArray said = outputOfChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         DataFolder folder(dir.path());
         writeAndRead(dir.path(), folder, old);
@@ -1182,17 +1172,8 @@ void TestDataFolder::fileSizeLimitSavesNothing()
         setrlimit(RLIMIT_FSIZE, &limit);
         const QString error = saveLikeShutdown(
             folder, {{"cfig.vtz", "000030\r\n000050\r\n"}, {"mem1.txt", QByteArray(10000, 'x')}, {"tot.cfg", "80"}});
-        const QByteArray said = (QStringList{error} + folder.takeFailureReport()).join(u'\n').toUtf8();
-        [[maybe_unused]] const auto written = ::write(pipe[1], said.constData(), size_t(said.size()));
-        _exit(0);
-    }
-    ::close(pipe[1]);
-    QByteArray said;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, n);
-    ::close(pipe[0]);
-    QCOMPARE(waitpid(child, nullptr, 0), child);
+        return (QStringList{error} + folder.takeFailureReport()).join(u'\n').toUtf8();
+    });
     QCOMPARE(QString::fromUtf8(said).split(u'\n'),
              (QStringList{"Stream write error",
                           "Vivelta could not save the data files. None of them was replaced: the files as they were "
@@ -1264,31 +1245,14 @@ void TestDataFolder::othersFilesAreNamedAndNothingIsSaved()
             QVERIFY(::chown(native(dir.filePath(name)).constData(), 65534, 65534) == 0);
     }
     QVERIFY(::chmod(native(dir.filePath("tot.cfg")).constData(), 0444) == 0);
-    int pipe[2];
-    QVERIFY(::pipe(pipe) == 0);
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            _exit(3);
+    const QByteArray said = asOrdinaryUser([&] {
         DataFolder folder(dir.path());
         for (const auto &[name, bytes] : old)
             folder.readText(name);
         const QString error = saveLikeShutdown(folder, {{"cfig.vtz", "000030\r\n000050\r\n"}, {"mem1.txt", "Salmon\r\n"},
                                                         {"mem2.txt", "Wine\r\n"}, {"tot.cfg", "80"}});
-        const QByteArray said = (QStringList{error} + folder.takeFailureReport()).join(u'\n').toUtf8();
-        [[maybe_unused]] const auto written = ::write(pipe[1], said.constData(), size_t(said.size()));
-        _exit(0);
-    }
-    ::close(pipe[1]);
-    QByteArray said;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, n);
-    ::close(pipe[0]);
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QCOMPARE(WEXITSTATUS(status), 0);
+        return (QStringList{error} + folder.takeFailureReport()).join(u'\n').toUtf8();
+    });
     QCOMPARE(QString::fromUtf8(said).split(u'\n'),
              QStringList{"Cannot create file cfig.vtz"}
                  + failureReport({"Cannot create file cfig.vtz: it belongs to another user.",
