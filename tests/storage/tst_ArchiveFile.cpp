@@ -1,4 +1,5 @@
 #include "common/ArchiveWeeks.h"
+#include "model/SheetData.h"
 #include "model/WeekArchive.h"
 #include "storage/ArchiveFile.h"
 
@@ -36,6 +37,69 @@ QList<Problem> noProblems()
     return {};
 }
 
+// A quoted line break is the field's, as a spreadsheet writes a cell of two lines.
+void addQuotedLineBreakRows()
+{
+    const QByteArray later = "2,yesterday,18:02:41,-20,not kept,,,,,,,,,\r\n";
+    // The line after the cell of two lines is line 4 of the file.
+    const QList<Problem> laterLeftOut{{4, "the date \"yesterday\" is not YYYY-MM-DD", true}};
+    QTest::newRow("line feed") << Header + "1,2026-12-13,19:30:05,90,kept,Healthy Food,\"Dried\nfigs\",,Y,,,,,\r\n" + later
+                               << QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90).item(Sheet::Health, "Dried\nfigs", "-T-----")}
+                               << laterLeftOut;
+    QTest::newRow("CR LF") << Header + "1,2026-12-13,19:30:05,90,kept,Healthy Food,\"Dried\r\nfigs\",,Y,,,,,\r\n" + later
+                           << QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90).item(Sheet::Health, "Dried\r\nfigs", "-T-----")}
+                           << laterLeftOut;
+    QTest::newRow("two breaks and quotes")
+        << Header + "1,2026-12-13,19:30:05,90,kept,Healthy Food,\"\"\"Dried\"\"\r\n\r\nfigs\",,Y,,,,,\r\n" + later
+        << QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90).item(Sheet::Health, "\"Dried\"\r\n\r\nfigs", "-T-----")}
+        << QList<Problem>{{5, "the date \"yesterday\" is not YYYY-MM-DD", true}};
+    // A quote that never closes, or closes before other text, is left open on its own line: the
+    // lines after it are read as they stand, a quoted comma among them.
+    QTest::newRow("open quote stays on its line")
+        << Header + "1,2026-12-13,19:30:05,90,kept,Healthy Food,\"Pears,Y,,,,,,\r\n"
+                    "1,2026-12-13,19:30:05,90,kept,Healthy Food,Apples,,Y,,,,,\r\n"
+                    "1,2026-12-13,19:30:05,90,kept,Healthy Food,\"Water, 2 litres\",,,Y,,,,\r\n"
+        << QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90)
+                                   .item(Sheet::Health, "Apples", "-T-----")
+                                   .item(Sheet::Health, "Water, 2 litres", "--W----")}
+        << QList<Problem>{{2, "a quote is left open", true}};
+    QTest::newRow("open quote at the end")
+        << Header + "1,2026-12-13,19:30:05,90,kept,Healthy Food,Apples,,Y,,,,,\r\n"
+                    "1,2026-12-13,19:30:05,90,kept,Healthy Food,\"Pears,Y,,,,,,\r\n\r\nx"
+        << QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90).item(Sheet::Health, "Apples", "-T-----")}
+        << QList<Problem>{{3, "a quote is left open", true}, {5, "the week number \"x\" is not a whole number", true}};
+}
+
+// Lines of one week number that disagree on its date, time, score or status cannot be matched:
+// the week is what most of its lines say, wherever they stand, and the others are told.
+void addDisagreeingRows()
+{
+    const QByteArray apples = "1,2026-12-13,19:30:05,90,kept,Healthy Food,Apples,,Y,,,,,\r\n";
+    const QByteArray salmon = "1,2026-12-13,19:30:05,90,kept,Healthy Food,Salmon,Y,,,,,,Y\r\n";
+    const QByteArray edited = "1,2026-12-13,19:30:05,95,kept,Exercises,Walking,Y,Y,Y,Y,Y,Y,Y\r\n";
+    const QByteArray other = "2,2026-12-20,18:02:41,-20,not kept,,,,,,,,,\r\n";
+    const QList<ArchivedWeek> weeks{week("2026-12-13 19:30:05", 90)
+                                        .item(Sheet::Health, "Apples", "-T-----")
+                                        .item(Sheet::Health, "Salmon", "M-----S"),
+                                    week("2026-12-20 18:02:41", -20)};
+    const QString why = "its date, time, score or status differ from week 1's other lines";
+    QTest::newRow("odd line last") << Header + apples + salmon + edited + other << weeks
+                                   << QList<Problem>{{4, why, true}};
+    QTest::newRow("odd line first") << Header + edited + other + salmon + apples
+                                    << QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90)
+                                                               .item(Sheet::Health, "Salmon", "M-----S")
+                                                               .item(Sheet::Health, "Apples", "-T-----"),
+                                                           weeks.at(1)}
+                                    << QList<Problem>{{2, why, true}};
+    // Two against two: the earlier of the two weeks stands, in either order.
+    QTest::newRow("tie") << Header + edited + edited + apples + apples << QList<ArchivedWeek>{
+        week("2026-12-13 19:30:05", 90).item(Sheet::Health, "Apples", "-T-----").item(Sheet::Health, "Apples", "-T-----")}
+                         << QList<Problem>{{2, why, true}, {3, why, true}};
+    QTest::newRow("tie, other order") << Header + apples + apples + edited + edited << QList<ArchivedWeek>{
+        week("2026-12-13 19:30:05", 90).item(Sheet::Health, "Apples", "-T-----").item(Sheet::Health, "Apples", "-T-----")}
+                                      << QList<Problem>{{4, why, true}, {5, why, true}};
+}
+
 } // namespace
 
 class TestArchiveFile : public QObject
@@ -47,17 +111,14 @@ private slots:
     void namesSurviveTheRoundTrip_data();
     void namesSurviveTheRoundTrip();
     void sameWeeksGiveTheSameBytes();
+    void calculatedWeekReadsBack();
     void exportPutsUndatedWeeksFirst();
     void readsDamagedFilesAsFarAsSound_data();
     void readsDamagedFilesAsFarAsSound();
     void columnNameAsAnItemIsAnItem_data();
     void columnNameAsAnItemIsAnItem();
-    void quotedLineBreakIsPartOfTheField_data();
-    void quotedLineBreakIsPartOfTheField();
     void lineOrderDoesNotChangeTheWeeks_data();
     void lineOrderDoesNotChangeTheWeeks();
-    void disagreeingLinesOfAWeekAreTold_data();
-    void disagreeingLinesOfAWeekAreTold();
     void problemsAreCountedAndTheFirstListed();
     void reportTellsOnce();
     void reportTellsDisagreements();
@@ -130,6 +191,24 @@ void TestArchiveFile::sameWeeksGiveTheSameBytes()
     QCOMPARE(read.problemCount, 0);
     QCOMPARE(read.weeks, weeks);
     QCOMPARE(ArchiveFile::write(read.weeks), first);
+}
+
+// Whatever the row titles hold, the week Calculate keeps reads back from its file as it was kept.
+void TestArchiveFile::calculatedWeekReadsBack()
+{
+    WeekBook book;
+    SheetData &health = book.sheet(Sheet::Health);
+    health.setRowCount(101);
+    health.setRowTitles({"", QString::fromUtf8("Pe\0ars", 6), "=SUM(A1)", " Tea ", "Dried\r\nfigs", QString(150, u'a')});
+    for (int row = 1; row <= 5; ++row)
+        health.setCell(row, row, "Y");
+    const ArchivedWeek kept = ArchivedWeek::fromBook(book, QDateTime(QDate(2026, 12, 13), QTime(19, 30, 5)));
+    QCOMPARE(kept.itemCount(), 5);
+    const std::optional<QByteArray> bytes = ArchiveFile::write({kept});
+    QVERIFY(bytes);
+    const ArchiveFile::ReadResult read = ArchiveFile::read(*bytes);
+    QCOMPARE(read.problems, noProblems());
+    QCOMPARE(read.weeks, QList<ArchivedWeek>{kept});
 }
 
 void TestArchiveFile::exportPutsUndatedWeeksFirst()
@@ -235,6 +314,8 @@ void TestArchiveFile::readsDamagedFilesAsFarAsSound_data()
         << QByteArray("week,date,score,status\r\n1,2026-12-13,90,kept\r\n2,2026-12-20,-20,not kept\r\n")
         << QList<ArchivedWeek>{}
         << QList<Problem>{skipped(2, "the header has no column \"time\""), skipped(3, "the header has no column \"time\"")};
+    addQuotedLineBreakRows();
+    addDisagreeingRows();
 }
 
 void TestArchiveFile::readsDamagedFilesAsFarAsSound()
@@ -271,51 +352,6 @@ void TestArchiveFile::columnNameAsAnItemIsAnItem()
                                               week("2026-12-20 18:02:41", -20)}));
     QCOMPARE(read.problems,
              QList<Problem>({{1, "the header row is missing; the columns were taken in the usual order", false}}));
-}
-
-void TestArchiveFile::quotedLineBreakIsPartOfTheField_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QList<ArchivedWeek>>("weeks");
-    QTest::addColumn<QList<Problem>>("problems");
-    const QByteArray later = "2,yesterday,18:02:41,-20,not kept,,,,,,,,,\r\n";
-    // The line after the cell of two lines is line 4 of the file.
-    const QList<Problem> laterLeftOut{{4, "the date \"yesterday\" is not YYYY-MM-DD", true}};
-    QTest::newRow("line feed") << Header + "1,2026-12-13,19:30:05,90,kept,Healthy Food,\"Dried\nfigs\",,Y,,,,,\r\n" + later
-                               << QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90).item(Sheet::Health, "Dried\nfigs", "-T-----")}
-                               << laterLeftOut;
-    QTest::newRow("CR LF") << Header + "1,2026-12-13,19:30:05,90,kept,Healthy Food,\"Dried\r\nfigs\",,Y,,,,,\r\n" + later
-                           << QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90).item(Sheet::Health, "Dried\r\nfigs", "-T-----")}
-                           << laterLeftOut;
-    QTest::newRow("two breaks and quotes")
-        << Header + "1,2026-12-13,19:30:05,90,kept,Healthy Food,\"\"\"Dried\"\"\r\n\r\nfigs\",,Y,,,,,\r\n" + later
-        << QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90).item(Sheet::Health, "\"Dried\"\r\n\r\nfigs", "-T-----")}
-        << QList<Problem>{{5, "the date \"yesterday\" is not YYYY-MM-DD", true}};
-    // A quote that never closes, or closes before other text, is left open on its own line: the
-    // lines after it are read as they stand, a quoted comma among them.
-    QTest::newRow("open quote stays on its line")
-        << Header + "1,2026-12-13,19:30:05,90,kept,Healthy Food,\"Pears,Y,,,,,,\r\n"
-                    "1,2026-12-13,19:30:05,90,kept,Healthy Food,Apples,,Y,,,,,\r\n"
-                    "1,2026-12-13,19:30:05,90,kept,Healthy Food,\"Water, 2 litres\",,,Y,,,,\r\n"
-        << QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90)
-                                   .item(Sheet::Health, "Apples", "-T-----")
-                                   .item(Sheet::Health, "Water, 2 litres", "--W----")}
-        << QList<Problem>{{2, "a quote is left open", true}};
-    QTest::newRow("open quote at the end")
-        << Header + "1,2026-12-13,19:30:05,90,kept,Healthy Food,Apples,,Y,,,,,\r\n"
-                    "1,2026-12-13,19:30:05,90,kept,Healthy Food,\"Pears,Y,,,,,,\r\n\r\nx"
-        << QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90).item(Sheet::Health, "Apples", "-T-----")}
-        << QList<Problem>{{3, "a quote is left open", true}, {5, "the week number \"x\" is not a whole number", true}};
-}
-
-void TestArchiveFile::quotedLineBreakIsPartOfTheField()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(QList<ArchivedWeek>, weeks);
-    QFETCH(QList<Problem>, problems);
-    const ArchiveFile::ReadResult read = ArchiveFile::read(bytes);
-    QCOMPARE(read.weeks, weeks);
-    QCOMPARE(read.problems, problems);
 }
 
 // A spreadsheet's sort, or a file turned newest first: every week is still its number, with all
@@ -361,50 +397,6 @@ void TestArchiveFile::lineOrderDoesNotChangeTheWeeks()
     const ArchiveFile::ReadResult read = ArchiveFile::read(bytes);
     QCOMPARE(read.problems, noProblems());
     QCOMPARE(read.weeks, weeks);
-}
-
-// Lines of one week number that disagree on its date, time, score or status cannot be matched:
-// the week is what most of its lines say, wherever they stand, and the others are told.
-void TestArchiveFile::disagreeingLinesOfAWeekAreTold_data()
-{
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QList<ArchivedWeek>>("weeks");
-    QTest::addColumn<QList<Problem>>("problems");
-    const QByteArray apples = "1,2026-12-13,19:30:05,90,kept,Healthy Food,Apples,,Y,,,,,\r\n";
-    const QByteArray salmon = "1,2026-12-13,19:30:05,90,kept,Healthy Food,Salmon,Y,,,,,,Y\r\n";
-    const QByteArray edited = "1,2026-12-13,19:30:05,95,kept,Exercises,Walking,Y,Y,Y,Y,Y,Y,Y\r\n";
-    const QByteArray other = "2,2026-12-20,18:02:41,-20,not kept,,,,,,,,,\r\n";
-    const QList<ArchivedWeek> weeks{week("2026-12-13 19:30:05", 90)
-                                        .item(Sheet::Health, "Apples", "-T-----")
-                                        .item(Sheet::Health, "Salmon", "M-----S"),
-                                    week("2026-12-20 18:02:41", -20)};
-    const QString why = "its date, time, score or status differ from week 1's other lines";
-    QTest::newRow("odd line last") << Header + apples + salmon + edited + other << weeks
-                                   << QList<Problem>{{4, why, true}};
-    QTest::newRow("odd line first") << Header + edited + other + salmon + apples
-                                    << QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90)
-                                                               .item(Sheet::Health, "Salmon", "M-----S")
-                                                               .item(Sheet::Health, "Apples", "-T-----"),
-                                                           weeks.at(1)}
-                                    << QList<Problem>{{2, why, true}};
-    // Two against two: the earlier of the two weeks stands, in either order.
-    QTest::newRow("tie") << Header + edited + edited + apples + apples << QList<ArchivedWeek>{
-        week("2026-12-13 19:30:05", 90).item(Sheet::Health, "Apples", "-T-----").item(Sheet::Health, "Apples", "-T-----")}
-                         << QList<Problem>{{2, why, true}, {3, why, true}};
-    QTest::newRow("tie, other order") << Header + apples + apples + edited + edited << QList<ArchivedWeek>{
-        week("2026-12-13 19:30:05", 90).item(Sheet::Health, "Apples", "-T-----").item(Sheet::Health, "Apples", "-T-----")}
-                                      << QList<Problem>{{4, why, true}, {5, why, true}};
-}
-
-void TestArchiveFile::disagreeingLinesOfAWeekAreTold()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(QList<ArchivedWeek>, weeks);
-    QFETCH(QList<Problem>, problems);
-    const ArchiveFile::ReadResult read = ArchiveFile::read(bytes);
-    QCOMPARE(read.weeks, weeks);
-    QCOMPARE(read.problems, problems);
-    QCOMPARE(read.problemCount, int(problems.size()));
 }
 
 void TestArchiveFile::problemsAreCountedAndTheFirstListed()
