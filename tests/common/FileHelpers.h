@@ -13,10 +13,20 @@
 #include <functional>
 #include <memory>
 
+#include <sys/stat.h>
+
 inline QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The entry itself, a link not followed; all zero when there is none.
+inline struct stat lstatOf(const QString &path)
+{
+    struct stat info = {};
+    ::lstat(QFile::encodeName(path).constData(), &info);
+    return info;
 }
 
 inline void writeFile(const QString &path, const QByteArray &bytes)

@@ -504,6 +504,7 @@ void TestWeekWindow::progressReadsTheEarlierTotals()
     ArchiveInMemory archive;
     archive.weeks.setWeeks({week(QDate(2026, 12, 13), 60)});
     m_form->book().totals()->append(QStringLiteral("000060"));
+    archive.weeks.agreeWith(m_form->book().totals()->entries());
     m_form->book().setRunningTotal(510);
     m_form->setArchiveSource(&archive);
     WeekWindow *window = open();
