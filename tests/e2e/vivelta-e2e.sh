@@ -84,13 +84,21 @@ start_display() {
   wait_until 20 "Xvfb to take connections" sh -c 'xprop -root >/dev/null 2>&1'
   # A window manager, so that Alt+F4 closes a window the way a user closes it.
   # The window manager keeps the panel's strip out of the available area, as a desktop panel does.
-  sed "s|<bottom>0</bottom>|<bottom>$panel</bottom>|" /etc/xdg/openbox/rc.xml >"$work/openbox-rc.xml"
+  # Super+F12 marks the screen, to show that the window manager acts on its keys.
+  sed -e "s|<bottom>0</bottom>|<bottom>$panel</bottom>|" \
+      -e 's|</keyboard>|<keybind key="W-F12"><action name="Execute"><command>xprop -root -format E2E_TOOK_KEY 8s -set E2E_TOOK_KEY yes</command></action></keybind></keyboard>|' \
+      /etc/xdg/openbox/rc.xml >"$work/openbox-rc.xml"
   grep -q "<bottom>$panel</bottom>" "$work/openbox-rc.xml" || fail "no margins in /etc/xdg/openbox/rc.xml"
+  grep -q 'E2E_TOOK_KEY' "$work/openbox-rc.xml" || fail "no keyboard section in /etc/xdg/openbox/rc.xml"
   start_window_manager
   wait_until 20 "the window manager" window_manager_running
   local width=${size%x*} height=${size#*x}
   wait_until 20 "the available area" sh -c \
     "xprop -root _NET_WORKAREA | grep -q '= 0, 0, $width, $((height - panel))'"
+  # The server's first faked key makes the window manager reload the keyboard map, and while it
+  # does, its key bindings are gone: a test's first Alt+F4 would reach the window instead. Its own
+  # key, taken, shows they are back.
+  wait_until 20 "the window manager to take its keys" window_manager_took_key
   # The desktop's scale, set as desktops set it once the session runs.
   if [ -n "$dpi" ]; then
     xprop -root -format RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi" ||
@@ -101,6 +109,12 @@ start_display() {
 start_window_manager() {
   openbox --sm-disable --config-file "$work/openbox-rc.xml" >>"$work/openbox.log" 2>&1 &
   wm_pid=$!
+}
+
+window_manager_took_key() {
+  xprop -root E2E_TOOK_KEY 2>/dev/null | grep -q '"yes"' && return 0
+  xdotool key super+F12
+  return 1
 }
 
 # Started again should it have ended without taking the display.
