@@ -21,7 +21,9 @@ cleanup() {
 trap cleanup EXIT
 
 # -displayfd lets the server pick a free display number, so parallel tests never collide.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+# -noreset: by default the server resets when its last client leaves, and while it does it refuses
+# the next one; the accessibility bus launcher may leave just as the test comes.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 200); do [ -s "$work/displayfd" ] && break; sleep 0.1; done
 [ -s "$work/displayfd" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }

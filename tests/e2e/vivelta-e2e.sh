@@ -72,7 +72,9 @@ wait_until() {
 start_display() {
   local size=${1:-1600x1000} panel=${2:-0} dpi=${3:-}
   # -displayfd lets the server pick a free display number, so parallel tests never collide.
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
+  # -noreset: by default the server resets when its last client leaves, and while it does it
+  # refuses the next one; here the first clients come and go before the window manager stays.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/displayfd" >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   wait_until 20 "Xvfb to start" test -s "$work/displayfd"
   DISPLAY=":$(head -n1 "$work/displayfd")"
@@ -117,9 +119,8 @@ window_manager_took_key() {
   return 1
 }
 
-# Started again should it have ended without taking the display.
 window_manager_running() {
-  kill -0 "$wm_pid" 2>/dev/null || start_window_manager
+  kill -0 "$wm_pid" 2>/dev/null || fail "the window manager ended: $(cat "$work/openbox.log")"
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
 }
 
