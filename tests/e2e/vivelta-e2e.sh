@@ -283,7 +283,7 @@ first_run() {
   expect_error_box "$box"
   keys_to "$box" Return
   main=$(window_named "Vivelta") || exit 1
-  wait_until 10 "the box to close" sh -c "[ \$(xdotool search --all --onlyvisible --pid $app_pid | wc -l) -eq 1 ]"
+  wait_until "$WINDOW_TIMEOUT" "the box to close" sh -c "[ \$(xdotool search --all --onlyvisible --pid $app_pid | wc -l) -eq 1 ]"
   close_with_alt_f4 "$main"
 }
 
@@ -346,11 +346,11 @@ scenario_page_keys() {
   main=$(window_named "Vivelta <Main Screen>") || exit 1
   for page in "Healthy Food" "Indulgences" "Exercises" "Configure" "Help"; do
     keys_to "$main" ctrl+Tab
-    wait_until 5 "Ctrl+Tab to bring \"$page\" to the front" title_is "$main" "Vivelta <$page>"
+    wait_until "$WINDOW_TIMEOUT" "Ctrl+Tab to bring \"$page\" to the front" title_is "$main" "Vivelta <$page>"
   done
   for page in "Configure" "Exercises"; do
     keys_to "$main" ctrl+shift+Tab
-    wait_until 5 "Ctrl+Shift+Tab to bring \"$page\" to the front" title_is "$main" "Vivelta <$page>"
+    wait_until "$WINDOW_TIMEOUT" "Ctrl+Shift+Tab to bring \"$page\" to the front" title_is "$main" "Vivelta <$page>"
   done
   close_with_alt_f4 "$main"
 }
@@ -364,7 +364,7 @@ scenario_item_list_tab() {
   main=$(window_named "Vivelta <Main Screen>") || exit 1
   # Configure lies two pages back from Main, past Help.
   keys_to "$main" ctrl+shift+Tab ctrl+shift+Tab
-  wait_until 5 "the Configure page" title_is "$main" "Vivelta <Configure>"
+  wait_until "$WINDOW_TIMEOUT" "the Configure page" title_is "$main" "Vivelta <Configure>"
   # The page area starts at (4, 34) of the client; the Healthy Food list at (8, 8) of the page.
   click_at "$main" $((4 + 8 + 60)) $((34 + 8 + 40))
   keys_to "$main" f i g s Tab k a l e
@@ -461,7 +461,7 @@ scenario_week_window() {
   start_app "$exe"
   local first=$app_pid main week
   main=$(window_named "Vivelta <Main Screen>") || exit 1
-  (cd "$data" && exec timeout 20 "$exe" --week) >"$work/stdout" 2>"$work/stderr"
+  (cd "$data" && exec timeout "$EXIT_TIMEOUT" "$exe" --week) >"$work/stdout" 2>"$work/stderr"
   rc=$?
   [ "$rc" -eq 0 ] || fail "vivelta --week beside the running program ended with $rc: $(cat "$work/stderr")"
   week=$(window_named "Vivelta: Week") || exit 1
@@ -510,7 +510,7 @@ scenario_week_module() {
     keys_to "$box" Return
     # The main window goes on as before, and closes as ever.
     main=$(window_named "Vivelta <Main Screen>") || exit 1
-    wait_until 10 "the box to close" sh -c "[ \$(xdotool search --all --onlyvisible --pid $app_pid | wc -l) -eq 1 ]"
+    wait_until "$WINDOW_TIMEOUT" "the box to close" sh -c "[ \$(xdotool search --all --onlyvisible --pid $app_pid | wc -l) -eq 1 ]"
     close_with_alt_f4 "$main"
   done
 }
@@ -567,7 +567,7 @@ scenario_small_screen() {
   awk -v s="$scale" -v h="$h" 'BEGIN {d = h - 650 * s; exit !(s < 1.25 && d < 1.5 && d > -1.5)}' ||
     fail "client area ${w}x$h is not the layout's 1169 x 650 shrunk alike"
   keys_to "$main" ctrl+Tab
-  wait_until 5 "the Healthy Food page" title_is "$main" "Vivelta <Healthy Food>"
+  wait_until "$WINDOW_TIMEOUT" "the Healthy Food page" title_is "$main" "Vivelta <Healthy Food>"
   # As in the week: the arming button, then the MON cell of row 1.
   click_scaled "$main" "$scale" $((4 + 6 + 419)) $((34 + 480 + 16))
   click_scaled "$main" "$scale" $((4 + 2 + 300 + 2 + 35)) $((34 + 24 + 2 + 12))
@@ -774,7 +774,7 @@ scenario_signal_in_box() {
     box=$(first_window) || exit 1
     expect_error_box "$box"
     kill -"$sig" "$app_pid"
-    expect_clean_exit 0 5
+    expect_clean_exit 0
     expect_damaged_folder_saved
   done
 }
@@ -808,7 +808,7 @@ scenario_signal_in_shutdown_box() {
   xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "the shutdown box is not a dialog"
   kill -TERM "$app_pid"
   # The save failed: the exit status says so, as stderr and the note do.
-  expect_clean_exit 1 5
+  expect_clean_exit 1
   [ -p "$data/tot.cfg" ] || fail "tot.cfg is no longer the FIFO"
   grep -qx 'Vivelta: Cannot create file tot.cfg: it is not a regular file.' "$work/stderr" ||
     fail "stderr does not say why tot.cfg was not saved: $(cat "$work/stderr")"
@@ -846,7 +846,7 @@ scenario_second_instance() {
   mkdir "$work/before"; cp -p "$data"/* "$work/before/"
   activate "$main"
   xdotool windowminimize --sync "$main"
-  wait_until 10 "the minimised window to lose the focus" active_window_is_not "$main"
+  wait_until "$WINDOW_TIMEOUT" "the minimised window to lose the focus" active_window_is_not "$main"
 
   # Nothing answers a box for it: a second start that showed one would never end.
   start_app "$exe"
@@ -855,7 +855,7 @@ scenario_second_instance() {
   # The first program's lock file stands while it runs.
   expect_folder_holds $EIGHT_FILES .vivelta-lock
   app_pid=$first
-  wait_until 10 "the first window to become the active window" active_window_is "$main"
+  wait_until "$WINDOW_TIMEOUT" "the first window to become the active window" active_window_is "$main"
   [ "$(window_count)" -eq 1 ] || fail "the first program shows more than its window"
 
   # Covered by the window of a program on another folder, which has the focus: the same.
@@ -867,7 +867,7 @@ scenario_second_instance() {
   activate "$cover"
   start_app "$exe"
   expect_clean_exit 0
-  wait_until 10 "the first window to come in front of the other" active_window_is "$main"
+  wait_until "$WINDOW_TIMEOUT" "the first window to come in front of the other" active_window_is "$main"
   app_pid=$cover_pid
   close_with_alt_f4 "$cover"
   for f in $EIGHT_FILES; do same_bytes "$work/before/$f" "$data/$f"; done
@@ -917,7 +917,7 @@ scenario_launcher() {
   main=$(window_named "Vivelta <Main Screen>") || exit 1
   week=$(window_named "Vivelta: Week") || exit 1
   keys_to "$week" alt+F4
-  wait_until 10 "the Week window to close" sh -c "[ \$(xdotool search --all --onlyvisible --pid $app_pid | wc -l) -eq 1 ]"
+  wait_until "$WINDOW_TIMEOUT" "the Week window to close" sh -c "[ \$(xdotool search --all --onlyvisible --pid $app_pid | wc -l) -eq 1 ]"
   close_with_alt_f4 "$main"
   start_app "$work/bin/vivelta" "$work"
   main=$(window_named "Vivelta <Main Screen>") || exit 1
@@ -1150,7 +1150,7 @@ scenario_launcher_no_home() {
   week=$(window_named "Vivelta: Week") || exit 1
   main=$(window_named "Vivelta <Main Screen>") || exit 1
   keys_to "$week" alt+F4
-  wait_until 10 "the Week window to close" sh -c "[ \$(xdotool search --all --onlyvisible --pid $app_pid | wc -l) -eq 1 ]"
+  wait_until "$WINDOW_TIMEOUT" "the Week window to close" sh -c "[ \$(xdotool search --all --onlyvisible --pid $app_pid | wc -l) -eq 1 ]"
   close_with_alt_f4 "$main"
   data="$work/root-home/.local/share/vivelta"
   expect_first_start_folder
@@ -1175,7 +1175,7 @@ lay_out_launchers() {
 run_without_display() {
   (cd "$work/cwd" &&
    exec env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb HOME="$work/home" \
-     XDG_DATA_HOME="$work/home/.local/share" timeout 20 "$@") >"$work/stdout" 2>"$work/stderr"
+     XDG_DATA_HOME="$work/home/.local/share" timeout "$EXIT_TIMEOUT" "$@") >"$work/stdout" 2>"$work/stderr"
 }
 
 expect_answer() { # expect_answer COMMAND OPTION
@@ -1222,7 +1222,7 @@ scenario_command_line() {
   # Without HOME the answers are the same, and nothing is looked for or made.
   for command in "$exe" "$launcher" "$work/usr/bin/vivelta"; do
     for option in --help --version; do
-      (cd "$work/cwd" && exec env -u HOME -u XDG_DATA_HOME -u DISPLAY timeout 20 "$command" "$option") \
+      (cd "$work/cwd" && exec env -u HOME -u XDG_DATA_HOME -u DISPLAY timeout "$EXIT_TIMEOUT" "$command" "$option") \
         >"$work/stdout" 2>"$work/stderr"; rc=$?
       [ "$rc" -eq 0 ] || fail "$command $option without HOME ended with $rc; stderr: $(cat "$work/stderr")"
       [ ! -s "$work/stderr" ] || fail "$command $option without HOME wrote to stderr: $(cat "$work/stderr")"
@@ -1241,7 +1241,7 @@ scenario_command_line() {
 # its exit code in $rc.
 run_in() {
   local folder=$1; shift
-  (cd "$folder" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$@") >"$work/stdout" 2>"$work/stderr"
+  (cd "$folder" && exec env -u DISPLAY -u WAYLAND_DISPLAY timeout "$EXIT_TIMEOUT" "$@") >"$work/stdout" 2>"$work/stderr"
   rc=$?
 }
 
@@ -1604,7 +1604,7 @@ scenario_archive_unusable() {
       box=$(window_named "Vivelta") || exit 1
       xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "$state: no box at the Calculate"
       keys_to "$box" Return
-      wait_until 10 "the box to close" sh -c "! xdotool search --all --onlyvisible --pid $app_pid --name '^Vivelta\$' | grep -q ."
+      wait_until "$WINDOW_TIMEOUT" "the box to close" sh -c "! xdotool search --all --onlyvisible --pid $app_pid --name '^Vivelta\$' | grep -q ."
     fi
     keys_to "$main" alt+F4
     box=$(window_named "Vivelta") || exit 1
