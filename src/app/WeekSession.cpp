@@ -160,6 +160,7 @@ void WeekSession::readListsAndTotals()
 void WeekSession::followBook()
 {
     QObject::connect(&m_book, &WeekBook::calculationMade, &m_book, [this](const WeekBook::Calculation &made) {
+        m_calculations.append(Clock::now());
         QStringList before = m_book.totals()->entries();
         if (made.kept)
             before.removeLast();
@@ -169,6 +170,8 @@ void WeekSession::followBook()
         }
     });
     QObject::connect(&m_book, &WeekBook::calculationTakenBack, &m_book, [this] {
+        if (!m_calculations.isEmpty())
+            m_calculations.removeLast();
         if (m_archiveState == ArchiveState::Read && m_archive.takeLastAppended())
             m_archiveChanged = true;
     });
@@ -184,6 +187,12 @@ void WeekSession::followBook()
         if (week >= 0 && m_archiveState == ArchiveState::Read && m_archive.restoreTotal(week))
             m_archiveChanged = true;
     });
+}
+
+WeekState WeekSession::weekState() const
+{
+    return WeekState::ofBook(m_book, m_calculations.isEmpty() ? std::nullopt
+                                                              : std::optional<QDateTime>(m_calculations.last()));
 }
 
 WeekArchive *WeekSession::archive()

@@ -141,6 +141,9 @@ int main(int argc, char *argv[])
     ErrorHandler::guard([&] {
         form.FormCreate({[&] { session.readSheetsAndRunningTotal(); }, [&] { session.readListsAndTotals(); }});
     });
+    // A reminder asks for the week once it is read: before, the book holds only part of it.
+    runningInstance.setAnswer(RunningInstance::Request::WeekState,
+                              [&session] { return session.weekState().answerText(); });
     // A start-up error is shown before the window; the window opens once the box is closed.
     app.showPendingErrors();
     session.closeAtProcessExit();
