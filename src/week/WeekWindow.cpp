@@ -16,6 +16,7 @@
 #include "week/MarkTableView.h"
 #include "week/ProgressChart.h"
 #include "week/ReadingTableView.h"
+#include "week/ReminderDialog.h"
 #include "week/YearCalendarPage.h"
 
 #include <QAction>
@@ -359,6 +360,11 @@ QWidget *WeekWindow::buildButtons()
     }
     row->insertWidget(1, m_calculate);
     row->insertWidget(2, m_delete);
+    auto *reminders = new QPushButton(tr("Re&minders…"), bar);
+    reminders->setObjectName(QStringLiteral("weekReminders"));
+    reminders->setToolTip(tr("A desktop notification to mark the day, and on Sunday to end the week"));
+    connect(reminders, &QPushButton::clicked, this, [this] { ReminderDialog::openFrom(this); });
+    row->addWidget(reminders);
     return bar;
 }
 
