@@ -62,6 +62,8 @@ ReminderDialog::ReminderDialog(QWidget *parent)
     form->addRow(timeLabel, m_time);
     form->addRow(m_sunday);
     auto *layout = new QVBoxLayout(this);
+    // A width to say what it has to in a few lines.
+    about->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
     layout->addWidget(about);
     layout->addLayout(form);
     layout->addWidget(m_status);
@@ -153,5 +155,8 @@ void ReminderDialog::tell(const QString &text)
 {
     m_status->setText(text);
     m_status->show();
+    // The dialog grows with what it has to say, its lines wrapped at its width.
+    layout()->activate();
+    adjustSize();
     m_announcer->announce(text);
 }
