@@ -35,6 +35,7 @@ TEST_PACKAGES="
   clang-14
   libxcb-damage0-dev
   dbus
+  systemd
   at-spi2-core
   valgrind
 "
