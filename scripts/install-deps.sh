@@ -36,6 +36,7 @@ TEST_PACKAGES="
   libxcb-damage0-dev
   dbus
   at-spi2-core
+  python3-pyatspi
   valgrind
 "
 
