@@ -69,7 +69,7 @@ WeekWindow::WeekWindow(WeekBook &book, ArchiveSource *archive, QWidget *parent)
     setObjectName(QStringLiteral("weekWindow"));
     setWindowTitle(tr("Vivelta: Week"));
     // The desktop's palette, light or dark, for this window and the boxes and menus it opens.
-    HintStyle::keepDesktopLook(this);
+    HintStyle::followDesktopTheme(this);
     setAccessibleName(tr("Week"));
     setAccessibleDescription(tr("The week's sheets as tables, on today: arrows move, Space marks or clears a day, "
                                 "Ctrl+Z undoes, F1 tells every key"));
@@ -568,7 +568,7 @@ void WeekWindow::restorePlace()
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
 }
 
-void WeekWindow::keepPlace() const
+void WeekWindow::savePlace() const
 {
     if (const std::unique_ptr<QSettings> settings = UserSettings::open(UserSettings::WeekWindow))
         settings->setValue(QStringLiteral("geometry"), saveGeometry());
@@ -576,6 +576,6 @@ void WeekWindow::keepPlace() const
 
 void WeekWindow::closeEvent(QCloseEvent *event)
 {
-    keepPlace();
+    savePlace();
     QWidget::closeEvent(event);
 }
