@@ -48,12 +48,11 @@ struct Setup
     {
         listItems(book);
         archive.weeks.setWeeks(years > 0 ? longArchive(years, itemsPerWeek) : QList<ArchivedWeek>());
-        window = std::make_unique<WeekWindow>(book, &history, &archive);
+        window = std::make_unique<WeekWindow>(book, &archive);
         window->show();
         QApplication::processEvents();
     }
     WeekBook book;
-    QUndoStack history;
     ArchiveInMemory archive;
     std::unique_ptr<WeekWindow> window;
 };

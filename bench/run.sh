@@ -13,7 +13,7 @@ jobs=$(nproc); [ "$jobs" -gt 2 ] && jobs=2
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target vivelta vivelta_bench vivelta_bare_window vivelta_frame_probe \
-  vivelta_first_frame vivelta_items_bench -j"$jobs" >/dev/null
+  vivelta_first_frame vivelta_items_bench vivelta_chart_bench -j"$jobs" >/dev/null
 exe="$build/libexec/vivelta/vivelta"
 bench="$build/bench/vivelta_bench"
 bare="$build/bench/vivelta_bare_window"
@@ -31,6 +31,8 @@ echo "== the week archive: 50 years of weeks against none"
 "$bench" archive 10
 echo "== the Items and Year tabs' first look: 50 years of weeks against none, held in memory"
 bash "$root/bench/items.sh" "$build" 3
+echo "== the Progress chart per frame: 50 years of weeks against two months"
+bash "$root/bench/chart.sh" "$build" 3 20
 
 work=$(mktemp -d)
 xvfb_pid="" dbus_pid=""

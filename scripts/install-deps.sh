@@ -37,6 +37,7 @@ TEST_PACKAGES="
   dbus
   systemd
   at-spi2-core
+  python3-pyatspi
   valgrind
 "
 

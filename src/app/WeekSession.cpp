@@ -10,6 +10,7 @@
 #include "storage/ArchiveFile.h"
 #include "storage/DataFiles.h"
 #include "storage/DataFolder.h"
+#include "storage/FileErrors.h"
 #include "storage/FolderLock.h"
 #include "storage/FolderNote.h"
 #include "storage/ReadOnlyFolder.h"
@@ -156,7 +157,7 @@ void WeekSession::readListsAndTotals()
 }
 
 // Each calculation and each removed total, and their undoing, reach the archive as they reach the
-// book: the archive and the weekly totals never disagree.
+// book: the archive and the weekly totals never disagree, or the user is told at once.
 void WeekSession::followBook()
 {
     QObject::connect(&m_book, &WeekBook::calculationMade, &m_book, [this](const WeekBook::Calculation &made) {
@@ -164,28 +165,29 @@ void WeekSession::followBook()
         QStringList before = m_book.totals()->entries();
         if (made.kept)
             before.removeLast();
-        if (WeekArchive *weeks = archiveBeside(before)) {
+        if (WeekArchive *weeks = archiveBeside(before))
             weeks->append(ArchivedWeek::fromBook(m_book, Clock::now()));
-            m_archiveChanged = true;
-        }
+        else
+            tellArchiveUnreadable();
     });
     QObject::connect(&m_book, &WeekBook::calculationTakenBack, &m_book, [this] {
         if (!m_calculations.isEmpty())
             m_calculations.removeLast();
-        if (m_archiveState == ArchiveState::Read && m_archive.takeLastAppended())
-            m_archiveChanged = true;
+        if (m_archiveState == ArchiveState::Read)
+            m_archive.takeLastAppended();
     });
     QObject::connect(&m_book, &WeekBook::totalRemoved, &m_book, [this](const WeekBook::TotalRemoval &removal) {
         QStringList before = m_book.totals()->entries();
         before.insert(removal.row, removal.entry);
         WeekArchive *weeks = archiveBeside(before);
         m_removedWeeks.append(weeks ? weeks->removeTotal(removal.row, int(before.size())) : -1);
-        m_archiveChanged = m_archiveChanged || m_removedWeeks.last() >= 0;
+        if (!weeks)
+            tellArchiveUnreadable();
     });
-    QObject::connect(&m_book, &WeekBook::totalRestored, &m_book, [this] {
+    QObject::connect(&m_book, &WeekBook::totalRestored, &m_book, [this](const WeekBook::TotalRemoval &removal) {
         const int week = m_removedWeeks.isEmpty() ? -1 : m_removedWeeks.takeLast();
-        if (week >= 0 && m_archiveState == ArchiveState::Read && m_archive.restoreTotal(week))
-            m_archiveChanged = true;
+        if (m_archiveState == ArchiveState::Read)
+            m_archive.restoreTotal(removal.row, week);
     });
 }
 
@@ -193,6 +195,16 @@ WeekState WeekSession::weekState() const
 {
     return WeekState::ofBook(m_book, m_calculations.isEmpty() ? std::nullopt
                                                               : std::optional<QDateTime>(m_calculations.last()));
+}
+
+// Through the error handler, after the change it is about: the box shows once the handler returns.
+void WeekSession::tellArchiveUnreadable() const
+{
+    if (m_archiveError.isEmpty())
+        return; // the weekly totals were not read: they are not saved either
+    ErrorHandler::report(QStringLiteral("%1. The weekly totals are saved only with their weeks: while this change "
+                                        "stands, the data files will not be saved")
+                             .arg(m_archiveError));
 }
 
 WeekArchive *WeekSession::archive()
@@ -208,26 +220,28 @@ WeekArchive *WeekSession::archiveBeside(const QStringList &totals)
         m_archiveState = ArchiveState::Unusable;
         if (m_folder->readState(DataFiles::Totals) != DataFolder::ReadState::Read)
             return nullptr;
+        m_totalsBeside = totals;
         QByteArray bytes;
         try {
             bytes = m_folder->readBytes(DataFiles::Archive);
-        } catch (const AppError &) {
-            // None yet is the usual case: it is made at the save. One that cannot be read stays.
-            if (m_folder->readState(DataFiles::Archive) != DataFolder::ReadState::Missing)
+        } catch (const AppError &e) {
+            // None yet is the usual case: it is made at the save. One that cannot be read stays, and
+            // so do the totals beside it.
+            if (m_folder->readState(DataFiles::Archive) != DataFolder::ReadState::Missing) {
+                m_archiveError = e.detail();
                 return nullptr;
+            }
         }
         const ArchiveFile::ReadResult read = ArchiveFile::read(bytes);
-        if (read.tooLarge)
-            return nullptr;
         m_archive.setWeeks(read.weeks);
-        if (!m_archive.agreeWith(totals).isEmpty())
-            m_archiveChanged = true;
+        const WeekArchive::Agreement agreement = m_archive.agreeWith(totals);
         if (read.problemCount > 0) {
-            // What could be read is written back at the save; the damaged file goes to the history.
+            // A save that changes a week writes what could be read; the damaged file goes to the history.
             m_folder->markFailed(DataFiles::Archive);
-            m_archiveReport = ArchiveFile::report(read);
-            m_archiveChanged = true;
+            m_archiveReport << ArchiveFile::report(read);
         }
+        if (!agreement.isAgreed())
+            m_archiveReport << ArchiveFile::report(agreement, m_archive.weeks());
         m_archiveState = ArchiveState::Read;
     }
     return m_archiveState == ArchiveState::Read ? &m_archive : nullptr;
@@ -275,10 +289,16 @@ void WeekSession::saveAll()
     m_folder->saveText(DataFiles::RunningTotal, m_book.runningTotalFile());
     for (const SheetFiles &files : sheetFiles)
         SaveGrid(m_book.sheet(files.sheet), *m_folder, files.written);
-    // An archive that did not change is not written at all.
-    if (m_archiveState == ArchiveState::Read && m_archiveChanged) {
+    // The archive goes with the weekly totals: only a session that changed a week writes it, and a
+    // save that would change the totals without it fails as a whole.
+    if (m_archiveState == ArchiveState::Read && m_archive.isChanged()) {
         if (const std::optional<QByteArray> bytes = ArchiveFile::write(m_archive.weeks()))
             m_folder->saveBytes(DataFiles::Archive, *bytes);
+        else
+            m_folder->cannotSave(DataFiles::Archive,
+                                 FileErrors::tooLargeToCreate(DataFiles::Archive, ArchiveFile::MaxFileSize));
+    } else if (!m_archiveError.isEmpty() && m_book.totals()->entries() != m_totalsBeside) {
+        m_folder->cannotSave(DataFiles::Archive, AppError(m_archiveError));
     }
 }
 
@@ -291,9 +311,9 @@ bool WeekSession::leaveWord(const QStringList &unshownErrors)
     }
     for (const QString &error : unshownErrors)
         lines << QStringLiteral("The last save did not finish: %1").arg(VivApplication::errorText(error));
-    if (!m_archiveReport.isEmpty()) {
-        std::fprintf(stderr, "Vivelta: %s\n", qPrintable(m_archiveReport));
-        lines << std::exchange(m_archiveReport, QString());
+    for (const QString &report : std::exchange(m_archiveReport, {})) {
+        std::fprintf(stderr, "Vivelta: %s\n", qPrintable(report));
+        lines << report;
     }
     const QStringList failure = m_folder->takeFailureReport();
     for (const QString &line : failure) {

@@ -85,6 +85,7 @@ private:
     void saveAll();
     void noteDroppedRows();
     void followBook();
+    void tellArchiveUnreadable() const;
     // The archive as it stood beside the totals given, read from its file on the first call.
     WeekArchive *archiveBeside(const QStringList &totals);
 
@@ -98,9 +99,12 @@ private:
 
     WeekArchive m_archive;
     enum class ArchiveState { NotRead, Read, Unusable } m_archiveState = ArchiveState::NotRead;
-    bool m_archiveChanged = false;
-    // What a damaged archive lost, told once in the note.
-    QString m_archiveReport;
+    // Why the archive could not be read, naming it; empty when it could, or was not tried.
+    QString m_archiveError;
+    // The weekly totals as the archive was first needed beside them: the totals as read.
+    QStringList m_totalsBeside;
+    // What a damaged or disagreeing archive lost, told once in the note.
+    QStringList m_archiveReport;
     // The archive's week of each total removed, latest last, for their undoing.
     QList<int> m_removedWeeks;
     // When each of this run's Calculates standing now was made, latest last.

@@ -4,7 +4,11 @@
 #include "platform/ErrorHandler.h"
 #include "platform/WeekWindowFactory.h"
 
+#include "platform/UserSettings.h"
+
 #include <QEvent>
+#include <QFileInfo>
+#include <QSettings>
 #include <QWidget>
 
 WeekWindowOpener::WeekWindowOpener(MainWindow &form, ArchiveSource *archive)
@@ -18,11 +22,33 @@ WeekWindowOpener::WeekWindowOpener(MainWindow &form, ArchiveSource *archive)
     form.installEventFilter(this);
 }
 
-// The Week window closes with the main window, keeping its place.
+namespace {
+
+const QString OpenKey = QStringLiteral("open");
+
+} // namespace
+
+bool WeekWindowOpener::wasOpen()
+{
+    // Most starts have no such file: it is looked at only when it is there.
+    if (!QFileInfo::exists(UserSettings::path(UserSettings::WeekWindow)))
+        return false;
+    const std::unique_ptr<QSettings> settings = UserSettings::open(UserSettings::WeekWindow);
+    return settings && settings->value(OpenKey).toBool();
+}
+
+// The Week window closes with the main window, keeping its place and that it was open.
 bool WeekWindowOpener::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &m_form && event->type() == QEvent::Close && m_window)
-        m_window->close();
+    if (watched == &m_form && event->type() == QEvent::Close) {
+        const bool open = m_window && m_window->isVisible();
+        if (open != wasOpen()) {
+            if (const std::unique_ptr<QSettings> settings = UserSettings::open(UserSettings::WeekWindow))
+                settings->setValue(OpenKey, open);
+        }
+        if (m_window)
+            m_window->close();
+    }
     return QObject::eventFilter(watched, event);
 }
 

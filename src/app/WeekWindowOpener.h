@@ -26,6 +26,9 @@ public:
     // An error on the way, a missing module among them, is shown as every handler's is.
     void open(std::optional<WeekBook::Sheet> sheet = std::nullopt);
     QWidget *window() const { return m_window; }
+    // Whether the Week window was open when the program last closed, as the user's settings keep
+    // it: then the program opens it again at start.
+    static bool wasOpen();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

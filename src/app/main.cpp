@@ -150,7 +150,8 @@ int main(int argc, char *argv[])
     if (!app.quitRequested()) {
         form.placeOnScreen();
         form.show();
-        if (weekWanted)
+        // Asked for, or open when the program last closed: the Week window opens beside.
+        if (weekWanted || WeekWindowOpener::wasOpen())
             weekWindow.open();
         app.exec();
     }

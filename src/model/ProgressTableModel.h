@@ -5,6 +5,9 @@
 #include <QAbstractTableModel>
 #include <QDate>
 
+#include <array>
+#include <optional>
+
 // The weeks' scores as a table beside the chart, for reading and copying: the week, its score and
 // the running total after it, oldest first. Weeks from before the archive have no date.
 class ProgressTableModel : public QAbstractTableModel
@@ -28,16 +31,30 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // The calendar weeks an average is taken over.
+    static constexpr int AverageWeeks = 4;
+
     // One shown week, as the chart draws it.
     struct Week
     {
-        QString label; // short: "14 Dec 26", or "Undated 3"
-        QString spoken; // whole, for a screen reader and a hint
+        // Whole, for a screen reader and a hint: "Week of 14 to 20 December 2026, calculated ...".
+        QString spoken;
+        QDate monday; // the calendar week of its Calculate; null for an undated week
         qint32 score = 0;
+        // Each sheet's points, indexed by WeekBook::Sheet, when its marks are known.
+        std::optional<std::array<qint32, 3>> points;
         qint32 runningTotal = 0;
+        // The mean score of the weeks calculated in the AverageWeeks calendar weeks up to this one
+        // (for undated weeks: of this and the undated weeks before it, as many).
+        double average = 0;
         bool dated = true;
     };
     QList<Week> shownWeeks() const;
+    // The first and last calendar week of the range shown, by their Mondays: the chart's time axis
+    // runs over them, so that weeks without a Calculate at either end show too. Null when no
+    // dated week is shown.
+    QDate shownFrom() const;
+    QDate shownTo() const;
 
 private:
     struct Row
@@ -45,8 +62,11 @@ private:
         WeekProgress::ScorePoint point;
         int undatedNumber = 0;
         qint32 runningTotal = 0;
+        double average = 0;
     };
     Week weekOf(const Row &row) const;
+    // The Monday of the first week of the last 12 weeks or the last year.
+    QDate rangeStart() const;
     void choose();
 
     QList<Row> m_all;

@@ -131,7 +131,7 @@ QVariant SheetTableModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole: {
         const QPoint cell = sheetCell(index);
-        return SheetWords::cellSentence(m_book.sheet(m_sheet), cell.x(), cell.y());
+        return SheetWords::cellSentence(m_book.sheet(m_sheet), cell.x(), cell.y(), index.column() == todayColumn());
     }
     default:
         return QVariant();

@@ -33,15 +33,16 @@ QString dayName(int col)
     return SheetShape::isDayCol(col) ? tr(days[col - SheetShape::FirstDayCol]) : tr("Column %1").arg(col + 1);
 }
 
-QString cellSentence(const SheetData &sheet, int col, int row)
+QString cellSentence(const SheetData &sheet, int col, int row, bool today)
 {
     const QString text = sheet.cell(col, row);
+    const QString day = today ? tr("%1 (today)").arg(dayName(col)) : dayName(col);
     if (isMark(text))
-        return tr("%1, %2, marked").arg(itemName(sheet, row), dayName(col));
+        return tr("%1, %2, marked").arg(itemName(sheet, row), day);
     if (text.trimmed().isEmpty())
-        return tr("%1, %2, not marked").arg(itemName(sheet, row), dayName(col));
+        return tr("%1, %2, not marked").arg(itemName(sheet, row), day);
     // Another text is no mark, but the grid shows it.
-    return tr("%1, %2, not marked (%3)").arg(itemName(sheet, row), dayName(col), text);
+    return tr("%1, %2, not marked (%3)").arg(itemName(sheet, row), day, text);
 }
 
 QString changeText(const SheetData &sheet, int col, int row, const QString &before, const QString &after)

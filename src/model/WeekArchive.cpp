@@ -1,6 +1,9 @@
 #include "WeekArchive.h"
 
 #include "model/NumberText.h"
+#include "model/ScoreAlignment.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -8,10 +11,56 @@ namespace {
 
 using Status = ArchivedWeek::Status;
 
-// Whether a weekly total reads as the week's score; the entry was written as its score text.
-bool entryIsScoreOf(const QString &entry, const ArchivedWeek &week)
+QList<ArchivedWeek::Status> statusesOf(const QList<ArchivedWeek> &weeks)
 {
-    return NumberText::tryRead(entry) == week.score;
+    QList<ArchivedWeek::Status> statuses;
+    statuses.reserve(weeks.size());
+    for (const ArchivedWeek &week : weeks)
+        statuses.append(week.status);
+    return statuses;
+}
+
+// The kept weeks beside the totals, by score, and what is left between the pairs.
+struct Pairing
+{
+    QList<int> weekOfTotal; // for each total, the index of its week, or -1
+    QList<int> unpairedTotals;
+    QList<int> unpairedWeeks;
+    QList<int> weeksWithoutTotals; // unpaired, where no total at all is left between the pairs
+};
+
+Pairing pairByScore(const QList<std::optional<qint32>> &numbers, const QList<int> &kept,
+                    const QList<ArchivedWeek> &weeks)
+{
+    QList<qint32> scores;
+    scores.reserve(kept.size());
+    for (const int index : kept)
+        scores.append(weeks.at(index).score);
+    Pairing pairing;
+    pairing.weekOfTotal = QList<int>(numbers.size(), -1);
+    QList<std::pair<int, int>> pairs = ScoreAlignment::match(numbers, scores);
+    pairs.append({int(numbers.size()), int(kept.size())}); // the ends, as one more pair
+    int total = 0;
+    int week = 0;
+    for (const auto &[pairedTotal, pairedWeek] : std::as_const(pairs)) {
+        // Between two pairs, as many totals as weeks are those weeks' totals, edited; otherwise
+        // none of them can be told to be whose.
+        if (pairedTotal - total == pairedWeek - week) {
+            for (int i = 0; total + i < pairedTotal; ++i)
+                pairing.weekOfTotal[total + i] = kept.at(week + i);
+        } else {
+            for (int t = total; t < pairedTotal; ++t)
+                pairing.unpairedTotals.append(t);
+            QList<int> &left = total == pairedTotal ? pairing.weeksWithoutTotals : pairing.unpairedWeeks;
+            for (int w = week; w < pairedWeek; ++w)
+                left.append(kept.at(w));
+        }
+        if (pairedTotal < numbers.size())
+            pairing.weekOfTotal[pairedTotal] = kept.at(pairedWeek);
+        total = pairedTotal + 1;
+        week = pairedWeek + 1;
+    }
+    return pairing;
 }
 
 } // namespace
@@ -27,7 +76,8 @@ void WeekArchive::setWeeks(const QList<ArchivedWeek> &weeks)
     m_size = 0;
     for (const ArchivedWeek &week : std::as_const(m_weeks))
         m_size += week.sizeBound();
-    m_firstAppended = count();
+    m_entries.clear();
+    m_agreed = statusesOf(m_weeks);
     emit changed();
 }
 
@@ -36,16 +86,20 @@ WeekArchive::Appended WeekArchive::append(const ArchivedWeek &week)
     const bool fits = m_size + week.sizeBound() <= MaxSizeWithItems;
     m_weeks.append(fits ? week : week.withoutItems());
     m_size += m_weeks.constLast().sizeBound();
+    if (week.status == Status::Kept)
+        m_entries.append({count() - 1, true});
     emit changed();
     return fits ? Appended::Whole : Appended::WithoutItems;
 }
 
 std::optional<ArchivedWeek> WeekArchive::takeLastAppended()
 {
-    if (count() <= m_firstAppended)
+    if (count() <= m_agreed.size())
         return std::nullopt;
     ArchivedWeek week = m_weeks.takeLast();
     m_size -= week.sizeBound();
+    if (!m_entries.isEmpty() && m_entries.constLast().week == count())
+        m_entries.removeLast();
     emit changed();
     return week;
 }
@@ -68,63 +122,102 @@ int WeekArchive::keptCount() const
 
 int WeekArchive::undatedCount(int totalsCount) const
 {
-    return std::max(0, totalsCount - keptCount());
+    if (!placesTotals(totalsCount))
+        return 0;
+    const auto firstDated
+        = std::find_if(m_entries.cbegin(), m_entries.cend(), [](const Entry &entry) { return entry.week >= 0; });
+    return int(firstDated - m_entries.cbegin());
 }
 
 int WeekArchive::weekOfTotal(int row, int totalsCount) const
 {
-    if (row < 0 || row >= totalsCount)
+    if (!placesTotals(totalsCount) || row < 0 || row >= totalsCount)
         return -1;
-    const QList<int> kept = keptIndices();
-    // Entry totalsCount - 1 is the last kept week, and so on back.
-    const qsizetype fromEnd = qsizetype(totalsCount) - 1 - row;
-    return fromEnd < kept.size() ? kept.at(kept.size() - 1 - fromEnd) : -1;
+    return m_entries.at(row).week;
 }
 
 int WeekArchive::removeTotal(int row, int totalsCount)
 {
-    const int index = weekOfTotal(row, totalsCount);
-    if (index < 0)
+    if (!placesTotals(totalsCount) || row < 0 || row >= totalsCount)
         return -1;
-    m_weeks[index].status = Status::Removed;
-    emit changed();
-    return index;
+    const Entry entry = m_entries.takeAt(row);
+    if (entry.week >= 0 && entry.certain) {
+        m_weeks[entry.week].status = Status::Removed;
+        emit changed();
+    }
+    return entry.week;
 }
 
-bool WeekArchive::restoreTotal(int index)
+bool WeekArchive::restoreTotal(int row, int index)
 {
-    if (index < 0 || index >= count() || m_weeks.at(index).status != Status::Removed)
+    if (row < 0 || row > m_entries.size())
+        return false;
+    const bool removed = index >= 0 && index < count() && m_weeks.at(index).status == Status::Removed;
+    // A week left kept when its total went was one whose total could not be told from another's.
+    m_entries.insert(row, {index < count() ? index : -1, removed});
+    if (!removed)
         return false;
     m_weeks[index].status = Status::Kept;
     emit changed();
     return true;
 }
 
-QList<int> WeekArchive::agreeWith(const QStringList &totals)
+bool WeekArchive::isChanged() const
 {
-    const QList<int> kept = keptIndices();
-    qsizetype entry = totals.size() - 1;
-    qsizetype week = kept.size() - 1;
-    // Weeks without an entry: entry and week are paired or one week dropped at each step, so
-    // this stays week - entry, and once the entries run out every week left is one of them.
-    qsizetype missing = kept.size() - totals.size();
-    QList<int> removed;
-    while (missing > 0) {
-        const bool dropped = entry < 0
-            || (!entryIsScoreOf(totals.at(entry), m_weeks.at(kept.at(week)))
-                && week > 0 && entryIsScoreOf(totals.at(entry), m_weeks.at(kept.at(week - 1))));
-        if (dropped) {
-            removed.prepend(kept.at(week));
-            --missing;
-        } else {
-            // The entry stands for this week, even when it was edited into another number.
-            --entry;
-        }
-        --week;
+    if (count() != m_agreed.size())
+        return true;
+    for (int i = 0; i < count(); ++i) {
+        if (m_weeks.at(i).status != m_agreed.at(i))
+            return true;
     }
-    for (const int index : std::as_const(removed))
+    return false;
+}
+
+WeekArchive::Agreement WeekArchive::agreeWith(const QStringList &totals)
+{
+    QList<std::optional<qint32>> numbers;
+    numbers.reserve(totals.size());
+    QSet<qint32> numbersOfTotals;
+    for (const QString &total : totals) {
+        numbers.append(NumberText::tryRead(total));
+        if (numbers.constLast())
+            numbersOfTotals.insert(*numbers.constLast());
+    }
+    Pairing pairing = pairByScore(numbers, keptIndices(), m_weeks);
+
+    // A week whose score no total holds, with no total left beside it, certainly lost its own.
+    Agreement agreement;
+    for (const int index : std::as_const(pairing.weeksWithoutTotals)) {
+        if (numbersOfTotals.contains(m_weeks.at(index).score))
+            pairing.unpairedWeeks.append(index);
+        else
+            agreement.removed.append(index);
+    }
+    std::sort(pairing.unpairedWeeks.begin(), pairing.unpairedWeeks.end());
+    agreement.weeksWithoutTotal = pairing.unpairedWeeks;
+
+    // A pair is certain unless a total or a week without a pair has its number too.
+    QSet<qint32> doubtful;
+    for (const int index : std::as_const(pairing.unpairedWeeks))
+        doubtful.insert(m_weeks.at(index).score);
+    for (const int row : std::as_const(pairing.unpairedTotals)) {
+        if (numbers.at(row))
+            doubtful.insert(*numbers.at(row));
+    }
+    m_entries.clear();
+    m_entries.reserve(totals.size());
+    for (const int week : std::as_const(pairing.weekOfTotal))
+        m_entries.append({week, week < 0 || !doubtful.contains(m_weeks.at(week).score)});
+    const int undated = undatedCount(int(totals.size()));
+    for (const int row : std::as_const(pairing.unpairedTotals)) {
+        if (row >= undated)
+            agreement.totalsWithoutWeek.append(row);
+    }
+
+    for (const int index : std::as_const(agreement.removed))
         m_weeks[index].status = Status::Removed;
-    if (!removed.isEmpty())
+    m_agreed = statusesOf(m_weeks);
+    if (!agreement.removed.isEmpty())
         emit changed();
-    return removed;
+    return agreement;
 }

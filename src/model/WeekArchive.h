@@ -8,15 +8,18 @@
 
 #include <optional>
 
-// Every week Calculate was pressed for, oldest first, as "weeks.csv" keeps them, and how they
-// stand to the weekly totals.
+// Every week Calculate was pressed for, oldest first, as "weeks.csv" keeps them, and which weekly
+// total stands for which kept week.
 //
-// The weekly totals and the archive agree by position: with K kept weeks in the archive and L
-// entries in the totals, the last K entries are the kept weeks in their order, and the L - K
-// entries before them are undated weeks from before the archive. Calculate appends a total and
-// a kept week together; deleting a total marks its week removed, which leaves the positions
-// of all others as they were. Only a change made to "cfig.vtz" outside the program can break the
-// rule, and agreeWith() mends it when the two are first seen together.
+// A total and its week are known by the week's score, in order: both lists are oldest first, so
+// the pairing is the longest run of totals that read as the kept weeks' scores, in the same order
+// (see ScoreAlignment), never a count from the end. Totals before the first paired one are undated
+// weeks from before the archive. Between two pairs, as many totals as kept weeks are those weeks'
+// totals edited into other numbers. Calculate appends a total and a kept week together; deleting a
+// total marks its own week removed, and nothing else: a week whose total cannot be told from
+// another's (a total with the same number has no week) is left as it is. Only a change made to
+// "cfig.vtz" or "weeks.csv" outside the program can break the pairing, and agreeWith() tells what
+// it cannot pair.
 class WeekArchive : public QObject
 {
     Q_OBJECT
@@ -36,9 +39,29 @@ public:
     // The most bytes the weeks' lines can take in the file.
     qint64 sizeBound() const { return m_size; }
 
-    // The weeks as the file held them. What comes later is this session's: only that can be
-    // taken back by takeLastAppended().
+    // The weeks as the file held them, paired with no total until agreeWith(). What comes later is
+    // this session's: only that can be taken back by takeLastAppended().
     void setWeeks(const QList<ArchivedWeek> &weeks);
+
+    // What agreeWith() found beside the pairs, each list ascending.
+    struct Agreement
+    {
+        // Kept weeks whose score no total holds any more, and whose totals therefore went: they
+        // now count as removed.
+        QList<int> removed;
+        // Kept weeks with no total that can be told to be their own.
+        QList<int> weeksWithoutTotal;
+        // Totals after the undated ones that stand for no week of the archive, by row.
+        QList<int> totalsWithoutWeek;
+
+        bool isAgreed() const { return weeksWithoutTotal.isEmpty() && totalsWithoutWeek.isEmpty(); }
+        bool operator==(const Agreement &) const = default;
+    };
+    // Pairs the kept weeks with the weekly totals that "cfig.vtz" holds, which may have been edited
+    // while the program was not running. A kept week whose total is certainly gone (in a stretch
+    // between pairs without totals, its score that of no total at all) counts as removed from then
+    // on; nothing else changes a week.
+    Agreement agreeWith(const QStringList &totals);
 
     enum class Appended {
         Whole,
@@ -51,32 +74,44 @@ public:
     std::optional<ArchivedWeek> takeLastAppended();
 
     int keptCount() const;
-    // Entries at the start of a list of totalsCount entries that have no week in the archive.
+    // The calls below take the number of weekly totals, which must be that of the totals the
+    // archive agreed with and followed since; for any other the archive places nothing.
+    //
+    // Entries at the start of the totals that have no week in the archive.
     int undatedCount(int totalsCount) const;
-    // The week that entry `row` of a list of totalsCount entries stands for, or -1 for an undated one.
+    // The week that entry `row` stands for, or -1 for none.
     int weekOfTotal(int row, int totalsCount) const;
     // The user is deleting entry `row` of the totals, which holds totalsCount entries before the
-    // deletion: its week, if it has one, is marked removed. Returns that week's index, or -1.
+    // deletion. Returns the entry's week, or -1; that week is marked removed unless the entry
+    // cannot be told from another's.
     int removeTotal(int row, int totalsCount);
-    // Undoes removeTotal() for a week whose entry is put back where it was. False when the week
-    // was not removed.
-    bool restoreTotal(int index);
+    // Undoes removeTotal() for the entry put back at row, whose week it returned. True when that
+    // week was marked removed and is kept again.
+    bool restoreTotal(int row, int index);
 
-    // Makes the archive agree with totals that "cfig.vtz" holds, which may have been edited while
-    // the program was not running. More entries than kept weeks: the first ones are undated, and
-    // nothing changes. Fewer: the kept weeks whose entries are gone are marked removed. Walking back
-    // from the last, an entry that does not read as its week's score, while the week before
-    // reads as it, shows where an entry was taken out; other missing entries are taken as the
-    // oldest. Returns the indices of the weeks marked removed, ascending.
-    QList<int> agreeWith(const QStringList &totals);
+    // Whether this session changed a week since the archive was read and agreed with the totals:
+    // only then does its file need writing.
+    bool isChanged() const;
 
 signals:
     void changed();
 
 private:
+    // What a weekly total stands for.
+    struct Entry
+    {
+        int week = -1;
+        // False when another total with its number, or another week with its score, has no
+        // pair: then it cannot be told which of them is this week's.
+        bool certain = true;
+    };
+
     QList<int> keptIndices() const;
+    bool placesTotals(int totalsCount) const { return totalsCount == m_entries.size(); }
 
     QList<ArchivedWeek> m_weeks;
     qint64 m_size = 0;
-    int m_firstAppended = 0;
+    QList<Entry> m_entries;
+    // Each week's status as read and agreed; the weeks after them are this session's.
+    QList<ArchivedWeek::Status> m_agreed;
 };

@@ -2,6 +2,7 @@
 
 #include "model/ItemTally.h"
 #include "model/NumberText.h"
+#include "model/WeekScore.h"
 
 #include <QHash>
 #include <QMap>
@@ -19,6 +20,25 @@ constexpr int DaysPerWeek = 7;
 
 } // namespace
 
+std::optional<qint32> ScorePoint::points(WeekBook::Sheet sheet) const
+{
+    if (!marks)
+        return std::nullopt;
+    return sheetPoints(sheet, marks->at(size_t(sheet)));
+}
+
+std::optional<ScorePoint::Marks> marksOf(const ArchivedWeek &week)
+{
+    if (week.itemCount() == 0 && week.score != 0)
+        return std::nullopt;
+    ScorePoint::Marks marks{};
+    for (WeekBook::Sheet sheet : WeekBook::Sheets) {
+        for (const ArchivedWeek::Item &item : week.itemsOf(sheet))
+            marks[size_t(sheet)] += ArchivedWeek::dayCount(item.days);
+    }
+    return marks;
+}
+
 QList<ScorePoint> scores(const QStringList &undatedTotals, const QList<ArchivedWeek> &weeks)
 {
     QList<ScorePoint> points;
@@ -31,7 +51,7 @@ QList<ScorePoint> scores(const QStringList &undatedTotals, const QList<ArchivedW
     for (int i = 0; i < weeks.size(); ++i) {
         const ArchivedWeek &week = weeks.at(i);
         if (week.status != Status::Removed)
-            points.append({week.date, week.time, week.score, week.status, i});
+            points.append({week.date, week.time, week.score, week.status, i, marksOf(week)});
     }
     return points;
 }

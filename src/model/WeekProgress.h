@@ -15,17 +15,30 @@
 // how often and how steadily it was marked.
 namespace WeekProgress {
 
-// One week of the score sequence. An undated week is a weekly total from before the archive.
+// One week of the score sequence: a week's summary, all that the progress shows of it. An undated
+// week is a weekly total from before the archive.
 struct ScorePoint
 {
+    using Marks = std::array<int, 3>; // indexed by WeekBook::Sheet
+
     QDate date;  // null for an undated week
     QTime time;
     std::optional<qint32> score; // none for a total that is not a number (edited by hand)
     ArchivedWeek::Status status = ArchivedWeek::Status::Kept;
     int week = -1; // index in the archive, -1 for an undated week
+    // Each sheet's marked days on its item rows; none for an undated week and for a week the
+    // archive kept without its items.
+    std::optional<Marks> marks = std::nullopt;
+
+    // The points the sheet's marks earned, when the marks are known.
+    std::optional<qint32> points(WeekBook::Sheet sheet) const;
 
     bool operator==(const ScorePoint &) const = default;
 };
+
+// Each sheet's marked days in an archived week, as its items tell them; none when the week was
+// kept without its items (none listed, though its score says it had marks).
+std::optional<ScorePoint::Marks> marksOf(const ArchivedWeek &week);
 
 // The undated totals first, in their order, then every archived week that was not removed
 // (kept or not kept), in the archive's order. A second Calculate of one week is a point of its

@@ -14,11 +14,25 @@ int markCount(const SheetData &sheet)
     return count;
 }
 
+qint32 sheetPoints(WeekBook::Sheet sheet, int marks)
+{
+    switch (sheet) {
+    case WeekBook::Sheet::Health:
+        return HealthPointsPerMark * marks;
+    case WeekBook::Sheet::Indulgence:
+        return IndulgencePointsPerMark * marks;
+    case WeekBook::Sheet::Exercise:
+        return ExercisePointsPerMark * marks;
+    }
+    return 0;
+}
+
 qint32 weekScore(const SheetData &health, const SheetData &indulgences, const SheetData &exercises)
 {
     // A sheet holds at most MaxCols x MaxRows cells, so the sum stays far inside 32 bits.
-    return HealthPointsPerMark * markCount(health) + IndulgencePointsPerMark * markCount(indulgences)
-        + ExercisePointsPerMark * markCount(exercises);
+    return sheetPoints(WeekBook::Sheet::Health, markCount(health))
+        + sheetPoints(WeekBook::Sheet::Indulgence, markCount(indulgences))
+        + sheetPoints(WeekBook::Sheet::Exercise, markCount(exercises));
 }
 
 qint32 addToTotal(qint32 total, qint32 amount)

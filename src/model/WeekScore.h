@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/WeekBook.h"
+
 #include <QString>
 
 class SheetData;
@@ -17,6 +19,9 @@ inline bool isMark(const QString &cellText)
 constexpr qint32 HealthPointsPerMark = 30;
 constexpr qint32 IndulgencePointsPerMark = -20;
 constexpr qint32 ExercisePointsPerMark = 50;
+
+// Points that the given number of marks earn on a sheet.
+qint32 sheetPoints(WeekBook::Sheet sheet, int marks);
 
 // Cells within the counts whose text is exactly "Y"; title cells count like any other cell.
 int markCount(const SheetData &sheet);

@@ -4,6 +4,7 @@
 #include "controls/MultiBevelFrame.h"
 #include "model/ScoreText.h"
 #include "model/WeekBook.h"
+#include "platform/Announcer.h"
 #include "platform/ColorButton.h"
 #include "platform/ErrorHandler.h"
 #include "platform/Fonts.h"
@@ -89,8 +90,15 @@ void MainPage::connectControls()
     connect(&m_book, &WeekBook::weekScoreChanged, m_gcap, [this](qint32 score) { m_gcap->setCaption(scoreText(score)); });
     connect(&m_book, &WeekBook::canCalculateChanged, m_totalise, &QWidget::setEnabled);
     connect(&m_book, &WeekBook::canDeleteChanged, m_erase1, &QWidget::setEnabled);
-    connect(m_totalise, &ColorButton::clicked, this, guarded([this] { m_book.calculate(); }));
-    connect(m_erase1, &ColorButton::clicked, this, guarded([this] { m_book.clearMarks(); }));
+    // What each button did is told where the user is, once: the Week window tells its own.
+    connect(m_totalise, &ColorButton::clicked, this, guarded([this] {
+                m_book.calculate();
+                Announcer::announceFrom(this, tr("Week score %1").arg(scoreText(m_book.weekScore())));
+            }));
+    connect(m_erase1, &ColorButton::clicked, this, guarded([this] {
+                m_book.clearMarks();
+                Announcer::announceFrom(this, tr("Marks cleared"));
+            }));
 }
 
 void MainPage::centre(int outerWidth)

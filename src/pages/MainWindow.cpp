@@ -133,9 +133,6 @@ void MainWindow::connectHandlers()
     }
     connect(m_configurePage, &ConfigurePage::weekWindowRequested, this,
             [this] { emit weekWindowRequested(std::nullopt); });
-    connect(&m_book, &WeekBook::calculated, m_announcer, [this](qint32 score) {
-        m_announcer->announce(QStringLiteral("Week score %1").arg(scoreText(score)));
-    });
 }
 
 void MainWindow::layoutClientArea()

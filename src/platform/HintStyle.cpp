@@ -17,11 +17,31 @@ int HintStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidg
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
+namespace {
+
+const char *const DesktopLook = "vivelta.desktopLook";
+
+bool followsDesktopTheme(const QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget->property(DesktopLook).toBool())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void HintStyle::followDesktopTheme(QWidget *window)
+{
+    window->setProperty(DesktopLook, true);
+}
+
 void HintStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
     // Set on the window as it first shows, so a theme changed while the program runs reaches no
     // box or menu either.
-    if (widget->isWindow())
+    if (widget->isWindow() && !followsDesktopTheme(widget))
         widget->setPalette(Colors::palette());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ArchivedWeek.h"
+#include "model/WeekArchive.h"
 
 #include <QByteArray>
 #include <QList>
@@ -18,10 +19,12 @@
 //   1,2026-12-13,19:30:05,90,kept,Exercises,Walking,Y,,,,,,Y
 //   2,2026-12-20,18:02:41,-20,not kept,,,,,,,,,
 //
-// week numbers the weeks from 1 in the file's order; the lines of one week follow each other and
-// repeat its date, time (local, ISO 8601), score and status ("kept", "not kept", "removed"). sheet
-// is "Healthy Food", "Indulgences" or "Exercises", and each day column holds "Y" when the item
-// was marked that day. Lines end with CR LF.
+// week numbers the weeks from 1, oldest first; the lines of one week repeat its date, time (local,
+// ISO 8601), score and status ("kept", "not kept", "removed"). sheet is "Healthy Food",
+// "Indulgences" or "Exercises", and each day column holds "Y" when the item was marked that day.
+// Lines end with CR LF; a field with a line break is quoted and keeps it. The program writes a
+// week's lines together and the weeks in order, but a week is its number wherever its lines stand,
+// so a sheet sorted or turned round in a spreadsheet reads as the same weeks.
 namespace ArchiveFile {
 
 inline const QString FileName = QStringLiteral("weeks.csv");
@@ -59,13 +62,20 @@ struct ReadResult
 
 constexpr int MaxProblems = 20;
 
-// Every week it can read, line by line: a line that breaks the layout is left out and told,
-// and loses nothing but itself. A line that is not UTF-8 is read as Windows-1252, and told. A
-// missing header row is told and the columns are taken in the order above; a header row may
-// name the columns in any order, and a column the program does not know is told and not read.
+// Every week it can read, by week number, ascending; a week's items of one sheet in the order of
+// their lines. A line that breaks the layout is left out and told, and loses nothing but itself;
+// so are the lines of a week number that disagree with most of its lines on its date, time, score
+// or status. A field that is not UTF-8 is read as Windows-1252, and told. The first line is the
+// header row when its fields name columns (all of them, or every column a week needs beside
+// columns of the user's) and the lines after it bear out where it puts the week number; the header
+// may name the columns in any order, and a column the program does not know is told and not read.
+// Without one, that is told and the columns are taken in the order above.
 ReadResult read(const QByteArray &bytes);
 
 // The problems for the user, once, as one text: empty when there were none.
 QString report(const ReadResult &result);
+// What the archive's weeks and the weekly totals beside them disagree on, as one text: empty when
+// they agree.
+QString report(const WeekArchive::Agreement &agreement, const QList<ArchivedWeek> &weeks);
 
 } // namespace ArchiveFile

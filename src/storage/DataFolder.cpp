@@ -34,6 +34,11 @@ bool isRegularFile(const Fd &fd, struct stat &info)
     return fd && ::fstat(fd.get(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+QString notRegular(const struct stat &info)
+{
+    return S_ISDIR(info.st_mode) ? QStringLiteral("it is a folder") : QStringLiteral("it is not a regular file");
+}
+
 } // namespace
 
 DataFolder::DataFolder(const QString &path)
@@ -174,15 +179,21 @@ QByteArray DataFolder::readFile(const QString &diskName, const QString &name, Fi
     // read, never a FIFO or device that could block or never end.
     struct stat info = {};
     const QByteArray entry = QFile::encodeName(diskName);
-    if (::fstatat(m_folder.get(), entry.constData(), &info, 0) != 0 || !S_ISREG(info.st_mode))
-        throw cannotOpen(name);
+    if (::fstatat(m_folder.get(), entry.constData(), &info, 0) != 0)
+        throw cannotOpen(name, FileErrors::reasonOf(errno));
+    if (!S_ISREG(info.st_mode))
+        throw cannotOpen(name, notRegular(info));
     const qint64 maxSize = maxSizeOf(name);
     if (info.st_size > maxSize)
         throw tooLarge(name);
     const Fd fd = FileReplacement::openForReading(m_folder.get(), diskName);
+    if (!fd)
+        throw cannotOpen(name, FileErrors::reasonOf(errno));
     QByteArray bytes;
-    if (!isRegularFile(fd, info) || !FileOps::readUpTo(fd.get(), maxSize, bytes))
-        throw cannotOpen(name);
+    if (!isRegularFile(fd, info))
+        throw cannotOpen(name, notRegular(info));
+    if (!FileOps::readUpTo(fd.get(), maxSize, bytes))
+        throw cannotOpen(name, FileErrors::reasonOf(errno));
     if (bytes.size() > maxSize)
         throw tooLarge(name);
     record.device = info.st_dev;
@@ -262,9 +273,7 @@ void DataFolder::hold(const QString &name, TextEncoding::Encoded encoded)
     try {
         // The next start would refuse it, and the version on disk is still readable.
         if (save.text.bytes.size() > maxSizeOf(name))
-            throw AppError(QStringLiteral("Cannot create file %1: it would be larger than %2 MiB")
-                               .arg(name)
-                               .arg(maxSizeOf(name) / (1024 * 1024)));
+            throw FileErrors::tooLargeToCreate(name, maxSizeOf(name));
         FileReplacement file(m_folder.get(), diskName, record.linkedPath, name);
         file.write(save.text.bytes);
         // The disk starts on it now, so that the syncs at commit() find most of the work done.
@@ -273,6 +282,18 @@ void DataFolder::hold(const QString &name, TextEncoding::Encoded encoded)
     } catch (const AppError &error) {
         save.failure = error;
     }
+    m_held.push_back(std::move(save));
+    if (!m_batch)
+        commit();
+}
+
+void DataFolder::cannotSave(const QString &name, const AppError &why)
+{
+    Held save;
+    save.name = name;
+    save.entry = name;
+    save.failure = why;
+    save.unknown = true;
     m_held.push_back(std::move(save));
     if (!m_batch)
         commit();
@@ -390,6 +411,8 @@ QString DataFolder::keepUnsaved(const std::vector<Held> &held)
     VersionHistory history(m_folder.get());
     const QString stamp = history.begin(Clock::now());
     for (const Held &h : held) {
+        if (h.unknown)
+            continue;
         struct stat info = {};
         const unsigned mode = ::fstatat(m_folder.get(), QFile::encodeName(h.entry).constData(), &info, 0) == 0
             ? unsigned(info.st_mode & 0777)

@@ -66,6 +66,9 @@ public:
     void saveText(const QString &name, const QString &text);
     // The same for a file of a format of its own, written as the bytes given.
     void saveBytes(const QString &name, const QByteArray &bytes);
+    // The save needs to write the file and cannot, for the reason given (it could not be read, say):
+    // the save fails as a whole as if writing it had failed, and nothing of it is kept.
+    void cannotSave(const QString &name, const AppError &why);
     // The most bytes a data file may hold to be read or written: MaxFileSize, and more for the
     // week archive.
     static qint64 maxSizeOf(const QString &name);
@@ -115,6 +118,7 @@ private:
         std::optional<QByteArray> expected;
         TextEncoding::Encoded text; // the new content, for the record and for the history
         std::optional<AppError> failure;
+        bool unknown = false; // what the file would hold is not known (see cannotSave)
         bool placed = false;
     };
 

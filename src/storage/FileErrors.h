@@ -16,9 +16,11 @@ inline QString reasonOf(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-inline AppError cannotOpen(const QString &name)
+// reason: why, as the system or the program says it; empty when not known.
+inline AppError cannotOpen(const QString &name, const QString &reason = QString())
 {
-    return AppError(QStringLiteral("Cannot open file %1").arg(name));
+    const QString message = QStringLiteral("Cannot open file %1").arg(name);
+    return AppError(message, reason.isEmpty() ? QString() : message + QStringLiteral(": ") + reason);
 }
 
 // reason: why, as the system or the program says it; empty when not known.
@@ -26,6 +28,13 @@ inline AppError cannotCreate(const QString &name, const QString &reason = QStrin
 {
     const QString message = QStringLiteral("Cannot create file %1").arg(name);
     return AppError(message, reason.isEmpty() ? QString() : message + QStringLiteral(": ") + reason);
+}
+
+// The next start would refuse a file this large, so none is written.
+inline AppError tooLargeToCreate(const QString &name, qint64 maxSize)
+{
+    return AppError(
+        QStringLiteral("Cannot create file %1: it would be larger than %2 MiB").arg(name).arg(maxSize / (1024 * 1024)));
 }
 
 // name: the file whose text could not be written in full; reason: the system's.

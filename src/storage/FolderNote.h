@@ -14,7 +14,8 @@ public:
     // Works in the open data folder dirFd, which stays the caller's.
     explicit FolderNote(int dirFd);
 
-    // Adds lines after those not yet shown. False when the note could not be written; error()
+    // Adds lines after those not yet shown: every one of them stays, a long one cut short, and the
+    // oldest lines of earlier runs make room. False when the note could not be written; error()
     // then gives the system's reason.
     bool add(const QStringList &lines);
     QString error() const { return m_error; }

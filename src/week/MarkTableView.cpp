@@ -29,6 +29,9 @@ MarkTableView::MarkTableView(SheetTableModel *model, QWidget *parent)
     horizontalHeader()->setMinimumSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("Wed")) * 2);
     verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // The selection is the marks: a marked day's header would turn bold as if it were today's.
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setHighlightSections(false);
 }
 
 QItemSelectionModel::SelectionFlags MarkTableView::selectionCommand(const QModelIndex &index, const QEvent *event) const

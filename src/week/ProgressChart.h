@@ -1,38 +1,45 @@
 #pragma once
 
-#include <QList>
-#include <QString>
-#include <QWidget>
+#include "week/ChartLayout.h"
 
-// The weeks' scores as bars, oldest on the left, with the running total after each week as a line
-// over them. Drawn in the palette's colours, with patterns that tell the kinds apart without colour:
-// a score below zero is hatched, an undated week (a total from before the archive) is drawn as an
-// outline, and the running total is a dashed line with a square on each week. The keyboard moves
-// from bar to bar; each bar tells its week and score on hover and to a screen reader.
-class ProgressChart : public QWidget
+#include <QAbstractScrollArea>
+#include <QList>
+
+// The weeks on a time axis: each week's bar split into its sheets' points (healthy food and
+// exercises up, indulgences down) with a mark at its score and a line of the average of four
+// weeks; above them, in a panel with its own zero, the running total as a dashed line. A week
+// without a Calculate is an empty, shaded column; a week whose marks are not known (one from
+// before the archive, or kept without its items) is an outlined bar of its score. A legend names
+// each of these. The keyboard moves from week to week and the chart scrolls to follow; each week
+// is a child a screen reader is taken to and reads, and a hover shows the same text.
+//
+// Drawn from the widget's palette, light or dark. A frame draws only the columns in view: the
+// columns and scales are worked out when the weeks change, the pixels when the size does.
+class ProgressChart : public QAbstractScrollArea
 {
     Q_OBJECT
 
 public:
-    struct Bar
-    {
-        QString label; // short, under the bar: "14 Dec" or "#3"
-        QString spoken; // whole: "Week of 14 December 2026: score 000120, running total 001450"
-        qint32 score = 0;
-        qint32 runningTotal = 0;
-        bool dated = true;
-    };
+    using Bar = ChartLayout::Bar;
 
     explicit ProgressChart(QWidget *parent = nullptr);
+    ~ProgressChart() override;
 
-    QList<Bar> bars() const { return m_bars; }
-    void setBars(const QList<Bar> &bars);
-    // The bar the keyboard is on, or -1.
+    const QList<Bar> &bars() const { return m_layout.bars(); }
+    // The weeks and the calendar weeks the time axis runs over (by their Mondays; null for just
+    // the weeks' own).
+    void setBars(const QList<Bar> &bars, QDate from = QDate(), QDate to = QDate());
+    // The bar the keyboard is on, or -1. Setting it scrolls it into view.
     int currentBar() const { return m_current; }
     void setCurrentBar(int bar);
-    // Where a bar is drawn, in the widget's coordinates; empty when it is not drawn.
+    // Where a bar is drawn, in the viewport's coordinates; empty when it is out of view.
     QRect barRect(int bar) const;
-    int barAt(const QPoint &point) const;
+    int barAt(const QPoint &viewportPoint) const;
+    // The legend's entries, as they read.
+    QStringList legendTexts() const;
+    const ChartLayout &chartLayout() const { return m_layout; }
+    // How many times the pixels were worked out: once for each change of the weeks or the size.
+    int placings() const { return m_placings; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -44,24 +51,42 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    bool event(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
-    struct Scale
-    {
-        QRect plot;
-        qint64 low = 0;
-        qint64 high = 1;
-        int y(qint64 value) const;
-    };
-    Scale scale() const;
-    int sideMargin() const;
-    void drawAxis(QPainter &p, const Scale &s) const;
-    void drawBars(QPainter &p, const Scale &s) const;
-    void drawRunningTotal(QPainter &p, const Scale &s) const;
-    void drawLabels(QPainter &p, const Scale &s) const;
+    enum class Legend { Health, Exercise, Indulgence, Score, Average, RunningTotal, Gap, ScoreOnly };
+    // The entries that the weeks shown need: gaps and scores alone only where there are some.
+    QList<Legend> legend() const;
+    static QString legendText(Legend entry);
+    struct Shades;
+    Shades shades() const;
+    void place();
+    void scrollToBar(int bar);
+    void updateBar(int bar);
+    void tellFocus();
+    // The part of the viewport that scrolls with the weeks.
+    QRegion scrolled() const;
+    // From content to viewport coordinates, and back.
+    int toView(int contentX) const;
+    int toContent(int viewX) const;
+    // The bars' columns that fall within the viewport's x range.
+    std::pair<int, int> columnsIn(int left, int right) const;
 
-    QList<Bar> m_bars;
+    void drawLegend(QPainter &p, const Shades &c) const;
+    void drawScaleLabels(QPainter &p, const Shades &c) const;
+    void drawGrid(QPainter &p, const Shades &c) const;
+    void drawGaps(QPainter &p, const Shades &c, int firstColumn, int lastColumn) const;
+    void drawBars(QPainter &p, const Shades &c, const QList<int> &bars) const;
+    void drawAverage(QPainter &p, const Shades &c, const QList<int> &bars) const;
+    void drawRunningTotal(QPainter &p, const Shades &c, const QList<int> &bars) const;
+    void drawTimeLabels(QPainter &p, const Shades &c, int firstColumn, int lastColumn) const;
+
+    ChartLayout m_layout;
     int m_current = -1;
+    int m_placings = 0;
 };

@@ -7,11 +7,13 @@
 #include "model/ProgressTableModel.h"
 #include "model/ScoreText.h"
 #include "model/SheetTableModel.h"
+#include "model/SheetWords.h"
 #include "model/WeekArchive.h"
 #include "model/WeekScore.h"
 #include "platform/Announcer.h"
-#include "platform/Colors.h"
 #include "platform/ErrorHandler.h"
+#include "platform/HintStyle.h"
+#include "platform/UserSettings.h"
 #include "week/CautionDelegate.h"
 #include "week/MarkTableView.h"
 #include "week/ProgressChart.h"
@@ -32,7 +34,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
+#include <QShortcutEvent>
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -40,41 +42,37 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
-#include <memory>
-
 using ErrorHandler::guarded;
+using WeekKeys::Key;
 
 namespace {
 
-const char *const sheetTitles[]
-    = {QT_TRANSLATE_NOOP("WeekWindow", "&Healthy Food"), QT_TRANSLATE_NOOP("WeekWindow", "&Indulgences"),
-       QT_TRANSLATE_NOOP("WeekWindow", "E&xercises")};
+constexpr Key sheetTabs[] = {Key::HealthTab, Key::IndulgenceTab, Key::ExerciseTab};
 
-// The window's place is the user's, kept with the user's settings, never in the data folder.
-std::unique_ptr<QSettings> placeSettings()
+QString sheetName(WeekBook::Sheet sheet)
 {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vivelta"),
-                                       QStringLiteral("week-window"));
+    return WeekKeys::name(sheetTabs[int(sheet)]);
 }
 
 } // namespace
 
-WeekWindow::WeekWindow(WeekBook &book, QUndoStack *history, ArchiveSource *archive, QWidget *parent)
+WeekWindow::WeekWindow(WeekBook &book, ArchiveSource *archive, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_book(book)
-    , m_history(history)
+    , m_history(book.history())
     , m_archive(archive)
 {
     setObjectName(QStringLiteral("weekWindow"));
     setWindowTitle(tr("Vivelta: Week"));
-    // The main window's own light palette, whatever the desktop's theme.
-    setPalette(Colors::palette());
+    // The desktop's palette, light or dark, for this window and the boxes and menus it opens.
+    HintStyle::followDesktopTheme(this);
     setAccessibleName(tr("Week"));
-    setAccessibleDescription(tr("The week's sheets as tables: arrows move, Space marks or clears a day, "
+    setAccessibleDescription(tr("The week's sheets as tables, on today: arrows move, Space marks or clears a day, "
                                 "Ctrl+Z undoes, F1 tells every key"));
 
     m_tabs = new QTabWidget(this);
@@ -86,12 +84,11 @@ WeekWindow::WeekWindow(WeekBook &book, QUndoStack *history, ArchiveSource *archi
     m_itemsTab = buildItems();
     m_yearPage = new YearCalendarPage(m_tabs);
     connectCounter();
-    m_tabs->addTab(m_progressTab, tr("&Progress"));
-    m_tabs->addTab(m_itemsTab, tr("I&tems"));
-    m_tabs->addTab(m_yearPage, tr("&Year"));
-    // A screen reader says a tab's name as it is written, the mnemonic's "&" too.
-    for (int tab = 0; tab < m_tabs->count(); ++tab)
-        m_tabs->tabBar()->setAccessibleTabName(tab, m_tabs->tabText(tab).remove(u'&'));
+    addTab(m_progressTab, Key::ProgressTab);
+    addTab(m_itemsTab, Key::ItemsTab);
+    addTab(m_yearPage, Key::YearTab);
+    // A tab's key brings the keys into the tab, not only the tab to the front.
+    m_tabs->tabBar()->installEventFilter(this);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
         if (!m_weeksCounted && m_tabs->currentWidget() == m_progressTab)
             countWeeks();
@@ -100,31 +97,77 @@ WeekWindow::WeekWindow(WeekBook &book, QUndoStack *history, ArchiveSource *archi
     });
 
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(buildNotice());
     layout->addWidget(m_tabs, 1);
     layout->addWidget(buildButtons());
     connectBook();
     showScore();
-    restorePlace();
+    followTheClock();
 }
 
 WeekWindow::~WeekWindow() = default;
 
+void WeekWindow::addTab(QWidget *page, Key key)
+{
+    const int tab = m_tabs->addTab(page, WeekKeys::text(key));
+    // A screen reader says a tab's name as it is written, the mnemonic's "&" too.
+    m_tabs->tabBar()->setAccessibleTabName(tab, WeekKeys::name(key));
+    m_tabs->setTabToolTip(tab, WeekKeys::help(key));
+}
+
 void WeekWindow::buildSheets()
 {
-    for (WeekBook::Sheet sheet : WeekBook::Sheets) {
-        auto *model = new SheetTableModel(m_book, sheet, this);
-        auto *table = new MarkTableView(model, m_tabs);
-        const QString title = tr(sheetTitles[int(sheet)]);
-        table->setObjectName(QStringLiteral("weekTable%1").arg(int(sheet)));
-        table->setAccessibleName(QString(title).remove(u'&'));
-        connect(table, &MarkTableView::markRequested, this, [this, model](const QModelIndex &index, bool marked) {
-            if (ErrorHandler::guard([&] { model->setMarked(index, marked); }))
-                m_announcer->announce(model->data(index, Qt::AccessibleTextRole).toString());
-        });
-        m_models[int(sheet)] = model;
-        m_tables[int(sheet)] = table;
-        m_tabs->addTab(table, title);
+    for (WeekBook::Sheet sheet : WeekBook::Sheets)
+        addTab(buildSheetPage(sheet), sheetTabs[int(sheet)]);
+}
+
+QWidget *WeekWindow::buildSheetPage(WeekBook::Sheet sheet)
+{
+    auto *page = new QWidget(m_tabs);
+    auto *model = new SheetTableModel(m_book, sheet, this);
+    auto *table = new MarkTableView(model, page);
+    table->setObjectName(QStringLiteral("weekTable%1").arg(int(sheet)));
+    table->setAccessibleName(sheetName(sheet));
+    connect(table, &MarkTableView::markRequested, this, [this, model](const QModelIndex &index, bool marked) {
+        if (ErrorHandler::guard([&] { model->setMarked(index, marked); }))
+            m_announcer->announce(model->data(index, Qt::AccessibleTextRole).toString());
+    });
+    auto *score = new QLabel(page);
+    score->setObjectName(QStringLiteral("sheetScore%1").arg(int(sheet)));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(table, 1);
+    layout->addWidget(score);
+    page->setFocusProxy(table);
+    m_models[int(sheet)] = model;
+    m_tables[int(sheet)] = table;
+    m_sheetPages[int(sheet)] = page;
+    m_sheetScores[int(sheet)] = score;
+    return page;
+}
+
+// What the sorted item lists could not keep beside its item, told once, at the top.
+QWidget *WeekWindow::buildNotice()
+{
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(QStringLiteral("weekNotice"));
+    m_notice->setWordWrap(true);
+    m_notice->setTextFormat(Qt::PlainText);
+    m_notice->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    m_notice->setFocusPolicy(Qt::TabFocus);
+    QStringList moved;
+    for (const WeekBook::RenamedRow &row : m_book.marksBesideOtherNames()) {
+        moved << tr("%1: the marks made beside %2 now stand beside %3")
+                     .arg(sheetName(row.sheet), row.savedTitle.trimmed().isEmpty() ? tr("an unnamed row")
+                                                                                 : row.savedTitle.trimmed(),
+                          SheetWords::itemName(m_book.sheet(row.sheet), row.row));
     }
+    m_notice->setText(moved.isEmpty() ? QString()
+                                      : tr("The item lists changed since the week's marks were made, and some "
+                                           "marks could not follow their item. %1.")
+                                            .arg(moved.join(QStringLiteral("; "))));
+    m_notice->setVisible(!moved.isEmpty());
+    return m_notice;
 }
 
 QWidget *WeekWindow::buildProgress()
@@ -138,15 +181,15 @@ QWidget *WeekWindow::buildProgress()
     m_range->addItem(tr("The last 12 weeks"), int(ProgressTableModel::Range::Last12Weeks));
     m_range->addItem(tr("The last year"), int(ProgressTableModel::Range::LastYear));
     m_range->addItem(tr("Everything"), int(ProgressTableModel::Range::Everything));
-    auto *rangeLabel = new QLabel(tr("&Show:"), page);
+    auto *rangeLabel = new QLabel(WeekKeys::text(WeekKeys::Key::ShowRange), page);
     rangeLabel->setBuddy(m_range);
     // Read without the mnemonic's "&".
-    rangeLabel->setAccessibleName(tr("Show"));
+    rangeLabel->setAccessibleName(WeekKeys::name(WeekKeys::Key::ShowRange).chopped(1));
     m_range->setAccessibleName(tr("Weeks shown"));
     rangeRow->addWidget(rangeLabel);
     rangeRow->addWidget(m_range);
     rangeRow->addStretch(1);
-    auto *exportButton = new QPushButton(tr("&Export..."), page);
+    auto *exportButton = new QPushButton(WeekKeys::text(WeekKeys::Key::Export), page);
     exportButton->setObjectName(QStringLiteral("weekExport"));
     exportButton->setToolTip(tr("Write every calculated week to a CSV file, as vivelta --export does"));
     exportButton->setEnabled(m_archive != nullptr);
@@ -157,18 +200,13 @@ QWidget *WeekWindow::buildProgress()
     m_progress = new ProgressTableModel(this);
     m_chart = new ProgressChart(page);
     m_chart->setObjectName(QStringLiteral("progressChart"));
-    auto *chartArea = new QScrollArea(page);
-    chartArea->setWidget(m_chart);
-    chartArea->setWidgetResizable(true);
-    chartArea->setFrameShape(QFrame::NoFrame);
-    chartArea->setFocusPolicy(Qt::NoFocus);
     m_progressTable = new ReadingTableView(page);
     m_progressTable->setObjectName(QStringLiteral("progressTable"));
     m_progressTable->setAccessibleName(tr("Weekly scores"));
     m_progressTable->setModel(m_progress);
     m_progressTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     auto *split = new QSplitter(Qt::Vertical, page);
-    split->addWidget(chartArea);
+    split->addWidget(m_chart);
     split->addWidget(m_progressTable);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
@@ -178,10 +216,8 @@ QWidget *WeekWindow::buildProgress()
     connect(m_range, &QComboBox::currentIndexChanged, this,
             [this] { m_progress->setRange(ProgressTableModel::Range(m_range->currentData().toInt())); });
     connect(m_progress, &QAbstractItemModel::modelReset, this, [this] {
-        QList<ProgressChart::Bar> bars;
-        for (const ProgressTableModel::Week &week : m_progress->shownWeeks())
-            bars.append({week.label, week.spoken, week.score, week.runningTotal, week.dated});
-        m_chart->setBars(bars);
+        const QList<ProgressChart::Bar> bars = m_progress->shownWeeks();
+        m_chart->setBars(bars, m_progress->shownFrom(), m_progress->shownTo());
         // The latest week in front, in the chart and in the table.
         m_chart->setCurrentBar(int(bars.size()) - 1);
         if (!bars.isEmpty()) {
@@ -201,6 +237,8 @@ QWidget *WeekWindow::buildProgress()
             });
     if (!m_archive)
         m_chart->setAccessibleDescription(tr("The weeks behind you cannot be read"));
+    // The tab's key brings the keys to the chart, not to the choice of weeks above it.
+    page->setFocusProxy(m_chart);
     return page;
 }
 
@@ -237,16 +275,19 @@ QWidget *WeekWindow::buildItems()
 void WeekWindow::showProgress()
 {
     m_tabs->setCurrentWidget(m_progressTab);
+    m_progressTab->setFocus();
 }
 
 void WeekWindow::showItems()
 {
     m_tabs->setCurrentWidget(m_itemsTab);
+    m_itemsTab->setFocus();
 }
 
 void WeekWindow::showYear()
 {
     m_tabs->setCurrentWidget(m_yearPage);
+    m_yearPage->setFocus();
 }
 
 void WeekWindow::weeksChanged()
@@ -329,27 +370,25 @@ QWidget *WeekWindow::buildButtons()
     m_score->setFocusPolicy(Qt::TabFocus);
     row->addWidget(m_score, 1);
 
-    m_calculate = new QPushButton(tr("&Calculate"), bar);
+    m_calculate = new QPushButton(WeekKeys::text(Key::Calculate), bar);
     m_calculate->setObjectName(QStringLiteral("weekCalculate"));
-    m_calculate->setToolTip(tr("Count the week's marks into the week score, as on the Main page"));
-    m_delete = new QPushButton(tr("&Delete"), bar);
+    m_calculate->setToolTip(WeekKeys::help(Key::Calculate));
+    m_delete = new QPushButton(WeekKeys::text(Key::Delete), bar);
     m_delete->setObjectName(QStringLiteral("weekDelete"));
-    m_delete->setToolTip(tr("Clear every mark for the next week, as on the Main page"));
-    connect(m_calculate, &QPushButton::clicked, this, guarded([this] { m_book.calculate(); }));
-    connect(m_delete, &QPushButton::clicked, this, guarded([this] { m_book.clearMarks(); }));
+    m_delete->setToolTip(WeekKeys::help(Key::Delete));
+    connect(m_calculate, &QPushButton::clicked, this, guarded([this] { calculate(); }));
+    connect(m_delete, &QPushButton::clicked, this, guarded([this] { clearMarks(); }));
+    row->addWidget(m_calculate);
+    row->addWidget(m_delete);
 
-    QAction *undo = historyAction(tr("&Undo"), QKeySequence::keyBindings(QKeySequence::Undo), &QUndoStack::undo,
-                                  &QUndoStack::canUndo, &QUndoStack::canUndoChanged, &QUndoStack::undoText,
-                                  &QUndoStack::undoTextChanged);
+    QAction *undo = historyAction(Key::Undo, true);
     undo->setObjectName(QStringLiteral("weekUndo"));
-    QAction *redo = historyAction(tr("&Redo"),
-                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
-                                  &QUndoStack::redo, &QUndoStack::canRedo, &QUndoStack::canRedoChanged,
-                                  &QUndoStack::redoText, &QUndoStack::redoTextChanged);
+    QAction *redo = historyAction(Key::Redo, false);
     redo->setObjectName(QStringLiteral("weekRedo"));
-    QAction *help = new QAction(tr("Help"), this);
-    help->setShortcut(QKeySequence::HelpContents);
+    QAction *help = new QAction(WeekKeys::text(Key::Help), this);
+    help->setShortcuts(WeekKeys::actionKeys(Key::Help));
     help->setObjectName(QStringLiteral("weekHelp"));
+    help->setToolTip(WeekKeys::help(Key::Help));
     connect(help, &QAction::triggered, this, &WeekWindow::showHelp);
     for (QAction *action : {undo, redo, help}) {
         addAction(action);
@@ -358,11 +397,9 @@ QWidget *WeekWindow::buildButtons()
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         row->addWidget(button);
     }
-    row->insertWidget(1, m_calculate);
-    row->insertWidget(2, m_delete);
-    auto *reminders = new QPushButton(tr("Re&minders…"), bar);
+    auto *reminders = new QPushButton(WeekKeys::text(Key::Reminders), bar);
     reminders->setObjectName(QStringLiteral("weekReminders"));
-    reminders->setToolTip(tr("A desktop notification to mark the day, and on Sunday to end the week"));
+    reminders->setToolTip(WeekKeys::help(Key::Reminders));
     connect(reminders, &QPushButton::clicked, this, [this] { ReminderDialog::openFrom(this); });
     row->addWidget(reminders);
     return bar;
@@ -370,40 +407,37 @@ QWidget *WeekWindow::buildButtons()
 
 // An undo or redo action that keeps its short text, so the buttons keep their place; the change it
 // would take back or make again is its hint, which a screen reader also reads.
-template<typename Step, typename Can, typename CanChanged, typename Text, typename TextChanged>
-QAction *WeekWindow::historyAction(const QString &text, const QList<QKeySequence> &keys, Step step, Can can,
-                                   CanChanged canChanged, Text whatText, TextChanged whatTextChanged)
+QAction *WeekWindow::historyAction(Key key, bool undo)
 {
-    auto *action = new QAction(text, this);
-    action->setShortcuts(keys);
-    const auto describe = [this, action, text, whatText] {
-        const QString what = (m_history->*whatText)();
-        action->setToolTip(what.isEmpty() ? QString(text).remove(u'&')
-                                          : tr("%1: %2").arg(QString(text).remove(u'&'), what));
+    auto *action = new QAction(WeekKeys::text(key), this);
+    action->setShortcuts(WeekKeys::actionKeys(key));
+    const QString name = WeekKeys::name(key);
+    const auto what = [this, undo] { return undo ? m_history->undoText() : m_history->redoText(); };
+    const auto describe = [action, name, what] {
+        action->setToolTip(what().isEmpty() ? name : tr("%1: %2").arg(name, what()));
     };
-    action->setEnabled((m_history->*can)());
+    action->setEnabled(undo ? m_history->canUndo() : m_history->canRedo());
     describe();
-    connect(m_history, canChanged, action, &QAction::setEnabled);
-    connect(m_history, whatTextChanged, action, describe);
-    connect(action, &QAction::triggered, m_history, guarded([this, step, text, whatText] {
+    connect(m_history, undo ? &QUndoStack::canUndoChanged : &QUndoStack::canRedoChanged, action, &QAction::setEnabled);
+    connect(m_history, undo ? &QUndoStack::undoTextChanged : &QUndoStack::redoTextChanged, action, describe);
+    connect(action, &QAction::triggered, this, guarded([this, undo, name, what] {
                 // What was undone or redone is told: the change may be far from the focus.
-                const QString what = (m_history->*whatText)();
-                (m_history->*step)();
-                m_announcer->announce(tr("%1: %2").arg(QString(text).remove(u'&'), what));
+                const QString change = what();
+                if (undo)
+                    m_history->undo();
+                else
+                    m_history->redo();
+                m_announcer->announce(tr("%1: %2").arg(name, change));
             }));
     return action;
 }
 
 void WeekWindow::connectBook()
 {
-    m_calculate->setEnabled(m_book.canCalculate());
     m_delete->setEnabled(m_book.canDelete());
-    connect(&m_book, &WeekBook::canCalculateChanged, m_calculate, &QWidget::setEnabled);
     connect(&m_book, &WeekBook::canDeleteChanged, m_delete, &QWidget::setEnabled);
     for (SheetTableModel *model : m_models)
         connect(model, &QAbstractItemModel::dataChanged, this, &WeekWindow::showScore);
-    connect(&m_book, &WeekBook::calculated, this,
-            [this](qint32 score) { m_announcer->announce(tr("Week score %1").arg(scoreText(score))); });
     // The weeks behind change with a calculation, a removed total and their undoing.
     for (auto signal : {&WeekBook::calculationMade, &WeekBook::calculationTakenBack})
         connect(&m_book, signal, this, &WeekWindow::weeksChanged);
@@ -411,54 +445,118 @@ void WeekWindow::connectBook()
         connect(&m_book, signal, this, &WeekWindow::weeksChanged);
 }
 
+// Calculate is offered on any day: before the week's end it asks first, and then does what the day
+// name and Calculate do on the Main page.
+void WeekWindow::calculate()
+{
+    if (!m_book.canCalculate()) {
+        QMessageBox ask(QMessageBox::Question, tr("Vivelta: Week"),
+                        tr("The week ends on Sunday. End it now and calculate its score?"),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        ask.setDefaultButton(QMessageBox::Yes);
+        ask.setEscapeButton(QMessageBox::No);
+        if (ask.exec() != QMessageBox::Yes)
+            return;
+        m_book.offerEndOfWeek();
+    }
+    m_book.calculate();
+    m_announcer->announce(tr("Week score %1").arg(scoreText(m_book.weekScore())));
+}
+
+void WeekWindow::clearMarks()
+{
+    m_book.clearMarks();
+    const QString undo = WeekKeys::actionKeys(Key::Undo).value(0).toString(QKeySequence::NativeText);
+    m_announcer->announce(tr("Marks cleared; %1 brings them back").arg(undo));
+}
+
 void WeekWindow::showScore()
 {
-    const qint32 score = weekScore(m_book.sheet(WeekBook::Sheet::Health), m_book.sheet(WeekBook::Sheet::Indulgence),
-                                   m_book.sheet(WeekBook::Sheet::Exercise));
+    using Sheet = WeekBook::Sheet;
+    const qint32 score = weekScore(m_book.sheet(Sheet::Health), m_book.sheet(Sheet::Indulgence),
+                                   m_book.sheet(Sheet::Exercise));
     m_score->setText(tr("Week score so far: %1").arg(scoreText(score)));
+    static constexpr qint32 pointsPerMark[] = {HealthPointsPerMark, IndulgencePointsPerMark, ExercisePointsPerMark};
+    for (Sheet sheet : WeekBook::Sheets) {
+        const int marks = markCount(m_book.sheet(sheet));
+        const QString count = marks == 1 ? tr("1 mark") : tr("%1 marks").arg(marks);
+        m_sheetScores[int(sheet)]->setText(
+            tr("%1 so far: %2, %3 points").arg(sheetName(sheet), count).arg(marks * pointsPerMark[int(sheet)]));
+    }
 }
 
 void WeekWindow::showHelp()
 {
-    QMessageBox box(QMessageBox::Information, tr("Vivelta: Week"),
-                    tr("Each sheet is a table: a row for each item, a column for each day.\n\n"
-                       "Arrows move from day to day and item to item; Home and End go to Monday and "
-                       "Sunday, Ctrl+Home and Ctrl+End to the first and last item, PgUp and PgDn a page. "
-                       "Typing an item's first letters goes to it. Space (or a click) marks the day, or "
-                       "clears its mark.\n\n"
-                       "Ctrl+Tab goes to the next tab; Alt+H, Alt+I and Alt+X to each sheet, Alt+P to the "
-                       "progress, where Left and Right go from week to week, Alt+T to the items, and Alt+Y to the "
-                       "year at a glance, where Up and Down go from day to day, Left and Right from week to week, "
-                       "Home and End to Monday and Sunday, Ctrl+Home and Ctrl+End to the year's first and last "
-                       "day, PgUp and PgDn a month. Calculate "
-                       "(Alt+C) and Delete (Alt+D) end the week as on the Main page. Ctrl+Z undoes the week's "
-                       "last change, wherever it was made; Ctrl+Shift+Z makes it again. Export (Alt+E) writes "
-                       "every week to a CSV file. Ctrl+C copies the chosen rows of a table of figures.\n\n"
-                       "This window opens with Alt+W anywhere in the main window, from the context menu of "
-                       "each sheet and of the weekly totals, with \"vivelta --week\", and from the "
-                       "program's menu entry."),
-                    QMessageBox::Ok, this);
+    QMessageBox box(QMessageBox::Information, tr("Vivelta: Week"), WeekKeys::helpText(), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
+void WeekWindow::goToToday(WeekBook::Sheet sheet)
+{
+    MarkTableView *table = m_tables[int(sheet)];
+    SheetTableModel *model = m_models[int(sheet)];
+    m_tabs->setCurrentWidget(m_sheetPages[int(sheet)]);
+    const int row = table->currentIndex().isValid() ? table->currentIndex().row() : 0;
+    if (model->rowCount() > 0 && model->todayColumn() >= 0)
+        table->setCurrentIndex(model->index(row, model->todayColumn()));
+    table->setFocus();
+}
+
+// Past midnight the tables' today is the new day.
+void WeekWindow::followTheClock()
+{
+    m_midnight = new QTimer(this);
+    m_midnight->setSingleShot(true);
+    const auto wait = [this] {
+        const QDateTime now = Clock::now();
+        m_midnight->start(int(std::clamp<qint64>(now.msecsTo(QDateTime(now.date().addDays(1), QTime(0, 0, 1))),
+                                                 1000, 24 * 3600 * 1000)));
+    };
+    connect(m_midnight, &QTimer::timeout, this, [this, wait] {
+        for (SheetTableModel *model : m_models)
+            model->setToday(Clock::now().date());
+        wait();
+    });
+    wait();
+}
+
 void WeekWindow::open()
 {
+    const bool opening = !isVisible();
     restorePlace();
     show();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
     activateWindow();
-    // The keys go to the table in front, not to the tabs above it.
-    if (!isAncestorOf(QApplication::focusWidget()))
-        m_tabs->currentWidget()->setFocus();
+    if (opening) {
+        goToToday(WeekBook::Sheet::Health);
+        if (!m_notice->isHidden())
+            m_announcer->announce(m_notice->text());
+    }
 }
 
 void WeekWindow::openOn(WeekBook::Sheet sheet)
 {
-    m_tabs->setCurrentWidget(m_tables[int(sheet)]);
     open();
-    m_tables[int(sheet)]->setFocus();
+    goToToday(sheet);
+}
+
+bool WeekWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A tab's Alt key, which the tab bar would take to bring the tab to the front: the keys go into
+    // the tab with it.
+    if (watched == m_tabs->tabBar() && event->type() == QEvent::Shortcut) {
+        const QKeySequence key = static_cast<QShortcutEvent *>(event)->key();
+        for (int tab = 0; tab < m_tabs->count(); ++tab) {
+            if (QKeySequence::mnemonic(m_tabs->tabText(tab)) == key && m_tabs->isTabEnabled(tab)) {
+                m_tabs->setCurrentIndex(tab);
+                m_tabs->widget(tab)->setFocus(Qt::ShortcutFocusReason);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void WeekWindow::restorePlace()
@@ -466,7 +564,8 @@ void WeekWindow::restorePlace()
     if (m_placed)
         return;
     m_placed = true;
-    if (restoreGeometry(placeSettings()->value(QStringLiteral("geometry")).toByteArray()))
+    const std::unique_ptr<QSettings> settings = UserSettings::open(UserSettings::WeekWindow);
+    if (settings && restoreGeometry(settings->value(QStringLiteral("geometry")).toByteArray()))
         return;
     // A first opening: most of the screen's room, never more than it has.
     const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
@@ -475,13 +574,14 @@ void WeekWindow::restorePlace()
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
 }
 
-void WeekWindow::keepPlace() const
+void WeekWindow::savePlace() const
 {
-    placeSettings()->setValue(QStringLiteral("geometry"), saveGeometry());
+    if (const std::unique_ptr<QSettings> settings = UserSettings::open(UserSettings::WeekWindow))
+        settings->setValue(QStringLiteral("geometry"), saveGeometry());
 }
 
 void WeekWindow::closeEvent(QCloseEvent *event)
 {
-    keepPlace();
+    savePlace();
     QWidget::closeEvent(event);
 }

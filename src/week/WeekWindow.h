@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/WeekBook.h"
+#include "week/WeekKeys.h"
 
 #include <QWidget>
 
@@ -14,44 +15,53 @@ class ProgressChart;
 class ProgressTableModel;
 class QAction;
 class QComboBox;
-class ReadingTableView;
-class MarkTableView;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QUndoStack;
+class ReadingTableView;
+class MarkTableView;
 class SheetTableModel;
 class YearCalendarPage;
 
-// The Week window: the week's three sheets as ordinary tables to mark from the keyboard, with the
-// week score so far, Calculate and Delete, and undo and redo of the week's changes made anywhere.
-// It is made the first time it is opened and keeps the main window's look.
+// The Week window, the week kept day by day: the three sheets as ordinary tables that open on
+// today, each with its score so far, the week's score, Calculate (on any day) and Delete, undo and
+// redo of the week's changes made anywhere, and the weeks behind as progress, items and a year.
+// It follows the desktop's theme, font and size.
 class WeekWindow : public QWidget
 {
     Q_OBJECT
 
 public:
     // The progress and the export come from the archive, when there is one to read.
-    WeekWindow(WeekBook &book, QUndoStack *history, ArchiveSource *archive, QWidget *parent = nullptr);
+    WeekWindow(WeekBook &book, ArchiveSource *archive, QWidget *parent = nullptr);
     ~WeekWindow() override;
 
-    // Shows the window and brings it to the front, on the given sheet's table when one is given.
+    // Shows the window and brings it to the front. A window that was not showing opens on today's
+    // day of the first sheet, or of the given sheet.
     void open();
     void openOn(WeekBook::Sheet sheet);
 
     MarkTableView *table(WeekBook::Sheet sheet) const { return m_tables[int(sheet)]; }
-    // Brings the Progress tab, the Items tab or the Year tab to the front.
+    // Brings the Progress tab, the Items tab or the Year tab to the front, with the keys in it.
     void showProgress();
     void showItems();
     void showYear();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildSheets();
+    QWidget *buildSheetPage(WeekBook::Sheet sheet);
     QWidget *buildProgress();
     QWidget *buildItems();
+    QWidget *buildButtons();
+    QWidget *buildNotice();
+    void addTab(QWidget *page, WeekKeys::Key key);
+    QAction *historyAction(WeekKeys::Key key, bool undo);
     // The weeks' figures are counted again when a tab that shows them is in front.
     void weeksChanged();
     void countWeeks();
@@ -60,15 +70,15 @@ private:
     void countItems();
     void connectCounter();
     void exportWeeks();
-    QWidget *buildButtons();
-    template<typename Step, typename Can, typename CanChanged, typename Text, typename TextChanged>
-    QAction *historyAction(const QString &text, const QList<QKeySequence> &keys, Step step, Can can,
-                           CanChanged canChanged, Text whatText, TextChanged whatTextChanged);
     void connectBook();
+    void calculate();
+    void clearMarks();
     void showScore();
     void showHelp();
+    void goToToday(WeekBook::Sheet sheet);
+    void followTheClock();
     void restorePlace();
-    void keepPlace() const;
+    void savePlace() const;
 
     WeekBook &m_book;
     QUndoStack *m_history;
@@ -90,9 +100,13 @@ private:
     bool m_toldCounting = false;
     std::array<SheetTableModel *, 3> m_models{};
     std::array<MarkTableView *, 3> m_tables{};
+    std::array<QWidget *, 3> m_sheetPages{};
+    std::array<QLabel *, 3> m_sheetScores{};
+    QLabel *m_notice = nullptr;
     QLabel *m_score;
     QPushButton *m_calculate;
     QPushButton *m_delete;
     Announcer *m_announcer;
+    QTimer *m_midnight;
     bool m_placed = false;
 };

@@ -4,7 +4,7 @@
 
 QWidget *WeekWindowPlugin::makeWindow(WeekBook &book, ArchiveSource *archive, QWidget *parent) const
 {
-    return new WeekWindow(book, book.history(), archive, parent);
+    return new WeekWindow(book, archive, parent);
 }
 
 void WeekWindowPlugin::open(QWidget *window, std::optional<WeekBook::Sheet> sheet) const

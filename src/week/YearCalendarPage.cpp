@@ -4,6 +4,7 @@
 #include "model/ItemProgressModel.h"
 #include "model/ItemTally.h"
 #include "model/YearCalendarModel.h"
+#include "week/WeekKeys.h"
 #include "week/YearCalendarView.h"
 #include "week/YearLegend.h"
 
@@ -64,17 +65,18 @@ QWidget *YearCalendarPage::buildChoices()
     // Names run to a hundred characters: the choice keeps a width that leaves the window its size.
     m_subject->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_subject->setMinimumContentsLength(28);
-    m_subject->setAccessibleName(tr("Calendar of"));
-    auto *subjectLabel = new QLabel(tr("Calendar &of:"), row);
+    using WeekKeys::Key;
+    m_subject->setAccessibleName(WeekKeys::name(Key::CalendarOf).chopped(1));
+    auto *subjectLabel = new QLabel(WeekKeys::text(Key::CalendarOf), row);
     subjectLabel->setBuddy(m_subject);
     // Read without the mnemonic's "&".
-    subjectLabel->setAccessibleName(tr("Calendar of"));
+    subjectLabel->setAccessibleName(m_subject->accessibleName());
     m_year = new QSpinBox(row);
     m_year->setObjectName(QStringLiteral("yearChoice"));
-    m_year->setAccessibleName(tr("Year"));
-    auto *yearLabel = new QLabel(tr("Ye&ar:"), row);
+    m_year->setAccessibleName(WeekKeys::name(Key::CalendarYear).chopped(1));
+    auto *yearLabel = new QLabel(WeekKeys::text(Key::CalendarYear), row);
     yearLabel->setBuddy(m_year);
-    yearLabel->setAccessibleName(tr("Year"));
+    yearLabel->setAccessibleName(m_year->accessibleName());
     layout->addWidget(subjectLabel);
     layout->addWidget(m_subject);
     layout->addSpacing(fontMetrics().averageCharWidth() * 2);

@@ -2,24 +2,31 @@
 // the weekly totals, read only when something needs it, and a damaged one told once and kept.
 
 #include "app/WeekSession.h"
+#include "common/ArchiveWeeks.h"
+#include "common/ChildProcess.h"
 #include "common/DataFolderBuilder.h"
 #include "common/FileHelpers.h"
 #include "model/Clock.h"
 #include "model/WeekArchive.h"
+#include "platform/ErrorHandler.h"
+#include "storage/ArchiveFile.h"
 #include "storage/FolderNote.h"
 
 #include <QDir>
 #include <QScopeGuard>
+#include <QDirIterator>
 #include <QSignalSpy>
 #include <QUndoStack>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using Sheet = WeekBook::Sheet;
 
 Q_DECLARE_METATYPE(WeekBook::Calculation)
+Q_DECLARE_METATYPE(WeekBook::TotalRemoval)
 
 class TestWeekSession : public QObject
 {
@@ -34,9 +41,16 @@ private slots:
     void nothingNeedsTheArchive();
     void takenBackCalculationLeavesNoWeek();
     void deletedTotalMarksItsWeekRemoved();
-    void damagedArchiveToldOnceAndKept();
+    void damagedArchiveIsToldAndLeftAsItIs();
+    void damagedArchiveGoesToTheHistoryWhenAWeekChanges();
     void unreadTotalsLeaveTheArchiveAlone();
     void exportGivesTheWeeksShownNeverOverTheData();
+    void lineOrderChangesNoWeek_data();
+    void lineOrderChangesNoWeek();
+    void archiveThatCannotBeUsedSavesNothing_data();
+    void archiveThatCannotBeUsedSavesNothing();
+    void undoneChangeLeavesTheSavePossible();
+    void noteTellsALongDamagedLineAndTheRest();
 
 private:
     std::unique_ptr<WeekSession> start();
@@ -48,6 +62,20 @@ private:
 namespace {
 
 const QByteArray Header = "week,date,time,score,status,sheet,item,MON,TUE,WED,THU,FRI,SAT,SUN\r\n";
+
+// An archive that reads whole and is size bytes long, its weeks not kept, so that no total needs
+// them: within the file's bound, and with no room for one more line.
+QByteArray archiveOfSize(qint64 size)
+{
+    const auto named = [](qsizetype length) {
+        return ArchivedWeek(
+            week("2026-12-06 10:00:00", -20).item(WeekBook::Sheet::Health, QString(length, u'a'), "M------"));
+    };
+    QList<ArchivedWeek> weeks(63, named(1000 * 1000));
+    const qint64 without = ArchiveFile::write(weeks + QList<ArchivedWeek>{named(0)})->size();
+    weeks.append(named(qsizetype(size - without)));
+    return *ArchiveFile::write(weeks);
+}
 
 } // namespace
 
@@ -136,7 +164,7 @@ void TestWeekSession::takenBackCalculationLeavesNoWeek()
     session->book().history()->undo();
     QCOMPARE(session->archive()->count(), 0);
     session->close();
-    QCOMPARE(file("weeks.csv"), Header);
+    QVERIFY(!QFile::exists(m_dir->filePath("weeks.csv")));
     QCOMPARE(file("cfig.vtz"), QByteArray("000450\r\n"));
 }
 
@@ -155,30 +183,54 @@ void TestWeekSession::deletedTotalMarksItsWeekRemoved()
     QCOMPARE(file("cfig.vtz"), QByteArray());
 }
 
-void TestWeekSession::damagedArchiveToldOnceAndKept()
+namespace {
+
+const QByteArray Damaged = Header
+    + "1,2026-12-06,10:00:00,90,kept,,,,,,,,,\r\n"
+      "2,yesterday,10:00:00,30,kept,,,,,,,,,\r\n"
+      "3,2026-12-12,11:00:00,-20,not kept,,,,,,,,,\r\n";
+
+} // namespace
+
+// Looking at the weeks of a damaged archive tells what was left out, and changes nothing.
+void TestWeekSession::damagedArchiveIsToldAndLeftAsItIs()
 {
-    const QByteArray damaged = Header
-        + "1,2026-12-06,10:00:00,90,kept,,,,,,,,,\r\n"
-          "2,yesterday,10:00:00,30,kept,,,,,,,,,\r\n"
-          "3,2026-12-12,11:00:00,-20,not kept,,,,,,,,,\r\n";
     writeFile(m_dir->filePath("cfig.vtz"), "000090\r\n");
-    writeFile(m_dir->filePath("weeks.csv"), damaged);
+    writeFile(m_dir->filePath("weeks.csv"), Damaged);
     auto session = start();
     QCOMPARE(session->archive()->count(), 2); // the Week window asks, and gets what is sound
     session->close();
     QVERIFY(session->leaveWord({}) == false);
-    // What could be read is kept, the damaged file is in the history, and the note tells of line 3.
+    QCOMPARE(file("weeks.csv"), Damaged);
+    QCOMPARE(keptVersions(m_dir->path(), "weeks.csv"), (QList<QPair<QByteArray, QString>>{}));
+    const QByteArray note = file(FolderNote::FileName);
+    QVERIFY2(note.contains("weeks.csv is damaged: line 3 left out"), note.constData());
+}
+
+void TestWeekSession::damagedArchiveGoesToTheHistoryWhenAWeekChanges()
+{
+    writeFile(m_dir->filePath("cfig.vtz"), "000090\r\n");
+    writeFile(m_dir->filePath("weeks.csv"), Damaged);
+    auto session = start();
+    session->book().offerEndOfWeek();
+    session->book().calculate();
+    session->close();
+    QVERIFY(session->leaveWord({}) == false);
+    // What could be read is kept with the new week, the damaged file is in the history, and the
+    // note tells of line 3.
     QCOMPARE(file("weeks.csv"),
              Header
                  + "1,2026-12-06,10:00:00,90,kept,,,,,,,,,\r\n"
-                   "2,2026-12-12,11:00:00,-20,not kept,,,,,,,,,\r\n");
-    QCOMPARE(keptVersions(m_dir->path(), "weeks.csv"), (QList<QPair<QByteArray, QString>>{{damaged, "rejected"}}));
+                   "2,2026-12-12,11:00:00,-20,not kept,,,,,,,,,\r\n"
+                   "3,2026-12-13,19:30:05,110,kept,Healthy Food,Apples,,Y,,,Y,,\r\n"
+                   "3,2026-12-13,19:30:05,110,kept,Exercises,Walking,Y,,,,,,\r\n");
+    QCOMPARE(keptVersions(m_dir->path(), "weeks.csv"), (QList<QPair<QByteArray, QString>>{{Damaged, "rejected"}}));
     const QByteArray note = file(FolderNote::FileName);
-    QVERIFY2(note.contains("weeks.csv") && note.contains("line 3"), note.constData());
+    QVERIFY2(note.contains("weeks.csv is damaged: line 3 left out"), note.constData());
     // Told once: the next run finds a sound archive.
     QVERIFY(QFile::remove(m_dir->filePath(FolderNote::FileName)));
     auto next = start();
-    QCOMPARE(next->archive()->count(), 2);
+    QCOMPARE(next->archive()->count(), 3);
     next->close();
     next->leaveWord({});
     QVERIFY(!QFile::exists(m_dir->filePath(FolderNote::FileName)));
@@ -223,6 +275,173 @@ void TestWeekSession::exportGivesTheWeeksShownNeverOverTheData()
     QCOMPARE(session->exportTo(kept), kept + " is in the history of Vivelta's data; export to another file");
     QVERIFY(!QFile::exists(kept));
     QCOMPARE(fileBytes(moved + "/cfig.vtz"), QByteArray("000450\r\n"));
+}
+
+void TestWeekSession::lineOrderChangesNoWeek_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    const QByteArray apples1 = "1,2026-11-29,20:00:00,90,kept,Healthy Food,Apples,,Y,,,,,\r\n";
+    const QByteArray walking1 = "1,2026-11-29,20:00:00,90,kept,Exercises,Walking,Y,,,,,,\r\n";
+    const QByteArray salmon2 = "2,2026-12-06,20:00:00,60,kept,Healthy Food,Salmon,Y,,,,,,\r\n";
+    const QByteArray cake2 = "2,2026-12-06,20:00:00,60,kept,Indulgences,Cake,,,,,,Y,\r\n";
+    const QByteArray running3 = "3,2026-12-13,19:00:00,120,kept,Exercises,Running,,,Y,,,,\r\n";
+    QTest::newRow("as written") << apples1 + walking1 + salmon2 + cake2 + running3;
+    QTest::newRow("sorted by sheet in a spreadsheet") << walking1 + running3 + apples1 + salmon2 + cake2;
+    QTest::newRow("newest first") << running3 + cake2 + salmon2 + walking1 + apples1;
+}
+
+// A spreadsheet's sort of weeks.csv changes no week: looking at them rewrites nothing, and a
+// deleted total marks its own week removed.
+void TestWeekSession::lineOrderChangesNoWeek()
+{
+    QFETCH(QByteArray, lines);
+    writeFile(m_dir->filePath("cfig.vtz"), "000450\r\n000090\r\n000060\r\n000120\r\n");
+    writeFile(m_dir->filePath("weeks.csv"), Header + lines);
+    const struct stat before = lstatOf(m_dir->filePath("weeks.csv"));
+    {
+        auto session = start();
+        QCOMPARE(session->archive()->count(), 3);
+        QCOMPARE(session->archive()->undatedCount(4), 1);
+        session->close();
+        QVERIFY(!session->leaveWord({}));
+    }
+    QCOMPARE(file("weeks.csv"), Header + lines);
+    QCOMPARE(lstatOf(m_dir->filePath("weeks.csv")).st_ino, before.st_ino);
+    QVERIFY(!QFile::exists(m_dir->filePath(FolderNote::FileName)));
+
+    auto session = start();
+    session->book().removeTotal(1); // 000090, the first week's
+    session->close();
+    QCOMPARE(file("weeks.csv"),
+             Header
+                 + "1,2026-11-29,20:00:00,90,removed,Healthy Food,Apples,,Y,,,,,\r\n"
+                   "1,2026-11-29,20:00:00,90,removed,Exercises,Walking,Y,,,,,,\r\n"
+                   "2,2026-12-06,20:00:00,60,kept,Healthy Food,Salmon,Y,,,,,,\r\n"
+                   "2,2026-12-06,20:00:00,60,kept,Indulgences,Cake,,,,,,Y,\r\n"
+                   "3,2026-12-13,19:00:00,120,kept,Exercises,Running,,,Y,,,,\r\n");
+    QCOMPARE(file("cfig.vtz"), QByteArray("000450\r\n000060\r\n000120\r\n"));
+}
+
+void TestWeekSession::archiveThatCannotBeUsedSavesNothing_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("failure");
+    const QString then
+        = QStringLiteral(". The weekly totals are saved only with their weeks: while this change stands, "
+                         "the data files will not be saved");
+    QTest::newRow("unreadable") << "unreadable"
+                                << "Cannot open file weeks.csv: Permission denied" + then
+                                << "Cannot open file weeks.csv: Permission denied";
+    QTest::newRow("a folder in its place")
+        << "folder"
+        << "Cannot open file weeks.csv: it is a folder" + then << "Cannot open file weeks.csv: it is a folder";
+    QTest::newRow("larger than its bound") << "larger"
+                                           << "Cannot open file weeks.csv: it is larger than 64 MiB" + then
+                                           << "Cannot open file weeks.csv: it is larger than 64 MiB";
+    // It reads whole; the new week does not fit.
+    QTest::newRow("just under its bound")
+        << "full" << QString() << "Cannot create file weeks.csv: it would be larger than 64 MiB";
+}
+
+// As an ordinary user (the tests run as root, who may read anything): an archive that cannot be
+// read, or cannot take the new week, is told at the Calculate where it can be, and the save that
+// would change the weekly totals without it changes nothing, says why and keeps what it would have
+// saved for a restore.
+void TestWeekSession::archiveThatCannotBeUsedSavesNothing()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, told);
+    QFETCH(QString, failure);
+    if (::geteuid() != 0)
+        QSKIP("acting as another user needs root");
+    const QString archive = m_dir->filePath("weeks.csv");
+    if (state == "unreadable") {
+        writeFile(archive, Header + "1,2026-12-06,10:00:00,90,kept,,,,,,,,,\r\n");
+    } else if (state == "folder") {
+        QVERIFY(QDir(m_dir->path()).mkdir("weeks.csv"));
+    } else if (state == "larger") {
+        writeFile(archive, Header);
+        QVERIFY(::truncate(QFile::encodeName(archive).constData(), ArchiveFile::MaxFileSize + 1) == 0);
+    } else {
+        writeFile(archive, archiveOfSize(ArchiveFile::MaxFileSize - 20));
+        QCOMPARE(QFileInfo(archive).size(), ArchiveFile::MaxFileSize - 20);
+    }
+    QDirIterator entries(m_dir->path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    QVERIFY(::chown(QFile::encodeName(m_dir->path()).constData(), 65534, 65534) == 0);
+    while (entries.hasNext())
+        QVERIFY(::chown(QFile::encodeName(entries.next()).constData(), 65534, 65534) == 0);
+    if (state == "unreadable")
+        QVERIFY(::chmod(QFile::encodeName(archive).constData(), 0) == 0);
+    const struct stat before = lstatOf(archive);
+
+    const QByteArray said = asOrdinaryUser([this] {
+        QStringList reports;
+        ErrorHandler::setSink([&reports](const QString &message) { reports << message; });
+        auto session = start();
+        session->book().offerEndOfWeek();
+        session->book().calculate();
+        const QString atCalculate = reports.join(u'|');
+        const QString atClose = errorOf([&] { session->close(); });
+        session->leaveWord({});
+        return (atCalculate + u'\n' + atClose).toUtf8();
+    });
+    QCOMPARE(QString::fromUtf8(said), told + u'\n' + failure);
+
+    QCOMPARE(file("cfig.vtz"), QByteArray("000450\r\n"));
+    QCOMPARE(file("tot.cfg"), QByteArray("450"));
+    const struct stat after = lstatOf(archive);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_size, before.st_size);
+    QCOMPARE(keptVersions(m_dir->path(), "cfig.vtz"),
+             (QList<QPair<QByteArray, QString>>{{"000450\r\n000110\r\n", "not saved"}}));
+    const QString note = QString::fromUtf8(file(FolderNote::FileName));
+    QVERIFY2(note.contains(failure + u'.') && note.contains("\"vivelta --restore "), qPrintable(note));
+}
+
+// Calculate and a deleted total are told at once while the archive cannot be read; taken back,
+// they leave nothing that the save would lose.
+void TestWeekSession::undoneChangeLeavesTheSavePossible()
+{
+    QVERIFY(QDir(m_dir->path()).mkdir("weeks.csv"));
+    QStringList reports;
+    ErrorHandler::setSink([&reports](const QString &message) { reports << message; });
+    const auto unsetSink = qScopeGuard([] { ErrorHandler::setSink({}); });
+    auto session = start();
+    session->book().offerEndOfWeek();
+    session->book().calculate();
+    session->book().removeTotal(0);
+    QCOMPARE(reports.size(), 2);
+    QVERIFY(reports.at(1).startsWith("Cannot open file weeks.csv: it is a folder. "));
+    session->book().history()->undo();
+    session->book().history()->undo();
+    session->close();
+    QVERIFY(!session->leaveWord({}));
+    QCOMPARE(file("cfig.vtz"), QByteArray("000450\r\n"));
+    QVERIFY(QFileInfo(m_dir->filePath("weeks.csv")).isDir());
+}
+
+// One damaged line of 17 KiB once left the note empty: the next start told neither the damage nor
+// the run's other notices.
+void TestWeekSession::noteTellsALongDamagedLineAndTheRest()
+{
+    writeFile(m_dir->filePath("weeks.csv"),
+              Header + "1,2026-12-06,10:00:00,90," + QByteArray(17 * 1024, 'x')
+                  + ",,,,,,,,,\r\n2,2026-12-12,11:00:00,-20,not kept,,,,,,,,,\r\n");
+    auto session = start();
+    session->book().offerEndOfWeek();
+    session->book().calculate();
+    session->book().sheet(Sheet::Health).setCell(3, 1, "Y");
+    writeFile(m_dir->filePath("hfood.txt"), DataFolderBuilder::sheetFile({{1, 1}})); // another program's
+    session->close();
+    session->leaveWord({});
+    const QString note = QString::fromUtf8(file(FolderNote::FileName));
+    QVERIFY2(note.contains("Another program changed Hfood.txt while Vivelta ran"), qPrintable(note));
+    QVERIFY2(note.contains("weeks.csv is damaged: line 2 left out: the status \"" + QString(40, u'x') + QChar(0x2026)
+                           + "\" is not kept, not kept or removed."),
+             qPrintable(note));
 }
 
 QTEST_MAIN(TestWeekSession)

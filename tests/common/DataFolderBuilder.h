@@ -25,12 +25,13 @@ public:
     }
 
     // A sheet file of `rows` rows (the title row included) and 8 columns, "Y" in the marked cells
-    // given as (column, row).
-    static QByteArray sheetFile(const QList<QPoint> &marks = {}, int rows = 101)
+    // given as (column, row), the rows titled as given from row 1 on.
+    static QByteArray sheetFile(const QList<QPoint> &marks = {}, int rows = 101, const QByteArrayList &titles = {})
     {
         QByteArray text = QByteArray::number(rows) + "\r\n8\r\n,MON,TUE,WED,THU,FRI,SAT,SUN\r\n";
         for (int row = 1; row < rows; ++row) {
             QByteArrayList fields(8);
+            fields[0] = titles.value(row - 1);
             for (const QPoint &mark : marks) {
                 if (mark.y() == row)
                     fields[mark.x()] = "Y";
@@ -47,9 +48,10 @@ public:
         m_files.insert(name.toCaseFolded(), {name, bytes});
         return *this;
     }
-    DataFolderBuilder &sheet(const QString &name, const QList<QPoint> &marks, int rows = 101)
+    DataFolderBuilder &sheet(const QString &name, const QList<QPoint> &marks, int rows = 101,
+                             const QByteArrayList &titles = {})
     {
-        return file(name, sheetFile(marks, rows));
+        return file(name, sheetFile(marks, rows, titles));
     }
 
     void write(const QString &dir) const

@@ -5,7 +5,7 @@
 # calculate-by-keys, sigterm, signal-full-disk, sigpipe, display-lost, damaged-sheet, damaged-archive,
 # week-window, reminders-dialog, second-instance, signal-in-box,
 # signal-in-shutdown-box, display-lost-in-box, fifo-item-list, small-screen, outside-change,
-# two-names, read-only-file, full-disk, foreign-lock, launcher LAUNCHER, launcher-race LAUNCHER,
+# two-names, read-only-file, full-disk, foreign-lock, archive-unusable, launcher LAUNCHER, launcher-race LAUNCHER,
 # launcher-kill LAUNCHER, launcher-half LAUNCHER, launcher-no-home LAUNCHER, command-line LAUNCHER VERSION,
 # history LAUNCHER, export LAUNCHER, remind LAUNCHER STANDIN, week-module CMAKE BUILD_DIR. LAUNCHER
 # is the build tree's bin/vivelta, STANDIN the tests' notification server.
@@ -865,8 +865,9 @@ scenario_second_instance() {
 }
 
 # The menu entry's launcher starts the program in the user's data folder. A new account's folder
-# is created with the files of a first start: the Main page shows without a box, and closing it
-# leaves the eight files as they were made, none rewritten.
+# is created with the files of a first start: the Main page shows without a box, with the Week
+# window beside it, and closing it leaves the eight files as they were made, none rewritten. The
+# Week window then opens at each start while it was open at the last close.
 scenario_launcher() {
   [ -n "$launcher" ] || fail "no launcher given"
   start_display
@@ -879,11 +880,11 @@ scenario_launcher() {
   data="$XDG_DATA_HOME/vivelta"
   [ ! -e "$data" ] || fail "$data exists before the start"
   start_app "$work/bin/vivelta" "$work"
-  local main f
-  main=$(first_window) || exit 1
+  local main week f
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  week=$(window_named "Vivelta: Week") || exit 1
   [ "$(readlink "/proc/$app_pid/cwd")" = "$data" ] || fail "started in $(readlink "/proc/$app_pid/cwd"), expected $data"
-  title_is "$main" "Vivelta <Main Screen>" || fail "first window is \"$(window_name "$main")\", expected the Main page"
-  [ "$(window_count)" -eq 1 ] || fail "more than the main window is visible"
+  [ "$(window_count)" -eq 2 ] || fail "more than the main window and the Week window are visible"
   close_with_alt_f4 "$main"
   expect_folder_holds $EIGHT_FILES
   [ ! -e "$data/history" ] || fail "the first close replaced a file: $(ls -R "$data/history")"
@@ -895,6 +896,19 @@ scenario_launcher() {
   for f in indsave.txt Hfood.txt EXEsave.txt; do expect_sheet_file "$f"; done
   expect_content tot.cfg '0'
   expect_content cfig.vtz ''
+
+  # Open at the last close, the Week window opens again; closed, it stays closed.
+  start_app "$work/bin/vivelta" "$work"
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  week=$(window_named "Vivelta: Week") || exit 1
+  keys_to "$week" alt+F4
+  wait_until 10 "the Week window to close" sh -c "[ \$(xdotool search --all --onlyvisible --pid $app_pid | wc -l) -eq 1 ]"
+  close_with_alt_f4 "$main"
+  start_app "$work/bin/vivelta" "$work"
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  sleep 1
+  [ "$(window_count)" -eq 1 ] || fail "the Week window opened again after it was closed"
+  close_with_alt_f4 "$main"
 
   # A folder that exists is never filled: the launcher adds nothing to it, and the program reports
   # the missing file.
@@ -989,7 +1003,8 @@ scenario_launcher_race() {
     expect_clean_exit 0
     app_pid=$holder
     main=$(window_named "Vivelta <Main Screen>") || exit 1
-    [ "$(window_count)" -eq 1 ] || fail "round $round: more than the main window is visible"
+    window_named "Vivelta: Week" >/dev/null || exit 1
+    [ "$(window_count)" -eq 2 ] || fail "round $round: more than the main window and the Week window are visible"
     close_with_alt_f4 "$main"
     expect_first_start_folder
     expect_no_complaint "$work/first.stderr" "$work/second.stderr"
@@ -1083,9 +1098,9 @@ scenario_launcher_half() {
     data="$XDG_DATA_HOME/vivelta"
     make_half_folder "$count"
     start_launcher half; app_pid=$launched
-    main=$(first_window) || exit 1
-    title_is "$main" "Vivelta <Main Screen>" ||
-      fail "with $count files the first window is \"$(window_name "$main")\", expected the Main page"
+    main=$(window_named "Vivelta <Main Screen>") || exit 1
+    window_named "Vivelta: Week" >/dev/null || exit 1
+    [ "$(window_count)" -eq 2 ] || fail "with $count files, a box or another window opened"
     close_with_alt_f4 "$main"
     expect_first_start_folder
   done
@@ -1692,6 +1707,85 @@ scenario_read_only_file() {
     "$data/.vivelta-note" || fail "the note does not say where the run's versions are kept: $(cat "$data/.vivelta-note")"
 }
 
+ARCHIVE_HEADER='week,date,time,score,status,sheet,item,MON,TUE,WED,THU,FRI,SAT,SUN\r\n'
+
+# A weeks.csv of exactly SIZE bytes as the program writes it: 64 weeks not kept, each with one
+# item of a long name, so that it reads whole and no further week fits beside them.
+write_archive_of_size() { # write_archive_of_size SIZE
+  local f="$data/weeks.csv" n last
+  printf "$ARCHIVE_HEADER" >"$f"
+  for n in $(seq 64); do
+    printf '%d,2026-12-06,10:00:00,-20,not kept,Healthy Food,' "$n" >>"$f"
+    if [ "$n" -lt 64 ]; then
+      head -c 1000000 /dev/zero | tr '\0' a >>"$f"
+    else
+      last=$(($1 - $(stat -c %s "$f") - 10))
+      head -c "$last" /dev/zero | tr '\0' a >>"$f"
+    fi
+    printf ',Y,,,,,,\r\n' >>"$f"
+  done
+  [ "$(stat -c %s "$f")" -eq "$1" ] || fail "weeks.csv is $(stat -c %s "$f") bytes, not $1"
+}
+
+# As an ordinary user (CI runs as root, who may read anything): a weeks.csv that cannot be read
+# (unreadable to him, a folder in its place, above its 64 MiB bound) is told in a box at the
+# Calculate; one just under its bound, which the new week would take past it, cannot be written.
+# Either way the save at the end replaces nothing, the box and stderr say why, and the note says
+# how to put the run's versions in place.
+scenario_archive_unusable() {
+  [ "$(id -u)" -eq 0 ] || { echo "SKIP: needs root to act as another user"; exit 77; }
+  command -v setpriv >/dev/null || fail "setpriv is not installed"
+  start_display
+  chmod 755 "$work"
+  local user=65534 home="$work/nobody" state reason main box before
+  mkdir -p "$home/runtime"
+  chmod 700 "$home/runtime"
+  install -m 755 "$exe" "$work/vivelta"
+  for state in unreadable folder larger full; do
+    rm -rf "$data" && mkdir "$data"
+    write_full_folder
+    write_sheet Hfood.txt ',Y,,,,,,'
+    printf '000090\r\n' >"$data/cfig.vtz"
+    printf '90' >"$data/tot.cfg"
+    case $state in
+      unreadable) printf "${ARCHIVE_HEADER}1,2026-12-06,10:00:00,90,kept,,,,,,,,,\r\n" >"$data/weeks.csv"
+                  reason='Cannot open file weeks.csv: Permission denied' ;;
+      folder) mkdir "$data/weeks.csv"; reason='Cannot open file weeks.csv: it is a folder' ;;
+      larger) printf "$ARCHIVE_HEADER" >"$data/weeks.csv"; truncate -s $((64 * 1024 * 1024 + 1)) "$data/weeks.csv"
+              reason='Cannot open file weeks.csv: it is larger than 64 MiB' ;;
+      full) write_archive_of_size $((64 * 1024 * 1024 - 20))
+            reason='Cannot create file weeks.csv: it would be larger than 64 MiB' ;;
+    esac
+    chown -R "$user:$user" "$data" "$home"
+    [ "$state" = unreadable ] && chmod 000 "$data/weeks.csv"
+    before=$(stat -c '%i %a %s' "$data/weeks.csv")
+    (cd "$data" && exec setpriv --reuid=$user --regid=$user --clear-groups \
+       env HOME="$home" XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home" "$work/vivelta") \
+      >"$work/stdout" 2>"$work/stderr" &
+    app_pid=$!
+    main=$(window_named "Vivelta <Main Screen>") || exit 1
+    keys_to "$main" shift+Tab Return alt+c
+    if [ "$state" != full ]; then
+      box=$(window_named "Vivelta") || exit 1
+      xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "$state: no box at the Calculate"
+      keys_to "$box" Return
+      wait_until 10 "the box to close" sh -c "! xdotool search --all --onlyvisible --pid $app_pid --name '^Vivelta\$' | grep -q ."
+    fi
+    keys_to "$main" alt+F4
+    box=$(window_named "Vivelta") || exit 1
+    keys_to "$box" Return
+    expect_clean_exit 1
+    grep -qx "Vivelta: $reason." "$work/stderr" || fail "$state: stderr does not say why: $(cat "$work/stderr")"
+    expect_content cfig.vtz '000090\r\n'
+    expect_content tot.cfg '90'
+    [ "$(stat -c '%i %a %s' "$data/weeks.csv")" = "$before" ] || fail "$state: weeks.csv changed"
+    grep -qx "$reason." "$data/.vivelta-note" || fail "$state: the note holds: $(cat "$data/.vivelta-note")"
+    grep -q '"vivelta --restore [0-9T-]*" puts it in place.$' "$data/.vivelta-note" ||
+      fail "$state: the note does not say how to restore: $(cat "$data/.vivelta-note")"
+    ls "$data"/history/*/cfig.vtz >/dev/null 2>&1 || fail "$state: the run's cfig.vtz was not kept"
+  done
+}
+
 # Another user may read the data folder, made under umask 022, but may not lock it: neither his
 # lock on the folder itself nor a lock file (which he may not make there) keeps its owner out. Nor
 # can he get in the way of a second start: the name that earlier versions listened on in the
@@ -1778,6 +1872,7 @@ case "$scenario" in
   read-only-file) scenario_read_only_file ;;
   full-disk) scenario_full_disk ;;
   foreign-lock) scenario_foreign_lock ;;
+  archive-unusable) scenario_archive_unusable ;;
   *) echo "unknown scenario: $scenario"; exit 2 ;;
 esac
 echo "PASS ($scenario)"

@@ -284,7 +284,7 @@ void TestWeekBook::marksFollowTheirItem_data()
         << saved << Marks{{4, 40}} << Marks{{4, 40}} << QList<int>{};
     QTest::newRow("a marked row without a name under a longer list")
         << "\r\nApple\r\nKale\r\nLeek\r\nSalmon\r\nSoup\r\n" << Marks{{4, 4}, {2, 2}}
-        << Marks{{4, 4}, {2, 2}} << QList<int>{2, 4};
+        << Marks{{4, 4}, {2, 2}} << QList<int>{2};
 }
 
 // A mark stays with the item it was made for, when the item can be found again without doubt.

@@ -10,6 +10,7 @@ using WeekProgress::ItemProgress;
 using WeekProgress::ScorePoint;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(ArchivedWeek)
 
 namespace {
 
@@ -40,6 +41,8 @@ class TestWeekProgress : public QObject
 
 private slots:
     void scoresPutUndatedWeeksFirst();
+    void scoresCarryEachSheetsMarks_data();
+    void scoresCarryEachSheetsMarks();
     void weekOfIsItsMonday_data();
     void weekOfIsItsMonday();
     void calendarWeeksTakeTheLastCalculate();
@@ -71,6 +74,54 @@ void TestWeekProgress::scoresPutUndatedWeeksFirst()
         {QDate(2026, 12, 20), QTime(20, 0), 30, Status::Kept, 3},
     };
     QCOMPARE(points, expected);
+}
+
+void TestWeekProgress::scoresCarryEachSheetsMarks_data()
+{
+    QTest::addColumn<ArchivedWeek>("week");
+    QTest::addColumn<QList<int>>("marks"); // by sheet; empty when not known
+    QTest::addColumn<QList<int>>("points");
+    QTest::newRow("three sheets")
+        << ArchivedWeek(week("2026-12-13 20:00:00", 180)
+                            .item(Sheet::Health, "Apples", "MTW----")
+                            .item(Sheet::Health, "Salmon", "-----S-")
+                            .item(Sheet::Indulgence, "Cake", "M-----S")
+                            .item(Sheet::Exercise, "Run", "--W----"))
+        << QList<int>{4, 2, 1} << QList<int>{120, -40, 50};
+    // Each row's marks are marks of the sheet, as the score counts them.
+    QTest::newRow("two rows of one name")
+        << ArchivedWeek(week("2026-12-13 20:00:00", 90)
+                            .item(Sheet::Health, "Apples", "M------")
+                            .item(Sheet::Health, "Apples", "MT-----"))
+        << QList<int>{3, 0, 0} << QList<int>{90, 0, 0};
+    QTest::newRow("no marks") << ArchivedWeek(week("2026-12-13 20:00:00", 0)) << QList<int>{0, 0, 0}
+                              << QList<int>{0, 0, 0};
+    // A full archive keeps a week without its items: its score had marks that are not known.
+    QTest::newRow("kept without its items") << ArchivedWeek(week("2026-12-13 20:00:00", 60)) << QList<int>{}
+                                            << QList<int>{};
+}
+
+void TestWeekProgress::scoresCarryEachSheetsMarks()
+{
+    QFETCH(ArchivedWeek, week);
+    QFETCH(QList<int>, marks);
+    QFETCH(QList<int>, points);
+    const QList<ScorePoint> scored = WeekProgress::scores({"000450"}, {week});
+    QCOMPARE(scored.size(), 2);
+    QVERIFY(!scored.at(0).marks); // an undated week has only its score
+    const ScorePoint &point = scored.at(1);
+    QCOMPARE(point.marks.has_value(), !marks.isEmpty());
+    QList<int> marked, earned;
+    for (Sheet sheet : WeekBook::Sheets) {
+        if (point.marks) {
+            marked << point.marks->at(size_t(sheet));
+            earned << *point.points(sheet);
+        } else {
+            QVERIFY(!point.points(sheet));
+        }
+    }
+    QCOMPARE(marked, marks);
+    QCOMPARE(earned, points);
 }
 
 void TestWeekProgress::weekOfIsItsMonday_data()

@@ -10,12 +10,11 @@
 #include "platform/PageControl.h"
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
-#include "week/MarkTableView.h"
 #include "pages/StatusBar.h"
-#include "week/WeekWindow.h"
 #include "common/StartedWindow.h"
 #include "common/Named.h"
 #include "common/SmallFolder.h"
+#include "common/Contrast.h"
 
 #include <QAbstractScrollArea>
 #include <QContextMenuEvent>
@@ -33,64 +32,9 @@
 
 namespace {
 
-// A dark theme as desktops give it: light text on dark windows, fields and buttons.
 QPalette darkPalette()
 {
-    QPalette pal;
-    const QColor window(53, 53, 53);
-    const QColor field(42, 42, 42);
-    const QColor text(240, 240, 240);
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        pal.setColor(group, QPalette::Window, window);
-        pal.setColor(group, QPalette::WindowText, text);
-        pal.setColor(group, QPalette::Base, field);
-        pal.setColor(group, QPalette::AlternateBase, window);
-        pal.setColor(group, QPalette::Text, text);
-        pal.setColor(group, QPalette::Button, window);
-        pal.setColor(group, QPalette::ButtonText, text);
-        pal.setColor(group, QPalette::Light, QColor(90, 90, 90));
-        pal.setColor(group, QPalette::Dark, QColor(35, 35, 35));
-        pal.setColor(group, QPalette::ToolTipBase, window);
-        pal.setColor(group, QPalette::ToolTipText, text);
-        pal.setColor(group, QPalette::Highlight, QColor(42, 130, 218));
-        pal.setColor(group, QPalette::HighlightedText, Qt::black);
-    }
-    return pal;
-}
-
-double luminance(const QColor &c)
-{
-    auto channel = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-
-double contrast(const QColor &a, const QColor &b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The text's contrast in a piece of the screen: the commonest colour is the background, and the
-// text is the pixel that stands out from it the most (the core of a glyph, not its smoothed edge).
-double textContrast(const QImage &img, QColor *background = nullptr)
-{
-    QHash<QRgb, int> counts;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            ++counts[img.pixel(x, y)];
-    QRgb common = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        if (it.value() > counts.value(common))
-            common = it.key();
-    double best = 1.0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        best = std::max(best, contrast(QColor(it.key()), QColor(common)));
-    if (background)
-        *background = QColor(common);
-    return best;
+    return darkDesktopPalette();
 }
 
 } // namespace
@@ -110,7 +54,6 @@ private slots:
     void contextMenusTakeTheProgramsPalette_data();
     void contextMenusTakeTheProgramsPalette();
     void hintsTakeTheProgramsPalette();
-    void weekWindowTakesTheProgramsPalette();
 
 private:
     template<typename T>
@@ -296,24 +239,6 @@ void TestDarkTheme::contextMenusTakeTheProgramsPalette()
     QCOMPARE(palette.color(QPalette::Text), QColor(Qt::black));
     QColor background;
     QVERIFY(textContrast(shot, &background) >= 4.5);
-    QVERIFY2(background.lightness() > 200, qPrintable(background.name()));
-}
-
-// The Week window looks as the main window does, its tables and their texts light.
-void TestDarkTheme::weekWindowTakesTheProgramsPalette()
-{
-    m_form->openWeekWindow();
-    WeekWindow *week = m_form->weekWindow();
-    QVERIFY(QTest::qWaitForWindowExposed(week));
-    MarkTableView *table = week->table(WeekBook::Sheet::Health);
-    QCOMPARE(table->palette().color(QPalette::Base), QColor(Qt::white));
-    QCOMPARE(table->palette().color(QPalette::Text), QColor(Qt::black));
-    QCOMPARE(week->palette().color(QPalette::Window), QColor(0xef, 0xef, 0xef));
-    const QImage shot = week->grab().toImage();
-    const QWidget *header = table->verticalHeader();
-    const QImage names = shot.copy(QRect(header->mapTo(week, QPoint(0, 0)), header->size()));
-    QColor background;
-    QVERIFY(textContrast(names, &background) >= 4.5);
     QVERIFY2(background.lightness() > 200, qPrintable(background.name()));
 }
 

@@ -1,4 +1,5 @@
 #include "common/ArchiveWeeks.h"
+#include "model/SheetData.h"
 #include "model/WeekArchive.h"
 #include "storage/ArchiveFile.h"
 
@@ -36,6 +37,69 @@ QList<Problem> noProblems()
     return {};
 }
 
+// A quoted line break is the field's, as a spreadsheet writes a cell of two lines.
+void addQuotedLineBreakRows()
+{
+    const QByteArray later = "2,yesterday,18:02:41,-20,not kept,,,,,,,,,\r\n";
+    // The line after the cell of two lines is line 4 of the file.
+    const QList<Problem> laterLeftOut{{4, "the date \"yesterday\" is not YYYY-MM-DD", true}};
+    QTest::newRow("line feed") << Header + "1,2026-12-13,19:30:05,90,kept,Healthy Food,\"Dried\nfigs\",,Y,,,,,\r\n" + later
+                               << QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90).item(Sheet::Health, "Dried\nfigs", "-T-----")}
+                               << laterLeftOut;
+    QTest::newRow("CR LF") << Header + "1,2026-12-13,19:30:05,90,kept,Healthy Food,\"Dried\r\nfigs\",,Y,,,,,\r\n" + later
+                           << QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90).item(Sheet::Health, "Dried\r\nfigs", "-T-----")}
+                           << laterLeftOut;
+    QTest::newRow("two breaks and quotes")
+        << Header + "1,2026-12-13,19:30:05,90,kept,Healthy Food,\"\"\"Dried\"\"\r\n\r\nfigs\",,Y,,,,,\r\n" + later
+        << QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90).item(Sheet::Health, "\"Dried\"\r\n\r\nfigs", "-T-----")}
+        << QList<Problem>{{5, "the date \"yesterday\" is not YYYY-MM-DD", true}};
+    // A quote that never closes, or closes before other text, is left open on its own line: the
+    // lines after it are read as they stand, a quoted comma among them.
+    QTest::newRow("open quote stays on its line")
+        << Header + "1,2026-12-13,19:30:05,90,kept,Healthy Food,\"Pears,Y,,,,,,\r\n"
+                    "1,2026-12-13,19:30:05,90,kept,Healthy Food,Apples,,Y,,,,,\r\n"
+                    "1,2026-12-13,19:30:05,90,kept,Healthy Food,\"Water, 2 litres\",,,Y,,,,\r\n"
+        << QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90)
+                                   .item(Sheet::Health, "Apples", "-T-----")
+                                   .item(Sheet::Health, "Water, 2 litres", "--W----")}
+        << QList<Problem>{{2, "a quote is left open", true}};
+    QTest::newRow("open quote at the end")
+        << Header + "1,2026-12-13,19:30:05,90,kept,Healthy Food,Apples,,Y,,,,,\r\n"
+                    "1,2026-12-13,19:30:05,90,kept,Healthy Food,\"Pears,Y,,,,,,\r\n\r\nx"
+        << QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90).item(Sheet::Health, "Apples", "-T-----")}
+        << QList<Problem>{{3, "a quote is left open", true}, {5, "the week number \"x\" is not a whole number", true}};
+}
+
+// Lines of one week number that disagree on its date, time, score or status cannot be matched:
+// the week is what most of its lines say, wherever they stand, and the others are told.
+void addDisagreeingRows()
+{
+    const QByteArray apples = "1,2026-12-13,19:30:05,90,kept,Healthy Food,Apples,,Y,,,,,\r\n";
+    const QByteArray salmon = "1,2026-12-13,19:30:05,90,kept,Healthy Food,Salmon,Y,,,,,,Y\r\n";
+    const QByteArray edited = "1,2026-12-13,19:30:05,95,kept,Exercises,Walking,Y,Y,Y,Y,Y,Y,Y\r\n";
+    const QByteArray other = "2,2026-12-20,18:02:41,-20,not kept,,,,,,,,,\r\n";
+    const QList<ArchivedWeek> weeks{week("2026-12-13 19:30:05", 90)
+                                        .item(Sheet::Health, "Apples", "-T-----")
+                                        .item(Sheet::Health, "Salmon", "M-----S"),
+                                    week("2026-12-20 18:02:41", -20)};
+    const QString why = "its date, time, score or status differ from week 1's other lines";
+    QTest::newRow("odd line last") << Header + apples + salmon + edited + other << weeks
+                                   << QList<Problem>{{4, why, true}};
+    QTest::newRow("odd line first") << Header + edited + other + salmon + apples
+                                    << QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90)
+                                                               .item(Sheet::Health, "Salmon", "M-----S")
+                                                               .item(Sheet::Health, "Apples", "-T-----"),
+                                                           weeks.at(1)}
+                                    << QList<Problem>{{2, why, true}};
+    // Two against two: the earlier of the two weeks stands, in either order.
+    QTest::newRow("tie") << Header + edited + edited + apples + apples << QList<ArchivedWeek>{
+        week("2026-12-13 19:30:05", 90).item(Sheet::Health, "Apples", "-T-----").item(Sheet::Health, "Apples", "-T-----")}
+                         << QList<Problem>{{2, why, true}, {3, why, true}};
+    QTest::newRow("tie, other order") << Header + apples + apples + edited + edited << QList<ArchivedWeek>{
+        week("2026-12-13 19:30:05", 90).item(Sheet::Health, "Apples", "-T-----").item(Sheet::Health, "Apples", "-T-----")}
+                                      << QList<Problem>{{4, why, true}, {5, why, true}};
+}
+
 } // namespace
 
 class TestArchiveFile : public QObject
@@ -47,11 +111,17 @@ private slots:
     void namesSurviveTheRoundTrip_data();
     void namesSurviveTheRoundTrip();
     void sameWeeksGiveTheSameBytes();
+    void calculatedWeekReadsBack();
     void exportPutsUndatedWeeksFirst();
     void readsDamagedFilesAsFarAsSound_data();
     void readsDamagedFilesAsFarAsSound();
+    void columnNameAsAnItemIsAnItem_data();
+    void columnNameAsAnItemIsAnItem();
+    void lineOrderDoesNotChangeTheWeeks_data();
+    void lineOrderDoesNotChangeTheWeeks();
     void problemsAreCountedAndTheFirstListed();
     void reportTellsOnce();
+    void reportTellsDisagreements();
     void tooLargeIsNotRead();
     void linesStayWithinTheModelsBound_data();
     void linesStayWithinTheModelsBound();
@@ -90,6 +160,11 @@ void TestArchiveFile::namesSurviveTheRoundTrip_data()
     QTest::newRow("apostrophe") << QString("'quoted'") << QByteArray("''quoted'");
     QTest::newRow("tab") << QString("\tTab") << QByteArray("'\tTab");
     QTest::newRow("Y") << QString("Y") << QByteArray("Y");
+    // A cell of two lines, as a spreadsheet writes it: the line break is the field's.
+    QTest::newRow("line feed") << QString("Dried\nfigs") << QByteArray("\"Dried\nfigs\"");
+    QTest::newRow("CR LF") << QString("Dried\r\nfigs") << QByteArray("\"Dried\r\nfigs\"");
+    QTest::newRow("lone CR") << QString("Dried\rfigs") << QByteArray("\"Dried\rfigs\"");
+    QTest::newRow("line breaks only") << QString("\n\r\n\r") << QByteArray("\"\n\r\n\r\"");
 }
 
 void TestArchiveFile::namesSurviveTheRoundTrip()
@@ -116,6 +191,24 @@ void TestArchiveFile::sameWeeksGiveTheSameBytes()
     QCOMPARE(read.problemCount, 0);
     QCOMPARE(read.weeks, weeks);
     QCOMPARE(ArchiveFile::write(read.weeks), first);
+}
+
+// Whatever the row titles hold, the week Calculate keeps reads back from its file as it was kept.
+void TestArchiveFile::calculatedWeekReadsBack()
+{
+    WeekBook book;
+    SheetData &health = book.sheet(Sheet::Health);
+    health.setRowCount(101);
+    health.setRowTitles({"", QString::fromUtf8("Pe\0ars", 6), "=SUM(A1)", " Tea ", "Dried\r\nfigs", QString(150, u'a')});
+    for (int row = 1; row <= 5; ++row)
+        health.setCell(row, row, "Y");
+    const ArchivedWeek kept = ArchivedWeek::fromBook(book, QDateTime(QDate(2026, 12, 13), QTime(19, 30, 5)));
+    QCOMPARE(kept.itemCount(), 5);
+    const std::optional<QByteArray> bytes = ArchiveFile::write({kept});
+    QVERIFY(bytes);
+    const ArchiveFile::ReadResult read = ArchiveFile::read(*bytes);
+    QCOMPARE(read.problems, noProblems());
+    QCOMPARE(read.weeks, QList<ArchivedWeek>{kept});
 }
 
 void TestArchiveFile::exportPutsUndatedWeeksFirst()
@@ -178,9 +271,14 @@ void TestArchiveFile::readsDamagedFilesAsFarAsSound_data()
                                << QList<Problem>{skipped(3, "MON holds \"x\", not Y or nothing")};
     QTest::newRow("no day") << lines("1,2026-12-13,19:30:05,90,kept,Healthy Food,Pears,,,,,,,") << both
                             << QList<Problem>{skipped(3, "its item has no day marked")};
-    QTest::newRow("week differs from its first line") << lines("1,2026-12-13,19:30:06,90,kept,Healthy Food,Pears,Y,,,,,,")
-                                                      << both
-                                                      << QList<Problem>{skipped(3, "its date, time, score or status differ from week 1's first line")};
+    QTest::newRow("week differs from its other lines") << lines("1,2026-12-13,19:30:06,90,kept,Healthy Food,Pears,Y,,,,,,")
+                                                       << both
+                                                       << QList<Problem>{skipped(3, "its date, time, score or status differ from week 1's other lines")};
+    QTest::newRow("week number not a number") << lines("x1,2026-12-14,10:00:00,30,kept,,,,,,,,,") << both
+                                              << QList<Problem>{skipped(3, "the week number \"x1\" is not a whole number")};
+    QTest::newRow("long field quoted short") << lines("3,2026-12-14,10:00:00,30," + QByteArray(100, 'z') + ",,,,,,,,,")
+                                             << both
+                                             << QList<Problem>{skipped(3, "the status \"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz\u2026\" is not kept, not kept or removed")};
     QTest::newRow("too many fields") << lines("1,2026-12-13,19:30:05,90,kept,Healthy Food,Pears,Y,,,,,,,x") << both
                                      << QList<Problem>{skipped(3, "it has more fields than the header")};
     QTest::newRow("NUL") << lines(QByteArray("1,2026-12-13,19:30:05,90,kept,Healthy Food,Pe\0ars,Y,,,,,,", 58)) << both
@@ -204,10 +302,20 @@ void TestArchiveFile::readsDamagedFilesAsFarAsSound_data()
                       "Apples,Healthy Food,1,good week,2026-12-13,19:30:05,90,kept,Y\r\n"
                       ",,2,,2026-12-20,18:02:41,-20,not kept,\r\n")
         << both << QList<Problem>{{1, "the column \"Notes\" is not one of Vivelta's and was not read", false}};
+    // A first line that names nothing but a date, above lines whose first field is a week number.
+    QTest::newRow("header the lines contradict") << ",,,,,,Date,,,,,,,\r\n" + line1 + "\r\n" + line2 << both
+                                                 << QList<Problem>{{1, "the header row is missing; the columns were taken in the usual order", false},
+                                                                   skipped(1, "it has no week number")};
+    QTest::newRow("column named twice")
+        << QByteArray("week,date,time,score,status,Date\r\n1,2026-12-13,19:30:05,90,kept,x\r\n")
+        << QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90)}
+        << QList<Problem>{{1, "the column \"Date\" is named twice; only the first was read", false}};
     QTest::newRow("header without a time")
         << QByteArray("week,date,score,status\r\n1,2026-12-13,90,kept\r\n2,2026-12-20,-20,not kept\r\n")
         << QList<ArchivedWeek>{}
         << QList<Problem>{skipped(2, "the header has no column \"time\""), skipped(3, "the header has no column \"time\"")};
+    addQuotedLineBreakRows();
+    addDisagreeingRows();
 }
 
 void TestArchiveFile::readsDamagedFilesAsFarAsSound()
@@ -220,6 +328,75 @@ void TestArchiveFile::readsDamagedFilesAsFarAsSound()
     QCOMPARE(read.problems, problems);
     QCOMPARE(read.problemCount, int(problems.size()));
     QVERIFY(!read.tooLarge);
+}
+
+// A headerless archive whose first line's item is one of the column names: the line is a week's,
+// not a header that would leave every line out.
+void TestArchiveFile::columnNameAsAnItemIsAnItem_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char *name : {"Date", "Time", "Week", "Score", "Status", "sheet", "MON"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TestArchiveFile::columnNameAsAnItemIsAnItem()
+{
+    QFETCH(QString, name);
+    const QByteArray bytes = "1,2026-12-13,19:30:05,90,kept,Healthy Food," + name.toLatin1()
+        + ",,Y,,,,,\r\n1,2026-12-13,19:30:05,90,kept,Exercises,Walking,Y,,,,,,\r\n"
+          "2,2026-12-20,18:02:41,-20,not kept,,,,,,,,,\r\n";
+    const ArchiveFile::ReadResult read = ArchiveFile::read(bytes);
+    QCOMPARE(read.weeks, (QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90)
+                                                  .item(Sheet::Health, name, "-T-----")
+                                                  .item(Sheet::Exercise, "Walking", "M------"),
+                                              week("2026-12-20 18:02:41", -20)}));
+    QCOMPARE(read.problems,
+             QList<Problem>({{1, "the header row is missing; the columns were taken in the usual order", false}}));
+}
+
+// A spreadsheet's sort, or a file turned newest first: every week is still its number, with all
+// of its lines, and nothing is told.
+void TestArchiveFile::lineOrderDoesNotChangeTheWeeks_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<ArchivedWeek>>("weeks");
+    const QByteArray apples1 = "1,2026-12-13,19:30:05,90,kept,Healthy Food,Apples,,Y,,,,,\r\n";
+    const QByteArray salmon1 = "1,2026-12-13,19:30:05,90,kept,Healthy Food,Salmon,Y,,,,,,Y\r\n";
+    const QByteArray walking1 = "1,2026-12-13,19:30:05,90,kept,Exercises,Walking,Y,Y,Y,Y,Y,Y,Y\r\n";
+    const QByteArray bare2 = "2,2026-12-20,18:02:41,-20,not kept,,,,,,,,,\r\n";
+    const QByteArray apples3 = "3,2026-12-27,20:00:00,10,kept,Healthy Food,Apples,Y,,,,,,\r\n";
+    const QByteArray cake3 = "3,2026-12-27,20:00:00,10,kept,Indulgences,Cake,,,,,,Y,\r\n";
+    const auto weeks = [](const char *firstHealth, const char *secondHealth) {
+        const auto days = [](const char *name) { return QByteArray(name) == "Apples" ? "-T-----" : "M-----S"; };
+        return QList<ArchivedWeek>{week("2026-12-13 19:30:05", 90)
+                                       .item(Sheet::Health, firstHealth, days(firstHealth))
+                                       .item(Sheet::Health, secondHealth, days(secondHealth))
+                                       .item(Sheet::Exercise, "Walking", "MTWTFSS"),
+                                   week("2026-12-20 18:02:41", -20),
+                                   week("2026-12-27 20:00:00", 10)
+                                       .item(Sheet::Health, "Apples", "M------")
+                                       .item(Sheet::Indulgence, "Cake", "-----S-")};
+    };
+    QTest::newRow("as written") << Header + apples1 + salmon1 + walking1 + bare2 + apples3 + cake3
+                                << weeks("Apples", "Salmon");
+    QTest::newRow("sorted by sheet") << Header + bare2 + walking1 + apples1 + salmon1 + apples3 + cake3
+                                     << weeks("Apples", "Salmon");
+    QTest::newRow("sorted by item") << Header + bare2 + apples1 + apples3 + cake3 + salmon1 + walking1
+                                    << weeks("Apples", "Salmon");
+    // The items of one sheet keep the order of their lines.
+    QTest::newRow("newest first") << Header + cake3 + apples3 + bare2 + walking1 + salmon1 + apples1
+                                  << weeks("Salmon", "Apples");
+    QTest::newRow("shuffled, saved without line ends at the end")
+        << Header + salmon1 + cake3 + bare2 + walking1 + apples3 + apples1.chopped(2) << weeks("Salmon", "Apples");
+}
+
+void TestArchiveFile::lineOrderDoesNotChangeTheWeeks()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<ArchivedWeek>, weeks);
+    const ArchiveFile::ReadResult read = ArchiveFile::read(bytes);
+    QCOMPARE(read.problems, noProblems());
+    QCOMPARE(read.weeks, weeks);
 }
 
 void TestArchiveFile::problemsAreCountedAndTheFirstListed()
@@ -249,6 +426,21 @@ void TestArchiveFile::reportTellsOnce()
     for (int i = 0; i < 22; ++i)
         many += "x\r\n";
     QVERIFY(ArchiveFile::report(ArchiveFile::read(many)).endsWith("; and 2 more."));
+}
+
+void TestArchiveFile::reportTellsDisagreements()
+{
+    const QList<ArchivedWeek> weeks = longArchive(1, 0).mid(0, 8);
+    QCOMPARE(ArchiveFile::report(WeekArchive::Agreement{{1}, {}, {}}, weeks), QString());
+    QCOMPARE(ArchiveFile::report(WeekArchive::Agreement{{}, {2}, {}}, weeks),
+             QString("weeks.csv and cfig.vtz do not agree: 1 week kept in it has no weekly total that is certainly its "
+                     "own (2000-01-16 19:30:02). Neither was changed for it, and deleting such a total marks no week "
+                     "removed."));
+    QCOMPARE(ArchiveFile::report(WeekArchive::Agreement{{}, {0, 1, 2, 3, 4, 5, 6}, {3, 9}}, weeks),
+             QString("weeks.csv and cfig.vtz do not agree: 7 weeks kept in it have no weekly total that is certainly "
+                     "their own (2000-01-02 19:30:00, 2000-01-09 19:30:01, 2000-01-16 19:30:02, 2000-01-23 19:30:03, "
+                     "2000-01-30 19:30:04 and 2 more); 2 weekly totals have no week in it (lines 4, 10 of cfig.vtz). "
+                     "Neither was changed for it, and deleting such a total marks no week removed."));
 }
 
 void TestArchiveFile::tooLargeIsNotRead()

@@ -16,6 +16,7 @@ class TestFolderNote : public QObject
 private slots:
     void linesAddUpUntilShown();
     void keepsTheNewestWhenLong();
+    void longLinesAreCutNeverDropped();
     void whatIsNoFileIsNoNote();
 
 private:
@@ -55,6 +56,32 @@ void TestFolderNote::keepsTheNewestWhenLong()
     QVERIFY(lines.size() > 50);
     QCOMPARE(lines.last(), QStringLiteral("Run 199: the last save did not finish, and this line is long enough that two hundred of them are more than the note keeps."));
     QVERIFY(lines.first().startsWith(QStringLiteral("Run ")));
+}
+
+// A damaged archive line of 16 KiB quoted in its report once left the note empty, taking the
+// run's other notices with it.
+void TestFolderNote::longLinesAreCutNeverDropped()
+{
+    Folder folder;
+    FolderNote note(folder.fd);
+    QVERIFY(note.add({QStringLiteral("An earlier run: told.")}));
+    const QString changed = QStringLiteral("Another program changed Hfood.txt while Vivelta ran.");
+    const QString damaged = QStringLiteral("weeks.csv is damaged: line 2 left out: ") + QString(17 * 1024, u'x');
+    // Two-byte characters, and a line break that would split the notice in two.
+    const QString accents = QStringLiteral("two\nlines ") + QString(1000, QChar(0xE9));
+    QVERIFY(note.add({changed, damaged, accents}));
+    const QStringList lines = note.text().split(u'\n');
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(0), QStringLiteral("An earlier run: told."));
+    QCOMPARE(lines.at(1), changed);
+    QCOMPARE(lines.at(2),
+             QStringLiteral("weeks.csv is damaged: line 2 left out: ") + QString(982, u'x') + QChar(0x2026));
+    QCOMPARE(lines.at(3), QStringLiteral("two lines ") + QString(505, QChar(0xE9)) + QChar(0x2026));
+    QVERIFY(QFileInfo(folder.path(".vivelta-note")).size() <= 16 * 1024);
+    // One notice alone larger than the whole note is cut too, and stays.
+    note.remove();
+    QVERIFY(note.add({QString(40 * 1024, u'y')}));
+    QCOMPARE(note.text(), QString(1021, u'y') + QChar(0x2026));
 }
 
 void TestFolderNote::whatIsNoFileIsNoNote()

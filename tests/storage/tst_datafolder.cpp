@@ -1,3 +1,4 @@
+#include "common/ChildProcess.h"
 #include "common/FileHelpers.h"
 #include "model/AppError.h"
 #include "model/Clock.h"
@@ -55,18 +56,13 @@ extern "C" int fsync(int fd)
 using ReadState = DataFolder::ReadState;
 Q_DECLARE_METATYPE(DataFolder::ReadState)
 
+Q_DECLARE_METATYPE(Planted)
+
 namespace {
 
 QByteArray native(const QString &path)
 {
     return QFile::encodeName(path);
-}
-
-struct stat lstatOf(const QString &path)
-{
-    struct stat info = {};
-    ::lstat(native(path).constData(), &info);
-    return info;
 }
 
 // The folder's entries beside the history of replaced versions, which has tests of its own.
@@ -155,6 +151,9 @@ private slots:
     void readFailures();
     void cannotCreate_data();
     void cannotCreate();
+    void readFailureTellsWhy_data();
+    void readFailureTellsWhy();
+    void fileTheSaveCannotWriteSavesNothing();
     void shortWriteKeepsOldFile();
     void keepsPermissions();
     void savePolicy_data();
@@ -309,6 +308,68 @@ void TestDataFolder::readFailures()
     QCOMPARE(errorOf([&] { folder.readText(QStringLiteral("tot.cfg")); }), QStringLiteral("Cannot open file tot.cfg"));
     QCOMPARE(folder.readState(QStringLiteral("tot.cfg")), ReadState::Unreadable);
     QCOMPARE(folder.readState(QStringLiteral("mem1.txt")), ReadState::NotReached);
+}
+
+void TestDataFolder::readFailureTellsWhy_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("folder") << "folder" << "Cannot open file weeks.csv: it is a folder";
+    QTest::newRow("FIFO") << "fifo" << "Cannot open file weeks.csv: it is not a regular file";
+    QTest::newRow("dangling link") << "dangling link" << "Cannot open file weeks.csv: No such file or directory";
+}
+
+// The box keeps the words the user knows; the detail, which reports and the archive's messages
+// use, says why.
+void TestDataFolder::readFailureTellsWhy()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, detail);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("weeks.csv");
+    if (kind == "folder")
+        QVERIFY(QDir(dir.path()).mkdir("weeks.csv"));
+    else if (kind == "fifo")
+        QVERIFY(::mkfifo(native(path).constData(), 0600) == 0);
+    else
+        QVERIFY(::symlink(native(dir.filePath("nowhere")).constData(), native(path).constData()) == 0);
+    DataFolder folder(dir.path());
+    try {
+        folder.readBytes(QStringLiteral("weeks.csv"));
+        QFAIL("the read did not fail");
+    } catch (const AppError &e) {
+        QCOMPARE(e.message(), QStringLiteral("Cannot open file weeks.csv"));
+        QCOMPARE(e.detail(), detail);
+    }
+}
+
+// A file the save needs and cannot write (the archive beside changed totals, when it could not be
+// read) fails the save as a whole, as a file that could not be written does.
+void TestDataFolder::fileTheSaveCannotWriteSavesNothing()
+{
+    QTemporaryDir dir;
+    const FixedClock clock(at("2026-12-14 20:30"));
+    const Files old{{"cfig.vtz", "000030\r\n"}, {"tot.cfg", "30"}};
+    DataFolder folder(dir.path());
+    writeAndRead(dir.path(), folder, old);
+    const QString error = errorOf([&] {
+        folder.beginBatch();
+        folder.saveText(QStringLiteral("cfig.vtz"), QStringLiteral("000030\r\n000050\r\n"));
+        folder.saveText(QStringLiteral("tot.cfg"), QStringLiteral("80"));
+        folder.cannotSave(QStringLiteral("weeks.csv"),
+                          AppError(QStringLiteral("Cannot open file weeks.csv: Permission denied")));
+        folder.commit();
+    });
+    QCOMPARE(error, QStringLiteral("Cannot open file weeks.csv: Permission denied"));
+    for (const auto &[name, bytes] : old)
+        QCOMPARE(fileBytes(dir.filePath(name)), bytes);
+    QCOMPARE(folder.takeFailureReport(),
+             failureReport({"Cannot open file weeks.csv: Permission denied."}, "000001-2026-12-14T20-30-00"));
+    // What it would have saved of the other files is kept; of this one nothing is known.
+    QCOMPARE(keptVersions(dir.path(), "cfig.vtz"),
+             (QList<QPair<QByteArray, QString>>{{"000030\r\n000050\r\n", "not saved"}}));
+    QVERIFY(!QFile::exists(dir.filePath("history/000001-2026-12-14T20-30-00/weeks.csv")));
+    QVERIFY(!QFile::exists(dir.filePath("weeks.csv")));
 }
 
 void TestDataFolder::cannotCreate_data()
@@ -488,37 +549,28 @@ void TestDataFolder::keptVersionKeepsPermissions()
 
 void TestDataFolder::notARegularFile_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("FIFO") << "fifo";
-    QTest::newRow("link to a FIFO") << "link to fifo";
-    QTest::newRow("link to an endless device") << "link to /dev/zero";
-    QTest::newRow("link to a folder") << "link to folder";
-    QTest::newRow("dangling link") << "dangling link";
-    QTest::newRow("device node") << "device";
+    QTest::addColumn<Planted>("kind");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("FIFO") << Planted::Fifo << QString();
+    QTest::newRow("link to a FIFO") << Planted::Link << "pipe";
+    QTest::newRow("link to an endless device") << Planted::Link << "/dev/zero";
+    QTest::newRow("link to a folder") << Planted::Link << "folder";
+    QTest::newRow("dangling link") << Planted::Link << "nowhere";
+    QTest::newRow("device node") << Planted::Device << QString();
 }
 
 void TestDataFolder::notARegularFile()
 {
     // Reading must neither block (a FIFO without writer) nor run without end (a device), and the
     // save must leave the thing exactly as it is.
-    QFETCH(QString, kind);
+    QFETCH(Planted, kind);
+    QFETCH(QString, target);
     QTemporaryDir dir;
     const QString path = dir.filePath("mem1.txt");
-    const QString fifo = dir.filePath("pipe");
-    QVERIFY(::mkfifo(native(fifo).constData(), 0600) == 0);
-    QVERIFY(QDir(dir.path()).mkdir("folder"));
-    if (kind == "fifo") {
-        QVERIFY(::rename(native(fifo).constData(), native(path).constData()) == 0);
-    } else if (kind == "device") {
-        if (::mknod(native(path).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
-            QSKIP("making a device node needs root");
-    } else {
-        const QString to = kind == "link to fifo" ? fifo
-            : kind == "link to /dev/zero"          ? QStringLiteral("/dev/zero")
-            : kind == "link to folder"             ? dir.filePath("folder")
-                                                   : dir.filePath("nowhere");
-        QVERIFY(::symlink(native(to).constData(), native(path).constData()) == 0);
-    }
+    QVERIFY(plant(dir.filePath("pipe"), Planted::Fifo));
+    QVERIFY(plant(dir.filePath("folder"), Planted::Folder));
+    if (!plant(path, kind, target) && kind == Planted::Device)
+        QSKIP("making a device node needs root");
     const struct stat before = lstatOf(path);
 
     ::alarm(10); // a read that blocks ends the test instead of hanging it
@@ -1107,11 +1159,7 @@ void TestDataFolder::fileSizeLimitSavesNothing()
     const FixedClock clock(at("2026-12-14 20:30"));
     QTemporaryDir dir;
     const Files old{{"cfig.vtz", "000030\r\n"}, {"mem1.txt", "Tea\r\n"}, {"tot.cfg", "30"}};
-    int pipe[2];
-    QVERIFY(::pipe(pipe) == 0);
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
+    const QByteArray said = outputOfChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);
         DataFolder folder(dir.path());
         writeAndRead(dir.path(), folder, old);
@@ -1119,17 +1167,8 @@ void TestDataFolder::fileSizeLimitSavesNothing()
         setrlimit(RLIMIT_FSIZE, &limit);
         const QString error = saveLikeShutdown(
             folder, {{"cfig.vtz", "000030\r\n000050\r\n"}, {"mem1.txt", QByteArray(10000, 'x')}, {"tot.cfg", "80"}});
-        const QByteArray said = (QStringList{error} + folder.takeFailureReport()).join(u'\n').toUtf8();
-        [[maybe_unused]] const auto written = ::write(pipe[1], said.constData(), size_t(said.size()));
-        _exit(0);
-    }
-    ::close(pipe[1]);
-    QByteArray said;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, n);
-    ::close(pipe[0]);
-    QCOMPARE(waitpid(child, nullptr, 0), child);
+        return (QStringList{error} + folder.takeFailureReport()).join(u'\n').toUtf8();
+    });
     QCOMPARE(QString::fromUtf8(said).split(u'\n'),
              (QStringList{"Stream write error",
                           "Vivelta could not save the data files. None of them was replaced: the files as they were "
@@ -1201,31 +1240,14 @@ void TestDataFolder::othersFilesAreNamedAndNothingIsSaved()
             QVERIFY(::chown(native(dir.filePath(name)).constData(), 65534, 65534) == 0);
     }
     QVERIFY(::chmod(native(dir.filePath("tot.cfg")).constData(), 0444) == 0);
-    int pipe[2];
-    QVERIFY(::pipe(pipe) == 0);
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            _exit(3);
+    const QByteArray said = asOrdinaryUser([&] {
         DataFolder folder(dir.path());
         for (const auto &[name, bytes] : old)
             folder.readText(name);
         const QString error = saveLikeShutdown(folder, {{"cfig.vtz", "000030\r\n000050\r\n"}, {"mem1.txt", "Salmon\r\n"},
                                                         {"mem2.txt", "Wine\r\n"}, {"tot.cfg", "80"}});
-        const QByteArray said = (QStringList{error} + folder.takeFailureReport()).join(u'\n').toUtf8();
-        [[maybe_unused]] const auto written = ::write(pipe[1], said.constData(), size_t(said.size()));
-        _exit(0);
-    }
-    ::close(pipe[1]);
-    QByteArray said;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
-        said.append(buffer, n);
-    ::close(pipe[0]);
-    int status = 0;
-    QCOMPARE(waitpid(child, &status, 0), child);
-    QCOMPARE(WEXITSTATUS(status), 0);
+        return (QStringList{error} + folder.takeFailureReport()).join(u'\n').toUtf8();
+    });
     QCOMPARE(QString::fromUtf8(said).split(u'\n'),
              QStringList{"Cannot create file cfig.vtz"}
                  + failureReport({"Cannot create file cfig.vtz: it belongs to another user.",

@@ -191,7 +191,7 @@ void TestReminderDialog::eachKeyStandsForOneThing()
 {
     m_form->openWeekWindow();
     const QMultiMap<QChar, QString> window = mnemonicsOf(m_form->weekWindow());
-    QCOMPARE(window.values(u'm'), QStringList{QStringLiteral("Re&minders…")});
+    QCOMPARE(window.values(u'm'), QStringList{QStringLiteral("Re&minders...")});
     for (const QChar key : window.uniqueKeys())
         QVERIFY2(window.count(key) == 1, qPrintable(QStringList(window.values(key)).join(u' ')));
     ReminderDialog *dialog = openDialog();

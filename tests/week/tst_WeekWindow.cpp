@@ -13,6 +13,7 @@
 #include "model/WeekArchive.h"
 #include "model/WeekScore.h"
 #include "model/YearCalendarModel.h"
+#include "platform/Announcer.h"
 #include "platform/ColorButton.h"
 #include "platform/ErrorHandler.h"
 #include "platform/ListBox.h"
@@ -21,9 +22,11 @@
 #include "platform/VivApplication.h"
 #include "week/MarkTableView.h"
 #include "week/ProgressChart.h"
+#include "week/WeekKeys.h"
 #include "week/WeekWindow.h"
 #include "week/YearCalendarView.h"
 #include <QClipboard>
+#include <QTimer>
 #include <QComboBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -74,10 +77,19 @@ private slots:
     void cellSaysItemDayAndState();
     void undoTakesBackChangesMadeAnywhere_data();
     void undoTakesBackChangesMadeAnywhere();
-    void calculateAsOnTheMainPage();
+    void opensOnToday();
+    void calculateOnAnyDay_data();
+    void calculateOnAnyDay();
+    void deleteIsTold();
+    void tabKeysTakeTheKeysIntoTheTab_data();
+    void tabKeysTakeTheKeysIntoTheTab();
+    void everyKeyOnceAndInTheHelp();
+    void marksFollowAnItemAddedAboveThem();
+    void tellsMarksLeftBesideAnotherName();
     void keepsItsPlace();
     void progressReadsTheEarlierTotals();
     void chartTellsEachBar();
+    void tableAndChartShowTheSameWeek();
     void progressRowsCopyAsText();
     void itemsCellsSayTheirColumn();
     void countingIsShownAndSaidOnce();
@@ -246,17 +258,22 @@ void TestWeekWindow::cellActionTogglesTheMark()
     QVERIFY(!cell->state().selected);
 }
 
-// A cell is said alike wherever it is heard: in this window, on the sheet page, and in the undo.
+// A cell is said alike wherever it is heard: in this window, on the sheet page, and in the undo;
+// this window tells today's day as today.
 void TestWeekWindow::cellSaysItemDayAndState()
 {
     QAccessibleInterface *view = QAccessible::queryAccessibleInterface(table(Sheet::Health));
     QAccessibleInterface *page = QAccessible::queryAccessibleInterface(grid("Health"));
-    const auto heard = [&](int row, int col) {
-        const QString here = view->tableInterface()->cellAt(row - 1, col - 1)->text(QAccessible::Name);
-        [&] { QCOMPARE(page->tableInterface()->cellAt(row, col)->text(QAccessible::Name), here); }();
-        return here;
+    const auto here = [&](int row, int col) {
+        return view->tableInterface()->cellAt(row - 1, col - 1)->text(QAccessible::Name);
     };
-    QCOMPARE(heard(2, 3), QStringLiteral("Salmon, Wednesday, marked"));
+    const auto heard = [&](int row, int col) {
+        const QString said = here(row, col);
+        [&] { QCOMPARE(page->tableInterface()->cellAt(row, col)->text(QAccessible::Name), said); }();
+        return said;
+    };
+    QCOMPARE(here(2, 3), QStringLiteral("Salmon, Wednesday (today), marked"));
+    QCOMPARE(page->tableInterface()->cellAt(2, 3)->text(QAccessible::Name), QStringLiteral("Salmon, Wednesday, marked"));
     QCOMPARE(heard(2, 2), QStringLiteral("Salmon, Tuesday, not marked"));
     QCOMPARE(view->tableInterface()->rowDescription(1), QStringLiteral("Salmon"));
     view->tableInterface()->cellAt(1, 1)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
@@ -317,21 +334,176 @@ void TestWeekWindow::undoTakesBackChangesMadeAnywhere()
         QVERIFY(book.totals()->entries() != totalsBefore);
 }
 
-void TestWeekWindow::calculateAsOnTheMainPage()
+// A window opened from the main window starts on today's day of the first sheet, the keys there.
+void TestWeekWindow::opensOnToday()
 {
     WeekWindow *week = open();
+    QTRY_COMPARE(QApplication::activeWindow(), week);
+    QAccessibleInterface *focus = QAccessible::queryAccessibleInterface(QApplication::focusWidget());
+    QVERIFY(focus && focus->tableInterface());
+    const QModelIndex current = week->table(Sheet::Health)->currentIndex();
+    QCOMPARE(focus->tableInterface()->cellAt(current.row(), current.column())->text(QAccessible::Name),
+             QStringLiteral("Apple, Wednesday (today), not marked"));
+    QCOMPARE(focus->tableInterface()->columnDescription(current.column()), QStringLiteral("Wed 16 Dec"));
+    // Opened on another sheet, on the same day.
+    m_form->openWeekWindow(Sheet::Exercise);
+    QCOMPARE(QApplication::focusWidget(), week->table(Sheet::Exercise));
+    QCOMPARE(week->table(Sheet::Exercise)->currentIndex().column(), 2);
+}
+
+void TestWeekWindow::calculateOnAnyDay_data()
+{
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<int>("answer"); // the key that answers the question, 0 when none is asked
+    QTest::addColumn<bool>("calculated");
+    QTest::newRow("Sunday, or the day name used: no question") << true << 0 << true;
+    QTest::newRow("before Sunday, Return says Yes") << false << int(Qt::Key_Return) << true;
+    QTest::newRow("before Sunday, Escape says No") << false << int(Qt::Key_Escape) << false;
+}
+
+// Calculate is offered on any day, pressed here through its accessible action: before Sunday it
+// asks first, and Yes does what the day name and Calculate do on the Main page.
+void TestWeekWindow::calculateOnAnyDay()
+{
+    QFETCH(bool, offered);
+    QFETCH(int, answer);
+    QFETCH(bool, calculated);
+    WeekWindow *week = open();
+    if (offered)
+        m_form->book().offerEndOfWeek();
     auto *calculate = named<QPushButton>(week, "weekCalculate");
-    QVERIFY(!calculate->isEnabled());
-    m_form->book().offerEndOfWeek();
     QVERIFY(calculate->isEnabled());
-    calculate->click();
-    QCOMPARE(m_form->book().weekScore(), 30);
-    QCOMPARE(m_form->book().totals()->entries(), (QStringList{"000450", "000030"}));
-    QCOMPARE(m_form->book().runningTotal(), 480);
-    QVERIFY(!calculate->isEnabled());
+    // The box is answered with its key as soon as it shows.
+    QString asked;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, [&asked, &answering, answer] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            answering.stop();
+            asked = named<QLabel>(box, "qt_msgbox_label")->text();
+            QTest::keyClick(box, Qt::Key(answer));
+        }
+    });
+    answering.start(10);
+    QAccessibleInterface *button = QAccessible::queryAccessibleInterface(calculate);
+    button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    if (answer != 0)
+        QTRY_VERIFY(!asked.isEmpty());
+    else
+        QTest::qWait(300); // the press is animated
+    QCOMPARE(asked.isEmpty(), answer == 0);
+    if (answer != 0)
+        QCOMPARE(asked, QStringLiteral("The week ends on Sunday. End it now and calculate its score?"));
+    QCOMPARE(m_form->book().weekScore(), calculated ? 30 : 0);
+    QCOMPARE(m_form->book().totals()->entries(),
+             calculated ? (QStringList{"000450", "000030"}) : QStringList{"000450"});
+    QCOMPARE(m_form->book().runningTotal(), calculated ? 480 : 450);
+    // As on the Main page: Calculate used up there, Delete offered everywhere.
     QVERIFY(!named<ColorButton>(m_form.get(), "totalise")->isEnabled());
+    QCOMPARE(named<QPushButton>(week, "weekDelete")->isEnabled(), calculated);
+    QCOMPARE(named<ColorButton>(m_form.get(), "erase1")->isEnabled(), calculated);
+}
+
+void TestWeekWindow::deleteIsTold()
+{
+    WeekWindow *week = open();
+    QTRY_COMPARE(QApplication::activeWindow(), week);
+    m_form->book().offerEndOfWeek();
     named<QPushButton>(week, "weekDelete")->click();
     QCOMPARE(markCount(m_form->book().sheet(Sheet::Health)), 0);
+    QCOMPARE(named<Announcer>(week, "announcer")->accessibleName(), QStringLiteral("Marks cleared; Ctrl+Z brings them back"));
+}
+
+void TestWeekWindow::tabKeysTakeTheKeysIntoTheTab_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focus"); // the object that takes the keys
+    QTest::newRow("Alt+I") << int(Qt::Key_I) << "weekTable1";
+    QTest::newRow("Alt+X") << int(Qt::Key_X) << "weekTable2";
+    QTest::newRow("Alt+H") << int(Qt::Key_H) << "weekTable0";
+    QTest::newRow("Alt+P") << int(Qt::Key_P) << "progressChart";
+    QTest::newRow("Alt+T") << int(Qt::Key_T) << "itemsTable";
+}
+
+void TestWeekWindow::tabKeysTakeTheKeysIntoTheTab()
+{
+    QFETCH(int, key);
+    QFETCH(QString, focus);
+    WeekWindow *week = open();
+    QTRY_COMPARE(QApplication::activeWindow(), week);
+    named<QPushButton>(week, "weekCalculate")->setFocus();
+    QTest::keyClick(week, Qt::Key(key), Qt::AltModifier);
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+}
+
+// Each key of the window once: no two Alt keys alike, and every one of them, and every shortcut,
+// in the help.
+void TestWeekWindow::everyKeyOnceAndInTheHelp()
+{
+    WeekWindow *week = open();
+    QStringList texts;
+    auto *tabs = named<QTabWidget>(week, "weekTabs");
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        texts << tabs->tabText(tab);
+    for (QAbstractButton *button : week->findChildren<QAbstractButton *>())
+        texts << button->text();
+    for (QLabel *label : week->findChildren<QLabel *>()) {
+        if (label->buddy())
+            texts << label->text();
+    }
+    QList<QKeySequence> keys;
+    for (const QString &text : std::as_const(texts)) {
+        const QKeySequence mnemonic = QKeySequence::mnemonic(text);
+        if (mnemonic.isEmpty())
+            continue;
+        QVERIFY2(!keys.contains(mnemonic), qPrintable(QStringLiteral("%1 is taken twice").arg(mnemonic.toString())));
+        keys << mnemonic;
+    }
+    QVERIFY(keys.size() >= 12);
+    for (QAction *action : week->findChildren<QAction *>())
+        keys << action->shortcuts();
+    const QString help = WeekKeys::helpText();
+    for (const QKeySequence &key : std::as_const(keys))
+        QVERIFY2(help.contains(key.toString(QKeySequence::NativeText)), qPrintable(key.toString()));
+}
+
+// Salmon marked on Tuesday, then Kale added to the list: at the next start the mark is Salmon's
+// still, as a screen reader hears it.
+void TestWeekWindow::marksFollowAnItemAddedAboveThem()
+{
+    m_form.reset();
+    DataFolderBuilder()
+        .sheet("hfood.txt", {{2, 2}}, 101, {"Apple", "Salmon", "Soup"})
+        .file("mem1.txt", "\r\nApple\r\nSalmon\r\nSoup\r\nKale\r\n")
+        .write(m_dir->path());
+    m_form = std::make_unique<StartedWindow>(m_dir->path());
+    QVERIFY(ErrorHandler::guard([&] { m_form->FormCreate(); }));
+    m_form->FormShow();
+    m_form->show();
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(table(Sheet::Health));
+    QCOMPARE(view->tableInterface()->cellAt(2, 1)->text(QAccessible::Name), QStringLiteral("Salmon, Tuesday, marked"));
+    QCOMPARE(view->tableInterface()->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("Kale, Tuesday, not marked"));
+    QVERIFY(named<QLabel>(open(), "weekNotice")->isHidden());
+}
+
+void TestWeekWindow::tellsMarksLeftBesideAnotherName()
+{
+    // The Wednesday mark stood beside Salmon; the list no longer holds Salmon.
+    m_form.reset();
+    DataFolderBuilder()
+        .sheet("hfood.txt", {{3, 2}}, 101, {"Apple", "Salmon", "Soup"})
+        .file("mem1.txt", "\r\nApple\r\nPorridge\r\nSoup\r\n")
+        .write(m_dir->path());
+    m_form = std::make_unique<StartedWindow>(m_dir->path());
+    QVERIFY(ErrorHandler::guard([&] { m_form->FormCreate(); }));
+    m_form->FormShow();
+    m_form->show();
+    WeekWindow *week = open();
+    auto *notice = named<QLabel>(week, "weekNotice");
+    QVERIFY(notice->isVisible());
+    QCOMPARE(notice->text(), QStringLiteral("The item lists changed since the week's marks were made, and some marks "
+                                            "could not follow their item. Healthy Food: the marks made beside "
+                                            "Salmon now stand beside Porridge."));
 }
 
 void TestWeekWindow::keepsItsPlace()
@@ -352,6 +524,7 @@ void TestWeekWindow::progressReadsTheEarlierTotals()
     ArchiveInMemory archive;
     archive.weeks.setWeeks({week(QDate(2026, 12, 13), 60)});
     m_form->book().totals()->append(QStringLiteral("000060"));
+    archive.weeks.agreeWith(m_form->book().totals()->entries());
     m_form->book().setRunningTotal(510);
     m_form->setArchiveSource(&archive);
     WeekWindow *window = open();
@@ -389,11 +562,54 @@ void TestWeekWindow::chartTellsEachBar()
     QCOMPARE(chart->currentBar(), 1);
     chart->setFocus();
     QTest::keyClick(chart, Qt::Key_Left);
-    QVERIFY(chart->accessibleName().contains(QStringLiteral("score 000090")));
+    // Each week is a child of the chart, which a screen reader is taken to and reads.
+    QAccessibleInterface *weeks = QAccessible::queryAccessibleInterface(chart);
+    QCOMPARE(weeks->childCount(), 2);
+    QAccessibleInterface *first = weeks->child(0);
+    QVERIFY(first->text(QAccessible::Name).contains(QStringLiteral("score 000090")));
+    QVERIFY(first->text(QAccessible::Name).startsWith(QStringLiteral("Week of 30 November to 6 December 2026")));
+    QVERIFY(first->state().selected);
+    QVERIFY(!weeks->child(1)->state().selected);
+    QCOMPARE(weeks->indexOfChild(first), 0);
     // The table follows the chart.
     QCOMPARE(named<QTableView>(window, "progressTable")->currentIndex().row(), 0);
     QVERIFY(!chart->barRect(0).isEmpty());
     QCOMPARE(chart->barAt(chart->barRect(1).center()), 1);
+}
+
+// The chart and the table show the same week, whichever of the two moved, and after End the chart
+// shows the last of years of weeks.
+void TestWeekWindow::tableAndChartShowTheSameWeek()
+{
+    ArchiveInMemory archive;
+    QList<ArchivedWeek> weeks;
+    QStringList totals;
+    for (int i = 0; i < 520; ++i) {
+        weeks << week(QDate(2016, 12, 18).addDays(7 * i), 60);
+        totals << QStringLiteral("000060");
+    }
+    archive.weeks.setWeeks(weeks);
+    m_form->book().totals()->setEntries(totals);
+    m_form->setArchiveSource(&archive);
+    WeekWindow *window = open();
+    window->resize(700, 500);
+    window->showProgress();
+    named<QComboBox>(window, "progressRange")->setCurrentIndex(2); // everything
+    auto *chart = named<ProgressChart>(window, "progressChart");
+    auto *table = named<QTableView>(window, "progressTable");
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    chart->setFocus();
+    QTest::keyClick(chart, Qt::Key_Home);
+    QCOMPARE(table->currentIndex().row(), 0);
+    QVERIFY(chart->barRect(519).isEmpty());
+    QTest::keyClick(chart, Qt::Key_End);
+    QCOMPARE(table->currentIndex().row(), 519);
+    QVERIFY(chart->viewport()->rect().contains(chart->barRect(519)));
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(3, 0));
+    QCOMPARE(chart->currentBar(), 3);
+    QVERIFY(chart->viewport()->rect().contains(chart->barRect(3)));
+    QVERIFY(table->visualRect(table->currentIndex()).intersects(table->viewport()->rect()));
 }
 
 void TestWeekWindow::progressRowsCopyAsText()
@@ -449,6 +665,8 @@ void TestWeekWindow::countingIsShownAndSaidOnce()
     archive.weeks.setWeeks(longArchive(10, 30));
     m_form->setArchiveSource(&archive);
     WeekWindow *window = open();
+    // Only the window the user is in speaks.
+    QTRY_COMPARE(QApplication::activeWindow(), window);
     auto *counter = window->findChild<ItemCounter *>();
     QVERIFY(counter);
     counter->setSliceBudget(1000);
