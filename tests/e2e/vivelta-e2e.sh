@@ -1575,6 +1575,18 @@ scenario_remind() {
   grep -q 'the reminder was not sent: no notification service answers on the session bus' "$work/stderr" ||
     fail "without a notification server, vivelta --remind said: $(cat "$work/stderr")"
   [ ! -e "$sent" ] || fail "a reminder that was not sent was remembered"
+
+  # A start-up that stopped at a damaged sheet holds only part of the week: the running program
+  # does not tell it, and the reminder says so rather than take it for the week.
+  write_damaged_folder
+  start_app "$exe"
+  local box
+  box=$(first_window) || exit 1
+  run_in "$work/cwd" "$launcher" --remind --dry-run
+  [ "$rc" -eq 1 ] || fail "beside a start-up that stopped, vivelta --remind ended with $rc: $(cat "$work/stdout")"
+  grep -q 'Vivelta runs on the data folder and did not tell the week as it stands' "$work/stderr" ||
+    fail "beside a start-up that stopped, vivelta --remind said: $(cat "$work/stderr")"
+  box_then_close "$box"
 }
 
 # The Reminders dialog with real keys: Alt+M in the Week window, the settings typed and OK'd,
