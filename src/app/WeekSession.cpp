@@ -193,8 +193,8 @@ void WeekSession::followBook()
 
 WeekState WeekSession::weekState() const
 {
-    return WeekState::ofBook(m_book, m_calculations.isEmpty() ? std::nullopt
-                                                              : std::optional<QDateTime>(m_calculations.last()));
+    return WeekState::ofBook(m_book,
+                             m_calculations.isEmpty() ? std::nullopt : std::optional<QDateTime>(m_calculations.last()));
 }
 
 // Through the error handler, after the change it is about: the box shows once the handler returns.

@@ -334,8 +334,7 @@ void TestRunningInstance::weekStateIsAnsweredOnceSet()
     QByteArray told = "health 0 0 1 0 0 0 0 1\n";
     holder.setAnswer(RunningInstance::Request::WeekState, [&told] { return told; });
     const auto ask = [&] {
-        return whileAnswering(
-            [&] { return RunningInstance::call(name, 60000, RunningInstance::Request::WeekState); });
+        return whileAnswering([&] { return RunningInstance::call(name, 60000, RunningInstance::Request::WeekState); });
     };
     QCOMPARE(ask(), std::optional<QByteArray>("health 0 0 1 0 0 0 0 1\n"));
     // Asked again, the week as it stands then.
