@@ -65,8 +65,8 @@ Week weekOf(ReadOnlyFolder &data, const QDate &monday)
     std::optional<WeekState> week = answer ? WeekState::fromAnswerText(*answer) : std::nullopt;
     if (!week)
         return {std::nullopt,
-                QStringLiteral("Vivelta runs on the data folder and did not tell the week as it stands; try again once "
-                               "it has started")};
+                QStringLiteral("Vivelta runs on the data folder and did not tell the week as it stands: it may still "
+                               "be starting, or its start-up stopped at a damaged file")};
     const StoredWeek::Read archive = StoredWeek::calculation(data, monday);
     if (!archive.week)
         return {std::nullopt, archive.error};

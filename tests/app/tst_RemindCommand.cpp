@@ -503,7 +503,8 @@ void TestRemindCommand::runningProgramThatDoesNotTellFails()
     QCOMPARE(result.exitCode, 1);
     QCOMPARE(result.err,
              QByteArray("vivelta: the week cannot be read: Vivelta runs on the data folder and did not "
-                        "tell the week as it stands; try again once it has started\n"));
+                        "tell the week as it stands: it may still be starting, or its start-up stopped at a "
+                        "damaged file\n"));
     QCOMPARE(server->summaries(), QStringList());
 }
 
