@@ -6,8 +6,6 @@
 
 namespace SmallIniFile {
 
-namespace {
-
 State stateOf(const QString &path)
 {
     const QFileInfo info(path);
@@ -21,8 +19,6 @@ State stateOf(const QString &path)
         return State::Unreadable;
     return State::Read;
 }
-
-} // namespace
 
 Group read(const QString &path, const QString &group)
 {

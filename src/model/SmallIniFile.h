@@ -29,6 +29,8 @@ struct Group
     QHash<QString, QString> values;
 };
 
+// What stands at path, looked at without reading it.
+State stateOf(const QString &path);
 Group read(const QString &path, const QString &group);
 // Sets the keys of the group, keeping the file's other groups and keys, and makes the file's folder
 // when it is missing. Only a missing file or one that read() reads is written. An empty text, or

@@ -6,6 +6,7 @@
 #include "common/FileHelpers.h"
 #include "common/StartedWindow.h"
 #include "model/Clock.h"
+#include "platform/UserSettings.h"
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
 #include "week/ReminderDialog.h"
@@ -98,7 +99,7 @@ private:
 void TestReminderDialog::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "vivelta", "week-window").clear();
+    QFile::remove(UserSettings::path(UserSettings::WeekWindow));
     QAccessible::setActive(true);
     m_path = qgetenv("PATH");
 }

@@ -13,6 +13,7 @@
 #include "model/WeekArchive.h"
 #include "model/WeekScore.h"
 #include "model/YearCalendarModel.h"
+#include "platform/UserSettings.h"
 #include "platform/Announcer.h"
 #include "platform/ColorButton.h"
 #include "platform/ErrorHandler.h"
@@ -109,7 +110,7 @@ void TestWeekWindow::initTestCase()
 {
     // The window's place goes to a test's own configuration folder, empty at first.
     QStandardPaths::setTestModeEnabled(true);
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "vivelta", "week-window").clear();
+    QFile::remove(UserSettings::path(UserSettings::WeekWindow));
     QAccessible::setActive(true);
 }
 
