@@ -2,6 +2,8 @@
 
 #include "ExportCommand.h"
 #include "HistoryCommand.h"
+#include "RemindCommand.h"
+#include "UserHome.h"
 
 #include <QString>
 
@@ -27,6 +29,7 @@ struct Word
 {
     Request request = Request::Run;
     int index = 0; // of the argument that decided
+    bool dryRun = false;
 };
 
 bool isToolkitOption(std::string_view name, bool &takesValue)
@@ -47,6 +50,7 @@ bool hasValue(int argc, const char *const argv[], int i)
 Word decidingWord(int argc, const char *const argv[])
 {
     Word first;
+    int dryRun = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h")
@@ -58,7 +62,13 @@ Word decidingWord(int argc, const char *const argv[])
             found = Request::History;
         else if (arg == "--week")
             found = Request::Week;
-        else if (arg == "--restore" || arg == "--export") {
+        else if (arg == "--remind")
+            found = Request::Remind;
+        else if (arg == "--dry-run") {
+            // It only changes --remind, and decides nothing.
+            dryRun = dryRun ? dryRun : i;
+            continue;
+        } else if (arg == "--restore" || arg == "--export") {
             // Never the window in the current folder for a forgotten word, as in "--week --export".
             if (!hasValue(argc, argv, i))
                 return {Request::Missing, i};
@@ -84,6 +94,9 @@ Word decidingWord(int argc, const char *const argv[])
         if (twoDashes)
             return {Request::Unknown, i};
     }
+    if (dryRun && first.request != Request::Remind)
+        return {Request::Alone, dryRun};
+    first.dryRun = dryRun != 0;
     return first;
 }
 
@@ -126,8 +139,14 @@ std::optional<std::string> exportTarget(int argc, const char *const argv[])
 std::string wrongOption(int argc, const char *const argv[])
 {
     const Word word = decidingWord(argc, argv);
-    return word.request == Request::Unknown || word.request == Request::Missing ? std::string(argv[word.index])
-                                                                                : std::string();
+    return word.request == Request::Unknown || word.request == Request::Missing || word.request == Request::Alone
+        ? std::string(argv[word.index])
+        : std::string();
+}
+
+bool isDryRun(int argc, const char *const argv[])
+{
+    return decidingWord(argc, argv).dryRun;
 }
 
 std::string helpText()
@@ -135,6 +154,7 @@ std::string helpText()
     return "Usage: vivelta [-h | --help | --version]\n"
            "       vivelta [--history | --restore STAMP | --export FILE]\n"
            "       vivelta [--week]\n"
+           "       vivelta --remind [--dry-run]\n"
            "\n"
            "Keeps a weekly score of healthy food, indulgences and exercise.\n"
            "\n"
@@ -158,6 +178,11 @@ std::string helpText()
            "  --week      open the Week window, where the week's sheets are ordinary\n"
            "              tables; in the program already running on the folder when\n"
            "              there is one (Alt+W opens it in the main window)\n"
+           "  --remind    send the day's reminder as a desktop notification, when\n"
+           "              ~/.config/vivelta/reminders.ini turns reminders on and one\n"
+           "              is due: to mark today, or on Sunday to end the week; once a\n"
+           "              day each, and exit (the vivelta-reminder.timer runs it)\n"
+           "  --dry-run   with --remind: print what would be sent instead\n"
            "\n"
            "Exit status: 0 done, 1 failed, 2 wrong command line, 3 exported, but lines\n"
            "of a damaged weeks.csv were left out.\n"
@@ -179,6 +204,11 @@ std::optional<int> answer(int argc, const char *const argv[], std::FILE *out, st
         return std::nullopt;
     case Request::Unknown:
         return usageError(err, "unknown option " + wrongOption(argc, argv));
+    case Request::Alone:
+        return usageError(err, "--dry-run goes only with --remind");
+    case Request::Remind:
+        UserHome::settle();
+        return RemindCommand::run(QStringLiteral("."), isDryRun(argc, argv), out, err);
     case Request::Missing:
         return usageError(err,
                           wrongOption(argc, argv) == "--export"

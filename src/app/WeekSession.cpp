@@ -161,6 +161,7 @@ void WeekSession::readListsAndTotals()
 void WeekSession::followBook()
 {
     QObject::connect(&m_book, &WeekBook::calculationMade, &m_book, [this](const WeekBook::Calculation &made) {
+        m_calculations.append(Clock::now());
         QStringList before = m_book.totals()->entries();
         if (made.kept)
             before.removeLast();
@@ -170,6 +171,8 @@ void WeekSession::followBook()
             tellArchiveUnreadable();
     });
     QObject::connect(&m_book, &WeekBook::calculationTakenBack, &m_book, [this] {
+        if (!m_calculations.isEmpty())
+            m_calculations.removeLast();
         if (m_archiveState == ArchiveState::Read)
             m_archive.takeLastAppended();
     });
@@ -186,6 +189,12 @@ void WeekSession::followBook()
         if (m_archiveState == ArchiveState::Read)
             m_archive.restoreTotal(removal.row, week);
     });
+}
+
+WeekState WeekSession::weekState() const
+{
+    return WeekState::ofBook(m_book,
+                             m_calculations.isEmpty() ? std::nullopt : std::optional<QDateTime>(m_calculations.last()));
 }
 
 // Through the error handler, after the change it is about: the box shows once the handler returns.

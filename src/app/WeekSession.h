@@ -3,9 +3,12 @@
 #include "model/ArchiveSource.h"
 #include "model/WeekArchive.h"
 #include "model/WeekBook.h"
+#include "model/WeekState.h"
 #include "storage/Fd.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +35,9 @@ public:
     WeekSession &operator=(const WeekSession &) = delete;
 
     WeekBook &book() { return m_book; }
+    // The week as it stands in the book, marks not yet saved included, with this run's latest
+    // Calculate that was not taken back: what a reminder asks a running program for.
+    WeekState weekState() const;
 
     // Takes the folder for this program alone; false when another program holds it, or when the
     // lock cannot be had safely, which lockProblem() then tells.
@@ -101,4 +107,6 @@ private:
     QStringList m_archiveReport;
     // The archive's week of each total removed, latest last, for their undoing.
     QList<int> m_removedWeeks;
+    // When each of this run's Calculates standing now was made, latest last.
+    QList<QDateTime> m_calculations;
 };

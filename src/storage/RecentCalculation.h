@@ -1,0 +1,26 @@
+#pragma once
+
+#include "storage/ReadOnlyFolder.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Whether a week was calculated lately, as the week archive of a data folder tells it: the one
+// question a reminder asks of the archive, kept here so that it follows the archive's files.
+namespace RecentCalculation {
+
+// The files that answer it, for ReadOnlyFolder::readSave beside the others read with them.
+QList<ReadOnlyFolder::Wanted> files();
+
+struct Found
+{
+    std::optional<QDateTime> at; // the latest Calculate on or after the day asked about
+    QString error; // why the files could not answer, for the user
+};
+// The latest Calculate on or after `since` that the files, as readSave read them, hold.
+Found since(const QList<ReadOnlyFolder::File> &files, const QDate &since);
+
+} // namespace RecentCalculation
