@@ -1459,9 +1459,6 @@ expect_note_box_once() {
   close_with_alt_f4 "$main"
 }
 
-# Another program changes two item lists while Vivelta runs: the list the run changed (sorted at
-# start) is written, their version kept in the history and told; the list the run did not change
-# keeps their version.
 # The session bus of the scenario's own (no service is started on demand there, so no server of the
 # machine's stands in), with the tests' stand-in for the desktop's notification server on it.
 start_notification_server() { # start_notification_server STANDIN
@@ -1626,7 +1623,7 @@ scenario_reminders_dialog() {
   keys_to "$dialog" alt+t 2 1 1 5 alt+s
   sleep 0.5
   keys_to "$dialog" Return
-  wait_until 10 "the dialog to close" sh -c "! xdotool search --all --onlyvisible --name '^Vivelta: Reminders\$' >/dev/null 2>&1"
+  wait_until "$WINDOW_TIMEOUT" "the dialog to close" sh -c "! xdotool search --all --onlyvisible --name '^Vivelta: Reminders\$' >/dev/null 2>&1"
   printf '[Reminders]\nenabled=true\nsunday=false\ntime=21:15\n' >"$work/expected"
   cmp -s "$work/expected" "$settings" || fail "reminders.ini holds: $(cat "$settings")"
   [ "$(cat "$work/systemctl.log")" = "--user enable --now vivelta-reminder.timer" ] ||
@@ -1637,7 +1634,7 @@ scenario_reminders_dialog() {
   keys_to "$dialog" alt+r
   sleep 0.5
   keys_to "$dialog" Return
-  wait_until 10 "the dialog to close" sh -c "! xdotool search --all --onlyvisible --name '^Vivelta: Reminders\$' >/dev/null 2>&1"
+  wait_until "$WINDOW_TIMEOUT" "the dialog to close" sh -c "! xdotool search --all --onlyvisible --name '^Vivelta: Reminders\$' >/dev/null 2>&1"
   grep -qx 'enabled=false' "$settings" || fail "reminders.ini holds: $(cat "$settings")"
   grep -qx 'time=21:15' "$settings" || fail "reminders.ini holds: $(cat "$settings")"
   [ "$(tail -n1 "$work/systemctl.log")" = "--user disable --now vivelta-reminder.timer" ] ||
@@ -1646,6 +1643,9 @@ scenario_reminders_dialog() {
   [ -z "$(ls -A "$data" | grep -i remind)" ] || fail "the data folder holds: $(ls -A "$data")"
 }
 
+# Another program changes two item lists while Vivelta runs: the list the run changed (sorted at
+# start) is written, their version kept in the history and told; the list the run did not change
+# keeps their version.
 scenario_outside_change() {
   start_display
   write_full_folder
