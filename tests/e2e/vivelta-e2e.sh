@@ -219,12 +219,15 @@ expect_error_box() { # expect_error_box WINDOW
 }
 
 # The start-up box is shown before the main window: OK opens the window on its initial caption,
-# and Alt+F4 closes it.
-box_then_close() { # box_then_close BOX
+# with the Week window beside it when it was open at the last close (given "week"), and Alt+F4
+# closes it.
+box_then_close() { # box_then_close BOX [week]
   local main
   expect_error_box "$1"
   keys_to "$1" Return
   main=$(window_named "Vivelta") || exit 1
+  # The Week window shows after the main window: an Alt+F4 sent before would close it instead.
+  if [ "${2:-}" = week ]; then window_named "Vivelta: Week" >/dev/null || exit 1; fi
   close_with_alt_f4 "$main"
 }
 
@@ -1128,7 +1131,8 @@ scenario_launcher_half() {
   main=$(first_window) || exit 1
   [ ! -e "$data/mem3.txt" ] || fail "the launcher filled a folder with a file of the user's"
   [ -e "$data/.mem3.txt.vivelta-seeded" ] || fail "the launcher emptied a folder with a file of the user's"
-  box_then_close "$main"
+  # The Week window was open at the last close.
+  box_then_close "$main" week
 }
 
 # Root without HOME: the launcher and the program take the home from the password database, here
@@ -1598,7 +1602,8 @@ scenario_remind() {
   [ "$rc" -eq 1 ] || fail "beside a start-up that stopped, vivelta --remind ended with $rc: $(cat "$work/stdout")"
   grep -q 'Vivelta runs on the data folder and did not tell the week as it stands' "$work/stderr" ||
     fail "beside a start-up that stopped, vivelta --remind said: $(cat "$work/stderr")"
-  box_then_close "$box"
+  # The Week window was open when the reminder's program closed.
+  box_then_close "$box" week
 }
 
 # The Reminders dialog with real keys: Alt+M in the Week window, the settings typed and OK'd,
