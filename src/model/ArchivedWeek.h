@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/MarkedItem.h"
 #include "model/WeekBook.h"
 
 #include <QDate>
@@ -22,21 +23,9 @@ struct ArchivedWeek
         Removed, // the user took its entry out of the weekly totals
     };
 
-    // The days of one item: bit 0 is Monday, bit 6 Sunday.
-    using Days = quint8;
-    static constexpr int DayCount = 7;
-    static constexpr Days AllDays = 0x7f;
-
-    struct Item
-    {
-        QString name;
-        Days days = 0;
-
-        bool operator==(const Item &) const = default;
-    };
-
-    // Longer row titles are cut to this many characters.
-    static constexpr int MaxNameLength = 100;
+    using Item = MarkedItem;
+    using Days = MarkedItem::Days;
+    static constexpr int DayCount = SheetShape::DayCount;
 
     // The most bytes a line of the archive's file takes (ArchiveFile writes them; its tests hold
     // the two together): a week without items, and an item, less its name, whose characters take
@@ -65,16 +54,10 @@ struct ArchivedWeek
 
     bool operator==(const ArchivedWeek &) const = default;
 
-    // The week as Calculate finds it on the book at `when`: the score counted as Calculate counts
-    // it (every mark, title cells too) and kept exactly when Calculate keeps it, above zero; the
-    // items are the row titles (column 0) of rows 1 to 100 with a mark in the day columns 1 to 7.
-    static ArchivedWeek fromBook(const WeekBook &book, const QDateTime &when);
-    // Whether Calculate puts this score into the weekly totals.
-    static bool isKeptScore(qint32 score) { return score > 0; }
-    // A row title as an item name: cut to MaxNameLength characters, never inside a character
-    // written as two code units.
-    static QString itemName(const QString &title);
+    // The week a Calculate made at `when`, from its own result: its score, whether it was kept,
+    // and its marked items.
+    static ArchivedWeek calculated(const WeekBook::Calculation &calculation, const QDateTime &when);
 
-    static int dayCount(Days days);
-    static bool hasDay(Days days, int day) { return (days >> day) & 1; }
+    static int dayCount(Days days) { return MarkedItem::dayCount(days); }
+    static bool hasDay(Days days, int day) { return MarkedItem::hasDay(days, day); }
 };

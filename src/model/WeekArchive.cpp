@@ -65,11 +65,6 @@ Pairing pairByScore(const QList<std::optional<qint32>> &numbers, const QList<int
 
 } // namespace
 
-WeekArchive::WeekArchive(QObject *parent)
-    : QObject(parent)
-{
-}
-
 void WeekArchive::setWeeks(const QList<ArchivedWeek> &weeks)
 {
     m_weeks = weeks;
@@ -78,18 +73,15 @@ void WeekArchive::setWeeks(const QList<ArchivedWeek> &weeks)
         m_size += week.sizeBound();
     m_entries.clear();
     m_agreed = statusesOf(m_weeks);
-    emit changed();
 }
 
-WeekArchive::Appended WeekArchive::append(const ArchivedWeek &week)
+void WeekArchive::append(const ArchivedWeek &week)
 {
     const bool fits = m_size + week.sizeBound() <= MaxSizeWithItems;
     m_weeks.append(fits ? week : week.withoutItems());
     m_size += m_weeks.constLast().sizeBound();
     if (week.status == Status::Kept)
         m_entries.append({count() - 1, true});
-    emit changed();
-    return fits ? Appended::Whole : Appended::WithoutItems;
 }
 
 std::optional<ArchivedWeek> WeekArchive::takeLastAppended()
@@ -100,7 +92,6 @@ std::optional<ArchivedWeek> WeekArchive::takeLastAppended()
     m_size -= week.sizeBound();
     if (!m_entries.isEmpty() && m_entries.constLast().week == count())
         m_entries.removeLast();
-    emit changed();
     return week;
 }
 
@@ -141,10 +132,8 @@ int WeekArchive::removeTotal(int row, int totalsCount)
     if (!placesTotals(totalsCount) || row < 0 || row >= totalsCount)
         return -1;
     const Entry entry = m_entries.takeAt(row);
-    if (entry.week >= 0 && entry.certain) {
+    if (entry.week >= 0 && entry.certain)
         m_weeks[entry.week].status = Status::Removed;
-        emit changed();
-    }
     return entry.week;
 }
 
@@ -158,7 +147,6 @@ bool WeekArchive::restoreTotal(int row, int index)
     if (!removed)
         return false;
     m_weeks[index].status = Status::Kept;
-    emit changed();
     return true;
 }
 
@@ -217,7 +205,5 @@ WeekArchive::Agreement WeekArchive::agreeWith(const QStringList &totals)
     for (const int index : std::as_const(agreement.removed))
         m_weeks[index].status = Status::Removed;
     m_agreed = statusesOf(m_weeks);
-    if (!agreement.removed.isEmpty())
-        emit changed();
     return agreement;
 }

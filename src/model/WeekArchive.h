@@ -3,7 +3,6 @@
 #include "model/ArchivedWeek.h"
 
 #include <QList>
-#include <QObject>
 #include <QStringList>
 
 #include <optional>
@@ -20,18 +19,14 @@
 // another's (a total with the same number has no week) is left as it is. Only a change made to
 // "cfig.vtz" or "weeks.csv" outside the program can break the pairing, and agreeWith() tells what
 // it cannot pair.
-class WeekArchive : public QObject
+class WeekArchive
 {
-    Q_OBJECT
-
 public:
     // The size up to which weeks keep their items, as sizeBound() counts it: past it a new week is
     // kept without them (date, time, score and status), so that the file stays within its bound
     // with room for more than 280,000 such weeks. A user who marks 30 items a week for 50 years
     // needs about a fifth of it.
     static constexpr qint64 MaxSizeWithItems = 48 * 1024 * 1024;
-
-    explicit WeekArchive(QObject *parent = nullptr);
 
     const QList<ArchivedWeek> &weeks() const { return m_weeks; }
     int count() const { return int(m_weeks.size()); }
@@ -63,12 +58,9 @@ public:
     // on; nothing else changes a week.
     Agreement agreeWith(const QStringList &totals);
 
-    enum class Appended {
-        Whole,
-        WithoutItems, // the archive was full: only its date, time, score and status are kept
-    };
-    // A week just calculated. A kept week must come with its entry at the end of the totals.
-    Appended append(const ArchivedWeek &week);
+    // A week just calculated; when the archive is full, only its date, time, score and status are
+    // kept. A kept week must come with its entry at the end of the totals.
+    void append(const ArchivedWeek &week);
     // Takes back the last week when this session appended it (undoing its Calculate, whose total
     // is taken off the end of the totals too); nothing for a week the file already held.
     std::optional<ArchivedWeek> takeLastAppended();
@@ -92,9 +84,6 @@ public:
     // Whether this session changed a week since the archive was read and agreed with the totals:
     // only then does its file need writing.
     bool isChanged() const;
-
-signals:
-    void changed();
 
 private:
     // What a weekly total stands for.

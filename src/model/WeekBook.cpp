@@ -1,10 +1,14 @@
 #include "WeekBook.h"
 
+#include "model/AppError.h"
+#include "model/ArchiveStore.h"
+#include "model/ArchivedWeek.h"
 #include "model/Calendar.h"
 #include "model/ItemList.h"
 #include "model/NumberText.h"
 #include "model/ScoreText.h"
 #include "model/TextLines.h"
+#include "model/WeekArchive.h"
 #include "model/WeekCommands.h"
 #include "model/WeekScore.h"
 
@@ -25,6 +29,36 @@ WeekBook::WeekBook(QObject *parent)
                              QStringLiteral("Cauliflower")});
     }
 }
+
+WeekBook::~WeekBook() = default;
+
+namespace {
+
+// The days of a row's marking area that hold a mark.
+MarkedItem::Days markedDays(const SheetData &data, int row)
+{
+    MarkedItem::Days days = 0;
+    const int lastCol = std::min(SheetShape::LastDayCol, data.colCount() - 1);
+    for (int col = SheetShape::FirstDayCol; col <= lastCol; ++col) {
+        if (isMark(data.cell(col, row)))
+            days |= MarkedItem::Days(1u << (col - SheetShape::FirstDayCol));
+    }
+    return days;
+}
+
+// The rows of the marking area that have a mark, named by their row titles.
+QList<MarkedItem> markedItems(const SheetData &data)
+{
+    QList<MarkedItem> items;
+    const int lastRow = std::min(SheetShape::LastItemRow, data.rowCount() - 1);
+    for (int row = SheetShape::FirstItemRow; row <= lastRow; ++row) {
+        if (const MarkedItem::Days days = markedDays(data, row))
+            items.append({MarkedItem::nameOf(data.cell(0, row)), days});
+    }
+    return items;
+}
+
+} // namespace
 
 void WeekBook::arm(Sheet which)
 {
@@ -96,11 +130,16 @@ WeekBook::Calculation WeekBook::countWeek() const
     calculation.couldDelete = m_canDelete;
     calculation.score = ::weekScore(sheet(Sheet::Health), sheet(Sheet::Indulgence), sheet(Sheet::Exercise));
     calculation.kept = calculation.score > 0;
+    for (Sheet which : Sheets)
+        calculation.items[index(which)] = markedItems(sheet(which));
     return calculation;
 }
 
-void WeekBook::apply(const Calculation &calculation)
+void WeekBook::apply(const Calculation &calculation, const ArchivedWeek &week)
 {
+    WeekArchive *archive = archiveForChange();
+    if (archive)
+        archive->append(week);
     setWeekScore(calculation.score);
     if (calculation.kept) {
         m_totals.append(scoreText(calculation.score));
@@ -109,11 +148,14 @@ void WeekBook::apply(const Calculation &calculation)
     emit calculated(calculation.score);
     setCanDelete(true);
     setCanCalculate(false);
-    emit calculationMade(calculation);
+    emit weeksChanged();
 }
 
 void WeekBook::takeBack(const Calculation &calculation)
 {
+    // A week the archive could not take when it was made is not there to take back.
+    if (m_archive)
+        m_archive->takeLastAppended();
     if (calculation.kept) {
         m_totals.removeAt(m_totals.rowCount() - 1);
         setRunningTotal(subtractFromTotal(m_runningTotal, calculation.score));
@@ -121,7 +163,7 @@ void WeekBook::takeBack(const Calculation &calculation)
     setWeekScore(calculation.weekScoreBefore);
     setCanCalculate(calculation.couldCalculate);
     setCanDelete(calculation.couldDelete);
-    emit calculationTakenBack(calculation);
+    emit weeksChanged();
 }
 
 void WeekBook::clearMarks()
@@ -207,18 +249,49 @@ WeekBook::TotalRemoval WeekBook::takeTotal(int row)
 {
     const QString entry = m_totals.entry(row);
     const qint32 amount = textToNumber(entry);
+    WeekArchive *archive = archiveForChange();
+    // Which week, by the archive's own pairing of the totals before the removal.
+    const int week = archive ? archive->removeTotal(row, m_totals.rowCount()) : -1;
     setRunningTotal(subtractFromTotal(m_runningTotal, amount));
     m_totals.removeAt(row);
-    const TotalRemoval removal{row, entry, amount};
-    emit totalRemoved(removal);
-    return removal;
+    emit weeksChanged();
+    return {row, entry, amount, week};
 }
 
 void WeekBook::restoreTotal(const TotalRemoval &removal)
 {
+    if (m_archive)
+        m_archive->restoreTotal(removal.row, removal.week);
     m_totals.insert(removal.row, removal.entry);
     setRunningTotal(addToTotal(m_runningTotal, removal.amount));
-    emit totalRestored(removal);
+    emit weeksChanged();
+}
+
+WeekArchive *WeekBook::archive()
+{
+    if (!m_archiveAsked && m_archiveStore) {
+        m_archiveAsked = true;
+        m_totalsBeside = m_totals.entries();
+        try {
+            m_archive = m_archiveStore->read(m_totalsBeside);
+        } catch (const AppError &e) {
+            m_archiveProblem = e.detail();
+        }
+    }
+    return m_archive.get();
+}
+
+WeekArchive *WeekBook::archiveForChange()
+{
+    WeekArchive *weeks = archive();
+    if (!weeks && !m_archiveProblem.isEmpty())
+        emit archiveUnusable(m_archiveProblem);
+    return weeks;
+}
+
+bool WeekBook::totalsChangedWithoutArchive() const
+{
+    return !m_archiveProblem.isEmpty() && m_totals.entries() != m_totalsBeside;
 }
 
 void WeekBook::setItemList(Sheet which, const QString &text)
@@ -246,16 +319,6 @@ bool sameTitle(const QString &a, const QString &b)
     return a == b || (a.trimmed().isEmpty() && b.trimmed().isEmpty());
 }
 
-QList<int> markedDays(const SheetData &data, int row)
-{
-    QList<int> cols;
-    for (int col = SheetShape::FirstDayCol; col <= SheetShape::LastDayCol; ++col) {
-        if (isMark(data.cell(col, row)))
-            cols.append(col);
-    }
-    return cols;
-}
-
 } // namespace
 
 // The marks are stored by row, beside the titles the sheet was saved with. Since every Calculate
@@ -268,7 +331,7 @@ void WeekBook::moveMarksWithTitles(Sheet which, const QStringList &savedTitles, 
     QList<int> renamed; // marked rows whose title changed
     QHash<int, int> targets; // each marked row, and the one row its item now has
     for (int row = SheetShape::FirstItemRow; row <= lastRow; ++row) {
-        if (markedDays(data, row).isEmpty())
+        if (!markedDays(data, row))
             continue;
         // A row saved without a name had no item for its marks to follow.
         if (!sameTitle(savedTitles.value(row), titles.at(row)) && !savedTitles.value(row).trimmed().isEmpty())
@@ -288,7 +351,7 @@ void WeekBook::moveMarksWithTitles(Sheet which, const QStringList &savedTitles, 
     bool followable = true;
     QSet<int> taken;
     for (int row = SheetShape::FirstItemRow; row <= lastRow && followable; ++row) {
-        if (markedDays(data, row).isEmpty())
+        if (!markedDays(data, row))
             continue;
         const auto target = targets.constFind(row);
         followable = target != targets.cend() && !taken.contains(*target);
@@ -301,16 +364,20 @@ void WeekBook::moveMarksWithTitles(Sheet which, const QStringList &savedTitles, 
         return;
     }
     // Only the marks move; any other text stays in its cell.
-    QList<std::pair<int, QList<int>>> moving;
+    QList<std::pair<int, MarkedItem::Days>> moving;
     for (int row : std::as_const(renamed)) {
-        const QList<int> cols = markedDays(data, row);
-        for (int col : cols)
-            data.setCell(col, row, QString());
-        moving.append({targets.value(row), cols});
+        const MarkedItem::Days days = markedDays(data, row);
+        for (int day = 0; day < SheetShape::DayCount; ++day) {
+            if (MarkedItem::hasDay(days, day))
+                data.setCell(SheetShape::FirstDayCol + day, row, QString());
+        }
+        moving.append({targets.value(row), days});
     }
-    for (const auto &[to, cols] : std::as_const(moving)) {
-        for (int col : cols)
-            data.setCell(col, to, MarkText);
+    for (const auto &[to, days] : std::as_const(moving)) {
+        for (int day = 0; day < SheetShape::DayCount; ++day) {
+            if (MarkedItem::hasDay(days, day))
+                data.setCell(SheetShape::FirstDayCol + day, to, MarkText);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/MarkedItem.h"
 #include "model/SheetData.h"
 #include "model/SheetShape.h"
 #include "model/TotalsList.h"
@@ -7,15 +8,21 @@
 #include <QDate>
 #include <QObject>
 #include <array>
+#include <memory>
 
+class ArchiveStore;
+struct ArchivedWeek;
 class QUndoStack;
+class WeekArchive;
 
 // The week the user keeps: the three week sheets with their arming flags, the week score, the
 // weekly totals and the running total, the texts stored with them (the item lists and the
 // running total's file), and whether the week may be calculated or deleted. The pages show the
 // book and pass the user's actions to it, so all of this works, and is tested, without a window.
 // Each change the user makes goes through the book onto its history, as a command that makes it
-// and can take it back, whichever view asked for it.
+// and can take it back, whichever view asked for it. The book also keeps the week archive, every
+// week calculated before, in step with the weekly totals: a calculation adds its week, a removed
+// total marks its own week removed, and undoing either takes that back.
 class WeekBook : public QObject
 {
     Q_OBJECT
@@ -30,6 +37,8 @@ public:
     {
         qint32 score = 0;
         bool kept = false; // the score went into the totals and the running total
+        // The items of each sheet's marking area that had a mark, in row order, by WeekBook::Sheet.
+        std::array<QList<MarkedItem>, 3> items;
         qint32 weekScoreBefore = 0;
         bool couldCalculate = false;
         bool couldDelete = false;
@@ -55,9 +64,11 @@ public:
         int row = 0;
         QString entry;
         qint32 amount = 0;
+        int week = -1; // the archive's week the total stood for, or -1
     };
 
     explicit WeekBook(QObject *parent = nullptr);
+    ~WeekBook() override;
 
     // The user's changes, from the first show on: undo and redo go through the book again.
     QUndoStack *history() const { return m_history; }
@@ -129,6 +140,20 @@ public:
     };
     QList<RenamedRow> marksBesideOtherNames() const { return m_renamedRows; }
 
+    // Where the archive is read from the first time something needs it; without a store the book
+    // keeps no archive.
+    void setArchiveStore(ArchiveStore *store) { m_archiveStore = store; }
+    // The week archive, read from its store the first time it is asked for, beside the weekly
+    // totals as they are then; null when it may not be used or cannot be read.
+    WeekArchive *archive();
+    // The archive if it was read, without reading it.
+    const WeekArchive *readArchive() const { return m_archive.get(); }
+    // Why the archive cannot be read, naming it; empty when it can, or was not tried.
+    QString archiveProblem() const { return m_archiveProblem; }
+    // The weekly totals differ from those the archive was needed beside, and the archive could not
+    // be read to follow them: a save would put totals beside weeks that do not agree with them.
+    bool totalsChangedWithoutArchive() const;
+
     // "tot.cfg" as read: the running total in its first line, other lines kept as they stand.
     void setRunningTotalFile(const QString &text) { m_runningTotalFile = text; }
     // That text with the running total written into its first line.
@@ -141,11 +166,11 @@ signals:
     void itemListChanged(WeekBook::Sheet which);
     // A calculation was made, whatever its score; what shows its result follows.
     void calculated(qint32 score);
-    // The changes of the totals, made or taken back, each with what it changed.
-    void calculationMade(const WeekBook::Calculation &calculation);
-    void calculationTakenBack(const WeekBook::Calculation &calculation);
-    void totalRemoved(const WeekBook::TotalRemoval &removal);
-    void totalRestored(const WeekBook::TotalRemoval &removal);
+    // The weeks behind changed: a calculation or a removed total, made or taken back.
+    void weeksChanged();
+    // A change the archive should follow was made while the archive cannot be read, for the
+    // reason given (see archiveProblem()).
+    void archiveUnusable(const QString &reason);
     void canCalculateChanged(bool can);
     void canDeleteChanged(bool can);
 
@@ -157,7 +182,8 @@ private:
     friend class RemoveTotalCommand;
     void writeCell(Sheet which, int col, int row, const QString &text);
     Calculation countWeek() const;
-    void apply(const Calculation &calculation);
+    // A calculation made, with the week the archive keeps of it.
+    void apply(const Calculation &calculation, const ArchivedWeek &week);
     void takeBack(const Calculation &calculation);
     Clearing emptyMarks();
     void restore(const Clearing &clearing);
@@ -171,6 +197,9 @@ private:
     void setCanCalculate(bool can);
     void setCanDelete(bool can);
     void moveMarksWithTitles(Sheet which, const QStringList &savedTitles, const QStringList &titles);
+    // The archive for a change about to be made, read beside the totals before it; null, and
+    // told, when it cannot follow the change.
+    WeekArchive *archiveForChange();
 
     std::array<SheetData *, 3> m_sheets;
     std::array<bool, 3> m_armed{};
@@ -183,4 +212,11 @@ private:
     QString m_runningTotalFile;
     QList<RenamedRow> m_renamedRows;
     QUndoStack *m_history;
+
+    ArchiveStore *m_archiveStore = nullptr;
+    std::unique_ptr<WeekArchive> m_archive;
+    bool m_archiveAsked = false;
+    QString m_archiveProblem;
+    // The weekly totals as the archive was first needed beside them.
+    QStringList m_totalsBeside;
 };

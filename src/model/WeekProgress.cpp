@@ -94,7 +94,7 @@ ItemLists listedItems(const WeekBook &book)
         for (int row = SheetShape::FirstItemRow; row <= lastRow; ++row) {
             const QString title = data.cell(0, row);
             if (!title.trimmed().isEmpty())
-                lists[size_t(sheet)].append(ArchivedWeek::itemName(title));
+                lists[size_t(sheet)].append(MarkedItem::nameOf(title));
         }
     }
     return lists;

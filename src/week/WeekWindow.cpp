@@ -432,11 +432,7 @@ void WeekWindow::connectBook()
     connect(&m_book, &WeekBook::canDeleteChanged, m_delete, &QWidget::setEnabled);
     for (SheetTableModel *model : m_models)
         connect(model, &QAbstractItemModel::dataChanged, this, &WeekWindow::showScore);
-    // The weeks behind change with a calculation, a removed total and their undoing.
-    for (auto signal : {&WeekBook::calculationMade, &WeekBook::calculationTakenBack})
-        connect(&m_book, signal, this, &WeekWindow::weeksChanged);
-    for (auto signal : {&WeekBook::totalRemoved, &WeekBook::totalRestored})
-        connect(&m_book, signal, this, &WeekWindow::weeksChanged);
+    connect(&m_book, &WeekBook::weeksChanged, this, &WeekWindow::weeksChanged);
 }
 
 // Calculate is offered on any day: before the week's end it asks first, and then does what the day

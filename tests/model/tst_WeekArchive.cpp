@@ -1,8 +1,8 @@
 #include "common/ArchiveWeeks.h"
+#include "common/WeeksInMemory.h"
 #include "model/ScoreText.h"
 #include "model/WeekArchive.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 using Sheet = WeekBook::Sheet;
@@ -91,7 +91,6 @@ private slots:
     void agreeWithTotalsEditedOutside_data();
     void agreeWithTotalsEditedOutside();
     void onlyTheSessionChangesIt();
-    void changesAreSignalled();
 };
 
 void TestWeekArchive::totalsFindTheirWeeks_data()
@@ -236,17 +235,16 @@ void TestWeekArchive::restoreTotalUndoesARemoval()
 void TestWeekArchive::calculateAppendsAWeekAndItsTotalTogether()
 {
     WeekBook book;
-    WeekArchive archive;
+    WeeksInMemory stored;
+    book.setArchiveStore(&stored);
     book.totals()->setEntries({"000040"});
-    archive.agreeWith(book.totals()->entries());
     book.sheet(Sheet::Health).setCell(1, 1, "Y");
     book.calculate();
-    QCOMPARE(archive.append(ArchivedWeek::fromBook(book, QDateTime::currentDateTime())), WeekArchive::Appended::Whole);
     book.sheet(Sheet::Indulgence).setCell(1, 1, "Y");
     book.sheet(Sheet::Indulgence).setCell(2, 1, "Y");
     book.calculate(); // -10: not kept, no total
-    archive.append(ArchivedWeek::fromBook(book, QDateTime::currentDateTime()));
     QCOMPARE(book.totals()->entries(), QStringList({"000040", "000030"}));
+    const WeekArchive &archive = *book.archive();
     QCOMPARE(statusesOf(archive), QString("KN"));
     QCOMPARE(archive.weekOfTotal(1, 2), 0);
     QCOMPARE(archive.weekOfTotal(0, 2), -1);
@@ -278,15 +276,18 @@ void TestWeekArchive::fullArchiveKeepsNewWeeksWithoutItems()
     archive.setWeeks(QList<ArchivedWeek>(1321, wide));
     QCOMPARE(archive.sizeBound(), WeekArchive::MaxSizeWithItems - 1548);
 
-    QCOMPARE(archive.append(weekOfRows(3)), WeekArchive::Appended::Whole); // 297 bytes
+    archive.append(weekOfRows(3)); // 297 bytes
+    QCOMPARE(archive.at(archive.count() - 1), weekOfRows(3));
     const ArchivedWeek next = weekOfRows(13); // 1,296 bytes, 45 too many
-    QCOMPARE(archive.append(next), WeekArchive::Appended::WithoutItems);
+    archive.append(next);
     QCOMPARE(archive.at(archive.count() - 1), next.withoutItems());
     QCOMPARE(archive.at(archive.count() - 2).itemCount(), 3);
     QCOMPARE(archive.sizeBound(), WeekArchive::MaxSizeWithItems - 1548 + 297 + 59);
     // A week with nothing marked loses nothing, and neither does one that still fits.
-    QCOMPARE(archive.append(weekOfRows(0)), WeekArchive::Appended::Whole);
-    QCOMPARE(archive.append(weekOfRows(10)), WeekArchive::Appended::Whole);
+    archive.append(weekOfRows(0));
+    QCOMPARE(archive.at(archive.count() - 1), weekOfRows(0));
+    archive.append(weekOfRows(10));
+    QCOMPARE(archive.at(archive.count() - 1), weekOfRows(10));
     // Taking weeks back frees what they took.
     archive.takeLastAppended();
     archive.takeLastAppended();
@@ -300,7 +301,8 @@ void TestWeekArchive::fiftyYearsOfThirtyItemsFit()
     const QList<ArchivedWeek> weeks = longArchive(50, 30);
     QCOMPARE(weeks.size(), 2608);
     archive.setWeeks(weeks.mid(0, weeks.size() - 1));
-    QCOMPARE(archive.append(weeks.last()), WeekArchive::Appended::Whole);
+    archive.append(weeks.last());
+    QCOMPARE(archive.at(archive.count() - 1), weeks.last());
     // Room for five times as much.
     QVERIFY2(archive.sizeBound() * 5 < WeekArchive::MaxSizeWithItems, QByteArray::number(archive.sizeBound()));
 }
@@ -373,22 +375,6 @@ void TestWeekArchive::onlyTheSessionChangesIt()
     QVERIFY(archive.isChanged());
     QVERIFY(archive.restoreTotal(0, 0));
     QVERIFY(!archive.isChanged());
-}
-
-void TestWeekArchive::changesAreSignalled()
-{
-    WeekArchive archive;
-    QSignalSpy changed(&archive, &WeekArchive::changed);
-    archive.setWeeks(weeksOf("KK"));
-    archive.agreeWith(totalsOf({0, 1}));
-    archive.append(weekOfRows(1));
-    archive.removeTotal(0, 3);
-    archive.restoreTotal(0, 0);
-    archive.takeLastAppended();
-    QCOMPARE(changed.count(), 5);
-    archive.removeTotal(0, 5); // an undated entry: no change
-    archive.agreeWith(totalsOf({0, 1}));
-    QCOMPARE(changed.count(), 5);
 }
 
 QTEST_GUILESS_MAIN(TestWeekArchive)

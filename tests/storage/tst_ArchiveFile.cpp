@@ -1,4 +1,5 @@
 #include "common/ArchiveWeeks.h"
+#include "common/WeeksInMemory.h"
 #include "model/SheetData.h"
 #include "model/WeekArchive.h"
 #include "storage/ArchiveFile.h"
@@ -202,7 +203,7 @@ void TestArchiveFile::calculatedWeekReadsBack()
     health.setRowTitles({"", QString::fromUtf8("Pe\0ars", 6), "=SUM(A1)", " Tea ", "Dried\r\nfigs", QString(150, u'a')});
     for (int row = 1; row <= 5; ++row)
         health.setCell(row, row, "Y");
-    const ArchivedWeek kept = ArchivedWeek::fromBook(book, QDateTime(QDate(2026, 12, 13), QTime(19, 30, 5)));
+    const ArchivedWeek kept = calculatedWeek(book, QDateTime(QDate(2026, 12, 13), QTime(19, 30, 5)));
     QCOMPARE(kept.itemCount(), 5);
     const std::optional<QByteArray> bytes = ArchiveFile::write({kept});
     QVERIFY(bytes);
