@@ -27,6 +27,7 @@ struct Word
 {
     Request request = Request::Run;
     int index = 0; // of the argument that decided
+    bool weekly = false; // --weekly stands among the options
 };
 
 bool isToolkitOption(std::string_view name, bool &takesValue)
@@ -53,6 +54,10 @@ Word decidingWord(int argc, const char *const argv[])
             return {Request::Help, i};
         if (arg == "--version")
             return {Request::Version, i};
+        if (arg == "--weekly") {
+            first.weekly = true;
+            continue;
+        }
         Request found = Request::Run;
         if (arg == "--history")
             found = Request::History;
@@ -66,7 +71,7 @@ Word decidingWord(int argc, const char *const argv[])
         }
         if (found != Request::Run) {
             if (first.request == Request::Run)
-                first = {found, i};
+                first = {found, i, first.weekly};
             if (found == Request::Restore || found == Request::Export)
                 ++i;
             continue;
@@ -84,6 +89,9 @@ Word decidingWord(int argc, const char *const argv[])
         if (twoDashes)
             return {Request::Unknown, i};
     }
+    // The layout of an export, and nothing on its own.
+    if (first.weekly && first.request != Request::Export)
+        return {Request::Misplaced, 0, true};
     return first;
 }
 
@@ -123,9 +131,17 @@ std::optional<std::string> exportTarget(int argc, const char *const argv[])
     return std::string(argv[word.index + 1]);
 }
 
+bool weeklyExport(int argc, const char *const argv[])
+{
+    const Word word = decidingWord(argc, argv);
+    return word.request == Request::Export && word.weekly;
+}
+
 std::string wrongOption(int argc, const char *const argv[])
 {
     const Word word = decidingWord(argc, argv);
+    if (word.request == Request::Misplaced)
+        return "--weekly";
     return word.request == Request::Unknown || word.request == Request::Missing ? std::string(argv[word.index])
                                                                                 : std::string();
 }
@@ -133,7 +149,7 @@ std::string wrongOption(int argc, const char *const argv[])
 std::string helpText()
 {
     return "Usage: vivelta [-h | --help | --version]\n"
-           "       vivelta [--history | --restore STAMP | --export FILE]\n"
+           "       vivelta [--history | --restore STAMP | --export FILE [--weekly]]\n"
            "       vivelta [--week]\n"
            "\n"
            "Keeps a weekly score of healthy food, indulgences and exercise.\n"
@@ -142,7 +158,8 @@ std::string helpText()
            "$XDG_DATA_HOME/vivelta (by default ~/.local/share/vivelta), and creates that\n"
            "folder, with example item lists, when it is missing. The program reads its\n"
            "data files from the folder it starts in when it starts, and writes them back\n"
-           "when its window is closed. Every Calculate is kept in weeks.csv.\n"
+           "when its window is closed. Every Calculate is kept in the week archive, the\n"
+           "folder weeks (one file a year, and one a week for its items).\n"
            "\n"
            "Options:\n"
            "  -h, --help  print this help and exit\n"
@@ -155,12 +172,15 @@ std::string helpText()
            "              write every calculated week, after the weekly totals from\n"
            "              before the archive, to FILE as CSV (to standard output for -)\n"
            "              and exit; reads the data folder only, also while Vivelta runs\n"
+           "  --weekly    with --export: one row a week (its number, date, time, score,\n"
+           "              status and each sheet's points and marks) instead of a line\n"
+           "              for each marked item\n"
            "  --week      open the Week window, where the week's sheets are ordinary\n"
            "              tables; in the program already running on the folder when\n"
            "              there is one (Alt+W opens it in the main window)\n"
            "\n"
            "Exit status: 0 done, 1 failed, 2 wrong command line, 3 exported, but lines\n"
-           "of a damaged weeks.csv were left out.\n"
+           "of a damaged week archive were left out.\n"
            "\n"
            "The manual page vivelta(1) describes the data files and the CSV layout.\n";
 }
@@ -184,13 +204,17 @@ std::optional<int> answer(int argc, const char *const argv[], std::FILE *out, st
                           wrongOption(argc, argv) == "--export"
                               ? "--export needs a FILE, or - for standard output"
                               : "--restore needs a STAMP, as vivelta --history lists them");
+    case Request::Misplaced:
+        return usageError(err, "--weekly goes with --export FILE");
     case Request::History:
         return HistoryCommand::listVersions(QStringLiteral("."), out, err);
     case Request::Restore:
         return HistoryCommand::restoreVersion(QStringLiteral("."), QString::fromLocal8Bit(restoreStamp(argc, argv)),
                                               out, err);
     case Request::Export:
-        return ExportCommand::run(QStringLiteral("."), QString::fromLocal8Bit(*exportTarget(argc, argv)), out, err);
+        return ExportCommand::run(QStringLiteral("."), QString::fromLocal8Bit(*exportTarget(argc, argv)), out, err,
+                                  weeklyExport(argc, argv) ? ArchiveExport::Layout::Weekly
+                                                           : ArchiveExport::Layout::Items);
     case Request::Help:
         return print(out, err, helpText());
     case Request::Version:

@@ -19,6 +19,7 @@ enum class Request {
     Week,    // --week: the window with the Week window open
     Unknown, // an option of two dashes that is neither ours nor the toolkit's
     Missing, // --restore or --export without the word it needs
+    Misplaced, // --weekly without --export
 };
 
 // The words are read in order, as getopt reads them: --help, -h and --version are answered where
@@ -30,7 +31,9 @@ Request request(int argc, const char *const argv[]);
 std::string restoreStamp(int argc, const char *const argv[]);
 // The FILE of an Export request ("-" for standard output), or nothing for any other request.
 std::optional<std::string> exportTarget(int argc, const char *const argv[]);
-// The option that made the request Unknown or Missing, or an empty text.
+// Whether an Export request asks for one row a week (--weekly).
+bool weeklyExport(int argc, const char *const argv[]);
+// The option that made the request Unknown, Missing or Misplaced, or an empty text.
 std::string wrongOption(int argc, const char *const argv[]);
 
 std::string helpText();

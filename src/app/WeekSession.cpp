@@ -1,6 +1,7 @@
 #include "WeekSession.h"
 
 #include "model/AppError.h"
+#include "model/WeekArchive.h"
 #include "model/NumberText.h"
 #include "model/TextLines.h"
 #include "platform/ErrorHandler.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -72,7 +74,7 @@ WeekSession::WeekSession(const QString &path)
     : m_folderFd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     , m_lock(std::make_unique<FolderLock>(m_folderFd.get()))
     , m_folder(std::make_unique<DataFolder>(Fd(m_folderFd ? ::fcntl(m_folderFd.get(), F_DUPFD_CLOEXEC, 0) : -1)))
-    , m_archive(std::make_unique<FolderArchive>(*m_folder))
+    , m_archive(std::make_unique<FolderArchive>(*m_folder, m_folderFd.get()))
 {
     m_book.setArchiveStore(m_archive.get());
     // Through the error handler, after the change it is about: the box shows once the handler returns.
@@ -174,12 +176,16 @@ WeekArchive *WeekSession::archive()
     return m_book.archive();
 }
 
-QString WeekSession::exportTo(const QString &path)
+QString WeekSession::exportTo(const QString &path, ExportLayout layout)
 {
     WeekArchive *weeks = archive();
     if (!weeks)
-        return QStringLiteral("The weeks cannot be read from %1.").arg(DataFiles::Archive);
-    const std::optional<QByteArray> csv = ArchiveExport::csv(m_book.totals()->entries(), *weeks);
+        return m_book.archiveProblem().isEmpty()
+            ? QStringLiteral("The weeks cannot be read without the weekly totals (%1).").arg(DataFiles::Totals)
+            : QStringLiteral("The weeks cannot be read: %1.").arg(m_book.archiveProblem());
+    if (layout == ExportLayout::Items)
+        weeks->readItems(std::numeric_limits<int>::max());
+    const std::optional<QByteArray> csv = ArchiveExport::csv(m_book.totals()->entries(), *weeks, layout);
     if (!csv)
         return ArchiveExport::tooLarge();
     return ArchiveExport::writeTo(ReadOnlyFolder(m_folderFd.get()), path, *csv);
@@ -228,7 +234,7 @@ bool WeekSession::leaveWord(const QStringList &unshownErrors)
     }
     for (const QString &error : unshownErrors)
         lines << QStringLiteral("The last save did not finish: %1").arg(VivApplication::errorText(error));
-    for (const QString &report : m_archive->takeReport()) {
+    for (const QString &report : m_archive->takeReport(m_book)) {
         std::fprintf(stderr, "Vivelta: %s\n", qPrintable(report));
         lines << report;
     }

@@ -56,7 +56,7 @@ public:
     // The book's week archive, read the first time it is asked for; null when the archive may not
     // be used this run (the weekly totals it stands beside were not read) or cannot be read.
     WeekArchive *archive() override;
-    QString exportTo(const QString &path) override;
+    QString exportTo(const QString &path, ExportLayout layout = ExportLayout::Items) override;
 
     // The save: every file whose text this run changed goes back. Runs once, however often it is
     // asked; throws the first failure.

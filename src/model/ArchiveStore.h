@@ -1,20 +1,26 @@
 #pragma once
 
-#include <QStringList>
+#include <QList>
 
-#include <memory>
+struct ArchivedWeek;
 
-class WeekArchive;
-
-// Where the book finds its week archive the first time a change or a view needs it: the data
-// folder gives it, a test holds one in memory. The model knows no file.
+// Where the book finds its week archive: the data folder gives it, a test holds one in memory. The
+// model knows no file. Each call reads only what it needs, so that a new week costs the same
+// however many years lie behind it; a call that cannot read what it needs throws AppError, naming
+// what cannot be read and why.
 class ArchiveStore
 {
 public:
     virtual ~ArchiveStore() = default;
 
-    // The archive as stored, agreed with the weekly totals it stands beside now (see
-    // WeekArchive::agreeWith); null when it may not be used this run. Throws AppError, naming
-    // what cannot be read and why.
-    virtual std::unique_ptr<WeekArchive> read(const QStringList &totals) = 0;
+    // Whether there is an archive to use this run at all (it stands beside weekly totals that were
+    // read).
+    virtual bool isAvailable() const = 0;
+    // The largest number a stored week has that a new week calculated in `year` comes after; what
+    // the save needs to add a week to that year is read with it.
+    virtual int lastNumber(int year) = 0;
+    // Every stored week, oldest first, without the items that are kept in files of their own.
+    virtual QList<ArchivedWeek> readWeeks() = 0;
+    // The week's items from its own file; what cannot be read of them is left out, and told.
+    virtual void readItems(ArchivedWeek &week) = 0;
 };

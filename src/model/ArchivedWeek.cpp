@@ -8,21 +8,18 @@ int ArchivedWeek::itemCount() const
     return count;
 }
 
-qint64 ArchivedWeek::sizeBound() const
+std::optional<ArchivedWeek::Marks> ArchivedWeek::sheetMarks() const
 {
-    qint64 size = 0;
-    for (const QList<Item> &sheetItems : items) {
-        for (const Item &item : sheetItems)
-            size += MaxItemLineSize + BytesPerNameCharacter * item.name.size();
+    if (marks || itemsUnread)
+        return marks;
+    if (itemCount() == 0 && score != 0)
+        return std::nullopt;
+    Marks counted{};
+    for (size_t sheet = 0; sheet < items.size(); ++sheet) {
+        for (const Item &item : items[sheet])
+            counted[sheet] += dayCount(item.days);
     }
-    return size > 0 ? size : MaxBareLineSize;
-}
-
-ArchivedWeek ArchivedWeek::withoutItems() const
-{
-    ArchivedWeek bare = *this;
-    bare.items = {};
-    return bare;
+    return counted;
 }
 
 ArchivedWeek ArchivedWeek::calculated(const WeekBook::Calculation &calculation, const QDateTime &when)

@@ -11,10 +11,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
-// One Calculate as the week archive keeps it: when it was pressed (local date and time, to the
-// second), the week score, whether the score went into the weekly totals, and for each sheet the
-// items that had a mark, each with the days it was marked.
+// One Calculate as the week archive keeps it: its number, when it was pressed (local date and
+// time, to the second), the week score, whether the score went into the weekly totals, and for
+// each sheet the items that had a mark, each with the days it was marked.
 struct ArchivedWeek
 {
     enum class Status {
@@ -25,32 +26,31 @@ struct ArchivedWeek
 
     using Item = MarkedItem;
     using Days = MarkedItem::Days;
+    // Each sheet's marked days, by WeekBook::Sheet.
+    using Marks = std::array<int, 3>;
     static constexpr int DayCount = SheetShape::DayCount;
 
-    // The most bytes a line of the archive's file takes (ArchiveFile writes them; its tests hold
-    // the two together): a week without items, and an item, less its name, whose characters take
-    // at most three bytes each.
-    static constexpr qint64 MaxBareLineSize = 59;
-    static constexpr qint64 MaxItemLineSize = 81;
-    static constexpr qint64 BytesPerNameCharacter = 3;
-
+    // Counts the weeks from 1 across the years, in the order they were calculated; 0 until the
+    // archive gives it one.
+    int number = 0;
     QDate date;
     QTime time;
     qint32 score = 0;
     Status status = Status::NotKept;
     // Indexed by WeekBook::Sheet, in the sheets' order; each list in the sheet's row order.
     std::array<QList<Item>, 3> items;
+    // The marks as the week's row in its year says them; none where only the items tell them.
+    std::optional<Marks> marks;
+    // The items are kept in the week's own file and were not read yet: items is empty till then.
+    bool itemsUnread = false;
 
     QDateTime calculatedAt() const { return QDateTime(date, time); }
     QList<Item> &itemsOf(WeekBook::Sheet sheet) { return items[size_t(sheet)]; }
     const QList<Item> &itemsOf(WeekBook::Sheet sheet) const { return items[size_t(sheet)]; }
     int itemCount() const;
-    // Lines the week takes in the archive's file: one a marked item, or one when it has none.
-    int rowCount() const { return std::max(1, itemCount()); }
-    // The most bytes those lines can take.
-    qint64 sizeBound() const;
-    // The same week with its items left out.
-    ArchivedWeek withoutItems() const;
+    // Each sheet's marked days on its item rows: as the week's row says, or as its items tell;
+    // none for a week kept without its items (none listed, though its score says it had marks).
+    std::optional<Marks> sheetMarks() const;
 
     bool operator==(const ArchivedWeek &) const = default;
 

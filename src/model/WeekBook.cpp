@@ -135,11 +135,16 @@ WeekBook::Calculation WeekBook::countWeek() const
     return calculation;
 }
 
-void WeekBook::apply(const Calculation &calculation, const ArchivedWeek &week)
+bool WeekBook::apply(const Calculation &calculation, const ArchivedWeek &week)
 {
-    WeekArchive *archive = archiveForChange();
-    if (archive)
-        archive->append(week);
+    const int number = numberForNewWeek(week);
+    if (number > 0) {
+        ArchivedWeek numbered = week;
+        numbered.number = number;
+        m_archive->append(numbered);
+    }
+    const bool followed = number > 0 || !m_archiveStore || !m_archiveStore->isAvailable() || !calculation.kept;
+    m_unfollowed += followed ? 0 : 1;
     setWeekScore(calculation.score);
     if (calculation.kept) {
         m_totals.append(scoreText(calculation.score));
@@ -149,12 +154,15 @@ void WeekBook::apply(const Calculation &calculation, const ArchivedWeek &week)
     setCanDelete(true);
     setCanCalculate(false);
     emit weeksChanged();
+    return followed;
 }
 
-void WeekBook::takeBack(const Calculation &calculation)
+void WeekBook::takeBack(const Calculation &calculation, bool followed)
 {
     // A week the archive could not take when it was made is not there to take back.
-    if (m_archive)
+    if (!followed)
+        --m_unfollowed;
+    else if (m_archive)
         m_archive->takeLastAppended();
     if (calculation.kept) {
         m_totals.removeAt(m_totals.rowCount() - 1);
@@ -252,46 +260,74 @@ WeekBook::TotalRemoval WeekBook::takeTotal(int row)
     WeekArchive *archive = archiveForChange();
     // Which week, by the archive's own pairing of the totals before the removal.
     const int week = archive ? archive->removeTotal(row, m_totals.rowCount()) : -1;
+    const bool unfollowed = !archive && m_archiveStore && m_archiveStore->isAvailable();
+    m_unfollowed += unfollowed ? 1 : 0;
     setRunningTotal(subtractFromTotal(m_runningTotal, amount));
     m_totals.removeAt(row);
     emit weeksChanged();
-    return {row, entry, amount, week};
+    return {row, entry, amount, week, unfollowed};
 }
 
 void WeekBook::restoreTotal(const TotalRemoval &removal)
 {
-    if (m_archive)
+    if (removal.unfollowed)
+        --m_unfollowed;
+    else if (m_archive && m_archive->isWhole())
         m_archive->restoreTotal(removal.row, removal.week);
     m_totals.insert(removal.row, removal.entry);
     setRunningTotal(addToTotal(m_runningTotal, removal.amount));
     emit weeksChanged();
 }
 
+WeekArchive *WeekBook::openArchive()
+{
+    if (!m_archive && m_archiveStore && m_archiveStore->isAvailable()) {
+        m_archive = std::make_unique<WeekArchive>(m_archiveStore);
+        m_totalsBeside = m_totals.entries();
+    }
+    return m_archive.get();
+}
+
 WeekArchive *WeekBook::archive()
 {
-    if (!m_archiveAsked && m_archiveStore) {
-        m_archiveAsked = true;
-        m_totalsBeside = m_totals.entries();
+    WeekArchive *weeks = openArchive();
+    if (weeks && !weeks->isWhole() && !m_storedAsked) {
+        m_storedAsked = true;
         try {
-            m_archive = m_archiveStore->read(m_totalsBeside);
+            weeks->readStored(m_archiveStore->readWeeks(), m_totalsBeside);
         } catch (const AppError &e) {
             m_archiveProblem = e.detail();
         }
     }
-    return m_archive.get();
+    return weeks && weeks->isWhole() ? weeks : nullptr;
 }
 
 WeekArchive *WeekBook::archiveForChange()
 {
     WeekArchive *weeks = archive();
-    if (!weeks && !m_archiveProblem.isEmpty())
-        emit archiveUnusable(m_archiveProblem);
+    if (!weeks)
+        tellUnusable(m_archiveProblem);
     return weeks;
 }
 
-bool WeekBook::totalsChangedWithoutArchive() const
+int WeekBook::numberForNewWeek(const ArchivedWeek &week)
 {
-    return !m_archiveProblem.isEmpty() && m_totals.entries() != m_totalsBeside;
+    WeekArchive *weeks = openArchive();
+    if (!weeks)
+        return 0;
+    try {
+        return std::max(m_archiveStore->lastNumber(week.date.year()), weeks->lastAddedNumber()) + 1;
+    } catch (const AppError &e) {
+        m_archiveProblem = e.detail();
+        tellUnusable(m_archiveProblem);
+        return 0;
+    }
+}
+
+void WeekBook::tellUnusable(const QString &problem)
+{
+    if (!problem.isEmpty())
+        emit archiveUnusable(problem);
 }
 
 void WeekBook::setItemList(Sheet which, const QString &text)

@@ -65,6 +65,7 @@ public:
         QString entry;
         qint32 amount = 0;
         int week = -1; // the archive's week the total stood for, or -1
+        bool unfollowed = false; // the archive could not follow the removal
     };
 
     explicit WeekBook(QObject *parent = nullptr);
@@ -143,16 +144,18 @@ public:
     // Where the archive is read from the first time something needs it; without a store the book
     // keeps no archive.
     void setArchiveStore(ArchiveStore *store) { m_archiveStore = store; }
-    // The week archive, read from its store the first time it is asked for, beside the weekly
-    // totals as they are then; null when it may not be used or cannot be read.
+    // The week archive with all its weeks, read from its store the first time it is asked for and
+    // paired with the weekly totals as they were when the archive was first needed; null when it
+    // may not be used or cannot be read. A calculation adds its week without reading the weeks
+    // before it.
     WeekArchive *archive();
-    // The archive if it was read, without reading it.
+    // The archive as this run has it, whole or not, without reading anything.
     const WeekArchive *readArchive() const { return m_archive.get(); }
     // Why the archive cannot be read, naming it; empty when it can, or was not tried.
     QString archiveProblem() const { return m_archiveProblem; }
-    // The weekly totals differ from those the archive was needed beside, and the archive could not
-    // be read to follow them: a save would put totals beside weeks that do not agree with them.
-    bool totalsChangedWithoutArchive() const;
+    // A change of the weekly totals stands that the archive could not follow: a save would put
+    // totals beside weeks that do not agree with them.
+    bool totalsChangedWithoutArchive() const { return m_unfollowed > 0; }
 
     // "tot.cfg" as read: the running total in its first line, other lines kept as they stand.
     void setRunningTotalFile(const QString &text) { m_runningTotalFile = text; }
@@ -182,9 +185,10 @@ private:
     friend class RemoveTotalCommand;
     void writeCell(Sheet which, int col, int row, const QString &text);
     Calculation countWeek() const;
-    // A calculation made, with the week the archive keeps of it.
-    void apply(const Calculation &calculation, const ArchivedWeek &week);
-    void takeBack(const Calculation &calculation);
+    // A calculation made, with the week the archive keeps of it; false when the archive could not
+    // take the week.
+    bool apply(const Calculation &calculation, const ArchivedWeek &week);
+    void takeBack(const Calculation &calculation, bool followed);
     Clearing emptyMarks();
     void restore(const Clearing &clearing);
     TotalRemoval takeTotal(int row);
@@ -197,9 +201,14 @@ private:
     void setCanCalculate(bool can);
     void setCanDelete(bool can);
     void moveMarksWithTitles(Sheet which, const QStringList &savedTitles, const QStringList &titles);
-    // The archive for a change about to be made, read beside the totals before it; null, and
-    // told, when it cannot follow the change.
+    // The archive as far as it is read, begun beside the totals before the first change it
+    // follows; null without one.
+    WeekArchive *openArchive();
+    // The archive for a change about to be made; null, and told, when it cannot follow it.
     WeekArchive *archiveForChange();
+    // The number the archive gives a new week, or 0, and told, when it cannot take it.
+    int numberForNewWeek(const ArchivedWeek &week);
+    void tellUnusable(const QString &problem);
 
     std::array<SheetData *, 3> m_sheets;
     std::array<bool, 3> m_armed{};
@@ -215,8 +224,10 @@ private:
 
     ArchiveStore *m_archiveStore = nullptr;
     std::unique_ptr<WeekArchive> m_archive;
-    bool m_archiveAsked = false;
+    bool m_storedAsked = false;
     QString m_archiveProblem;
     // The weekly totals as the archive was first needed beside them.
     QStringList m_totalsBeside;
+    // Changes of the totals standing that the archive could not follow.
+    int m_unfollowed = 0;
 };

@@ -75,12 +75,12 @@ void CalculateCommand::redo()
         m_week = ArchivedWeek::calculated(*m_made, Clock::now());
         setText(tr("Calculate (%1)").arg(scoreText(m_made->score)));
     }
-    m_book.apply(*m_made, m_week);
+    m_followed = m_book.apply(*m_made, m_week);
 }
 
 void CalculateCommand::undo()
 {
-    m_book.takeBack(*m_made);
+    m_book.takeBack(*m_made, m_followed);
 }
 
 ClearMarksCommand::ClearMarksCommand(WeekBook &book)

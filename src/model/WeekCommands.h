@@ -49,6 +49,7 @@ private:
     WeekBook &m_book;
     std::optional<WeekBook::Calculation> m_made;
     ArchivedWeek m_week;
+    bool m_followed = true; // the archive took the week
 };
 
 // Delete: every mark of the three sheets emptied, and the week score back to 0.

@@ -249,7 +249,7 @@ void TestCommandLine::helpNamesTheDataFolderAndOptions()
     QVERIFY(help.contains("$XDG_DATA_HOME/vivelta"));
     QVERIFY(help.contains("~/.local/share/vivelta"));
     QVERIFY(help.startsWith("Usage: vivelta [-h | --help | --version]\n"
-                            "       vivelta [--history | --restore STAMP | --export FILE]\n"
+                            "       vivelta [--history | --restore STAMP | --export FILE [--weekly]]\n"
                             "       vivelta [--week]\n"));
     QVERIFY(help.contains("\n  -h, --help "));
     QVERIFY(help.contains("\n  --version "));
@@ -257,7 +257,8 @@ void TestCommandLine::helpNamesTheDataFolderAndOptions()
     QVERIFY(help.contains("\n  --restore STAMP"));
     QVERIFY(help.contains("\n  --week "));
     QVERIFY(help.contains("\n  --export FILE"));
-    QVERIFY(help.contains("weeks.csv"));
+    QVERIFY(help.contains("\n  --weekly "));
+    QVERIFY(help.contains("the\nfolder weeks"));
     QVERIFY(help.contains("Exit status: 0 done, 1 failed, 2 wrong command line, 3 "));
     QVERIFY(help.endsWith('\n'));
     // Fits a terminal of 80 columns without wrapping.

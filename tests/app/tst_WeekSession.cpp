@@ -10,6 +10,7 @@
 #include "model/WeekArchive.h"
 #include "platform/ErrorHandler.h"
 #include "storage/ArchiveFile.h"
+#include "storage/DataFolder.h"
 #include "storage/FolderNote.h"
 
 #include <QDir>
@@ -61,20 +62,24 @@ private:
 
 namespace {
 
+// weeks.csv, as earlier versions kept the archive.
 const QByteArray Header = "week,date,time,score,status,sheet,item,MON,TUE,WED,THU,FRI,SAT,SUN\r\n";
+// A year's file, weeks/2026.csv, and a week's, weeks/2026/1.csv.
+const QByteArray YearHeader = "week,date,time,score,status,Healthy Food points,Healthy Food marks,Indulgences points,"
+                              "Indulgences marks,Exercises points,Exercises marks\r\n";
+const QByteArray ItemsHeader = "sheet,item,MON,TUE,WED,THU,FRI,SAT,SUN\r\n";
 
-// An archive that reads whole and is size bytes long, its weeks not kept, so that no total needs
-// them: within the file's bound, and with no room for one more line.
-QByteArray archiveOfSize(qint64 size)
+// A year's file that reads whole and is as the program writes it, its weeks not kept, so that no
+// total needs them: within the file's bound, and with no room for one more week.
+QByteArray fullYear()
 {
-    const auto named = [](qsizetype length) {
-        return ArchivedWeek(
-            week("2026-12-06 10:00:00", -20).item(WeekBook::Sheet::Health, QString(length, u'a'), "M------"));
-    };
-    QList<ArchivedWeek> weeks(63, named(1000 * 1000));
-    const qint64 without = ArchiveFile::write(weeks + QList<ArchivedWeek>{named(0)})->size();
-    weeks.append(named(qsizetype(size - without)));
-    return *ArchiveFile::write(weeks);
+    QByteArray bytes = YearHeader;
+    for (int number = 1;; ++number) {
+        const QByteArray row = QByteArray::number(number) + ",2026-12-06,10:00:00,-20,not kept,,,,,,\r\n";
+        if (bytes.size() + row.size() > DataFolder::MaxFileSize)
+            return bytes;
+        bytes += row;
+    }
 }
 
 } // namespace
@@ -113,11 +118,10 @@ void TestWeekSession::calculateKeepsTheWeekWithItsItemsAndDays()
     session->book().offerEndOfWeek();
     session->book().calculate();
     session->close();
-    QCOMPARE(file("weeks.csv"),
-             Header
-                 + "1,2026-12-13,19:30:05,110,kept,Healthy Food,Apples,,Y,,,Y,,\r\n"
-                   "1,2026-12-13,19:30:05,110,kept,Exercises,Walking,Y,,,,,,\r\n");
+    QCOMPARE(file("weeks/2026.csv"), YearHeader + "1,2026-12-13,19:30:05,110,kept,60,2,0,0,50,1\r\n");
+    QCOMPARE(file("weeks/2026/1.csv"), ItemsHeader + "Healthy Food,Apples,,Y,,,Y,,\r\nExercises,Walking,Y,,,,,,\r\n");
     QCOMPARE(file("cfig.vtz"), QByteArray("000450\r\n000110\r\n"));
+    QVERIFY(!QFile::exists(m_dir->filePath("weeks.csv")));
     // A second Calculate of the week is a week of its own, as it is a total of its own.
     auto again = start();
     again->book().offerEndOfWeek();
@@ -125,7 +129,10 @@ void TestWeekSession::calculateKeepsTheWeekWithItsItemsAndDays()
     QCOMPARE(again->archive()->count(), 2);
     QCOMPARE(again->archive()->undatedCount(3), 1);
     again->close();
-    QVERIFY(file("weeks.csv").contains("\r\n2,2026-12-13,19:30:05,110,kept,Exercises,Walking,Y"));
+    QCOMPARE(file("weeks/2026.csv"), YearHeader
+                 + "1,2026-12-13,19:30:05,110,kept,60,2,0,0,50,1\r\n"
+                   "2,2026-12-13,19:30:05,110,kept,60,2,0,0,50,1\r\n");
+    QCOMPARE(file("weeks/2026/2.csv"), file("weeks/2026/1.csv"));
 }
 
 void TestWeekSession::nothingNeedsTheArchive_data()
@@ -168,10 +175,13 @@ void TestWeekSession::takenBackCalculationLeavesNoWeek()
     QCOMPARE(file("cfig.vtz"), QByteArray("000450\r\n"));
 }
 
+// A total deleted in a folder of weeks.csv marks its week removed, and the weeks move into their
+// years, weeks.csv into the history.
 void TestWeekSession::deletedTotalMarksItsWeekRemoved()
 {
     writeFile(m_dir->filePath("cfig.vtz"), "000450\r\n000090\r\n");
-    writeFile(m_dir->filePath("weeks.csv"), Header + "1,2026-12-06,10:00:00,90,kept,,,,,,,,,\r\n");
+    const QByteArray single = Header + "1,2026-12-06,10:00:00,90,kept,,,,,,,,,\r\n";
+    writeFile(m_dir->filePath("weeks.csv"), single);
     auto session = start();
     // The first total is from before the archive: its removal changes no week.
     session->book().removeTotal(0);
@@ -179,8 +189,17 @@ void TestWeekSession::deletedTotalMarksItsWeekRemoved()
     session->book().removeTotal(0);
     QCOMPARE(session->archive()->at(0).status, ArchivedWeek::Status::Removed);
     session->close();
-    QCOMPARE(file("weeks.csv"), Header + "1,2026-12-06,10:00:00,90,removed,,,,,,,,,\r\n");
+    QCOMPARE(file("weeks/2026.csv"), YearHeader + "1,2026-12-06,10:00:00,90,removed,,,,,,\r\n");
+    QVERIFY(!QFile::exists(m_dir->filePath("weeks.csv")));
+    QCOMPARE(keptVersions(m_dir->path(), "weeks.csv"), (QList<QPair<QByteArray, QString>>{{single, ""}}));
     QCOMPARE(file("cfig.vtz"), QByteArray());
+    // In its year from then on, the week's removal is its own year's file's change alone.
+    writeFile(m_dir->filePath("cfig.vtz"), "000090\r\n");
+    writeFile(m_dir->filePath("weeks/2026.csv"), YearHeader + "1,2026-12-06,10:00:00,90,kept,,,,,,\r\n");
+    auto next = start();
+    next->book().removeTotal(0);
+    next->close();
+    QCOMPARE(file("weeks/2026.csv"), YearHeader + "1,2026-12-06,10:00:00,90,removed,,,,,,\r\n");
 }
 
 namespace {
@@ -218,12 +237,11 @@ void TestWeekSession::damagedArchiveGoesToTheHistoryWhenAWeekChanges()
     QVERIFY(session->leaveWord({}) == false);
     // What could be read is kept with the new week, the damaged file is in the history, and the
     // note tells of line 3.
-    QCOMPARE(file("weeks.csv"),
-             Header
-                 + "1,2026-12-06,10:00:00,90,kept,,,,,,,,,\r\n"
-                   "2,2026-12-12,11:00:00,-20,not kept,,,,,,,,,\r\n"
-                   "3,2026-12-13,19:30:05,110,kept,Healthy Food,Apples,,Y,,,Y,,\r\n"
-                   "3,2026-12-13,19:30:05,110,kept,Exercises,Walking,Y,,,,,,\r\n");
+    QCOMPARE(file("weeks/2026.csv"), YearHeader
+                 + "1,2026-12-06,10:00:00,90,kept,,,,,,\r\n"
+                   "2,2026-12-12,11:00:00,-20,not kept,,,,,,\r\n"
+                   "3,2026-12-13,19:30:05,110,kept,60,2,0,0,50,1\r\n");
+    QCOMPARE(file("weeks/2026/3.csv"), ItemsHeader + "Healthy Food,Apples,,Y,,,Y,,\r\nExercises,Walking,Y,,,,,,\r\n");
     QCOMPARE(keptVersions(m_dir->path(), "weeks.csv"), (QList<QPair<QByteArray, QString>>{{Damaged, "rejected"}}));
     const QByteArray note = file(FolderNote::FileName);
     QVERIFY2(note.contains("weeks.csv is damaged: line 3 left out"), note.constData());
@@ -312,36 +330,42 @@ void TestWeekSession::lineOrderChangesNoWeek()
     auto session = start();
     session->book().removeTotal(1); // 000090, the first week's
     session->close();
-    QCOMPARE(file("weeks.csv"),
-             Header
-                 + "1,2026-11-29,20:00:00,90,removed,Healthy Food,Apples,,Y,,,,,\r\n"
-                   "1,2026-11-29,20:00:00,90,removed,Exercises,Walking,Y,,,,,,\r\n"
-                   "2,2026-12-06,20:00:00,60,kept,Healthy Food,Salmon,Y,,,,,,\r\n"
-                   "2,2026-12-06,20:00:00,60,kept,Indulgences,Cake,,,,,,Y,\r\n"
-                   "3,2026-12-13,19:00:00,120,kept,Exercises,Running,,,Y,,,,\r\n");
+    QCOMPARE(file("weeks/2026.csv"), YearHeader
+                 + "1,2026-11-29,20:00:00,90,removed,30,1,0,0,50,1\r\n"
+                   "2,2026-12-06,20:00:00,60,kept,30,1,-20,1,0,0\r\n"
+                   "3,2026-12-13,19:00:00,120,kept,0,0,0,0,50,1\r\n");
+    QCOMPARE(file("weeks/2026/1.csv"), ItemsHeader + "Healthy Food,Apples,,Y,,,,,\r\nExercises,Walking,Y,,,,,,\r\n");
+    QCOMPARE(file("weeks/2026/2.csv"), ItemsHeader + "Healthy Food,Salmon,Y,,,,,,\r\nIndulgences,Cake,,,,,,Y,\r\n");
+    QCOMPARE(file("weeks/2026/3.csv"), ItemsHeader + "Exercises,Running,,,Y,,,,\r\n");
     QCOMPARE(file("cfig.vtz"), QByteArray("000450\r\n000060\r\n000120\r\n"));
 }
 
 void TestWeekSession::archiveThatCannotBeUsedSavesNothing_data()
 {
     QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("archive"); // the file of the archive the Calculate needs
     QTest::addColumn<QString>("told");
     QTest::addColumn<QString>("failure");
     const QString then
         = QStringLiteral(". The weekly totals are saved only with their weeks: while this change stands, "
                          "the data files will not be saved");
-    QTest::newRow("unreadable") << "unreadable"
-                                << "Cannot open file weeks.csv: Permission denied" + then
-                                << "Cannot open file weeks.csv: Permission denied";
-    QTest::newRow("a folder in its place")
-        << "folder"
-        << "Cannot open file weeks.csv: it is a folder" + then << "Cannot open file weeks.csv: it is a folder";
-    QTest::newRow("larger than its bound") << "larger"
-                                           << "Cannot open file weeks.csv: it is larger than 64 MiB" + then
-                                           << "Cannot open file weeks.csv: it is larger than 64 MiB";
+    for (const QString &archive : {QStringLiteral("weeks.csv"), QStringLiteral("weeks/2026.csv")}) {
+        const QString cannotOpen = "Cannot open file " + archive;
+        const QString bound = archive == "weeks.csv" ? "64" : "4";
+        QTest::addRow("%s unreadable", qPrintable(archive))
+            << "unreadable" << archive << cannotOpen + ": Permission denied" + then << cannotOpen + ": Permission denied";
+        QTest::addRow("a folder in place of %s", qPrintable(archive))
+            << "folder" << archive << cannotOpen + ": it is a folder" + then << cannotOpen + ": it is a folder";
+        QTest::addRow("%s larger than its bound", qPrintable(archive))
+            << "larger" << archive << cannotOpen + ": it is larger than " + bound + " MiB" + then
+            << cannotOpen + ": it is larger than " + bound + " MiB";
+    }
+    QTest::newRow("a file in place of the archive's folder")
+        << "folder" << "weeks" << "Cannot open file weeks: it is not a folder" + then
+        << "Cannot open file weeks: it is not a folder";
     // It reads whole; the new week does not fit.
-    QTest::newRow("just under its bound")
-        << "full" << QString() << "Cannot create file weeks.csv: it would be larger than 64 MiB";
+    QTest::newRow("a year just under its bound")
+        << "full" << "weeks/2026.csv" << QString() << "Cannot create file weeks/2026.csv: it would be larger than 4 MiB";
 }
 
 // As an ordinary user (the tests run as root, who may read anything): an archive that cannot be
@@ -351,21 +375,29 @@ void TestWeekSession::archiveThatCannotBeUsedSavesNothing_data()
 void TestWeekSession::archiveThatCannotBeUsedSavesNothing()
 {
     QFETCH(QString, state);
+    QFETCH(QString, archive);
     QFETCH(QString, told);
     QFETCH(QString, failure);
     if (::geteuid() != 0)
         QSKIP("acting as another user needs root");
-    const QString archive = m_dir->filePath("weeks.csv");
+    const QString path = m_dir->filePath(archive);
+    const bool single = archive == "weeks.csv";
+    if (archive != "weeks")
+        QVERIFY(QDir(m_dir->path()).mkpath(QFileInfo(path).path()));
     if (state == "unreadable") {
-        writeFile(archive, Header + "1,2026-12-06,10:00:00,90,kept,,,,,,,,,\r\n");
+        writeFile(path, single ? Header + "1,2026-12-06,10:00:00,90,kept,,,,,,,,,\r\n"
+                               : YearHeader + "1,2026-12-06,10:00:00,90,kept,,,,,,\r\n");
     } else if (state == "folder") {
-        QVERIFY(QDir(m_dir->path()).mkdir("weeks.csv"));
+        if (archive == "weeks")
+            writeFile(path, "not a folder");
+        else
+            QVERIFY(QDir(m_dir->path()).mkpath(archive));
     } else if (state == "larger") {
-        writeFile(archive, Header);
-        QVERIFY(::truncate(QFile::encodeName(archive).constData(), ArchiveFile::MaxFileSize + 1) == 0);
+        writeFile(path, single ? Header : YearHeader);
+        QVERIFY(::truncate(QFile::encodeName(path).constData(), DataFolder::maxSizeOf(archive) + 1) == 0);
     } else {
-        writeFile(archive, archiveOfSize(ArchiveFile::MaxFileSize - 20));
-        QCOMPARE(QFileInfo(archive).size(), ArchiveFile::MaxFileSize - 20);
+        writeFile(path, fullYear());
+        QVERIFY(QFileInfo(path).size() > DataFolder::MaxFileSize - 50);
     }
     QDirIterator entries(m_dir->path(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                          QDirIterator::Subdirectories);
@@ -373,8 +405,8 @@ void TestWeekSession::archiveThatCannotBeUsedSavesNothing()
     while (entries.hasNext())
         QVERIFY(::chown(QFile::encodeName(entries.next()).constData(), 65534, 65534) == 0);
     if (state == "unreadable")
-        QVERIFY(::chmod(QFile::encodeName(archive).constData(), 0) == 0);
-    const struct stat before = lstatOf(archive);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0) == 0);
+    const struct stat before = lstatOf(path);
 
     const QByteArray said = asOrdinaryUser([this] {
         QStringList reports;
@@ -391,10 +423,11 @@ void TestWeekSession::archiveThatCannotBeUsedSavesNothing()
 
     QCOMPARE(file("cfig.vtz"), QByteArray("000450\r\n"));
     QCOMPARE(file("tot.cfg"), QByteArray("450"));
-    const struct stat after = lstatOf(archive);
+    const struct stat after = lstatOf(path);
     QCOMPARE(after.st_ino, before.st_ino);
     QCOMPARE(after.st_mode, before.st_mode);
     QCOMPARE(after.st_size, before.st_size);
+    QVERIFY(!QFile::exists(m_dir->filePath("weeks/2026/1.csv")));
     QCOMPARE(keptVersions(m_dir->path(), "cfig.vtz"),
              (QList<QPair<QByteArray, QString>>{{"000450\r\n000110\r\n", "not saved"}}));
     const QString note = QString::fromUtf8(file(FolderNote::FileName));

@@ -2,11 +2,14 @@
 
 #include "model/AppError.h"
 #include "model/ArchiveStore.h"
+#include "model/ArchivedWeek.h"
 #include "model/Clock.h"
 #include "model/WeekArchive.h"
 
-// A book's week archive held in memory: the weeks given, agreed with the totals when the book
-// first asks for them, or the problem given when they cannot be read.
+#include <algorithm>
+
+// A book's week archive held in memory: the weeks given, or the problem given when they cannot
+// be read.
 class WeeksInMemory : public ArchiveStore
 {
 public:
@@ -15,20 +18,30 @@ public:
     {
     }
 
-    std::unique_ptr<WeekArchive> read(const QStringList &totals) override
+    bool isAvailable() const override { return true; }
+    int lastNumber(int) override
+    {
+        if (!problem.isEmpty())
+            throw AppError(problem);
+        WeekArchive numbered;
+        numbered.setWeeks(weeks);
+        int last = 0;
+        for (const ArchivedWeek &week : numbered.weeks())
+            last = std::max(last, week.number);
+        return last;
+    }
+    QList<ArchivedWeek> readWeeks() override
     {
         ++reads;
         if (!problem.isEmpty())
             throw AppError(problem);
-        auto archive = std::make_unique<WeekArchive>();
-        archive->setWeeks(weeks);
-        archive->agreeWith(totals);
-        return archive;
+        return weeks;
     }
+    void readItems(ArchivedWeek &) override {}
 
     QList<ArchivedWeek> weeks;
     QString problem;
-    int reads = 0;
+    int reads = 0; // of the stored weeks
 };
 
 // The week that a Calculate of the book archives when made at `when`.
@@ -39,6 +52,8 @@ inline ArchivedWeek calculatedWeek(WeekBook &book, const QDateTime &when)
     Clock::setNowForTesting([when] { return when; });
     book.calculate();
     Clock::setNowForTesting({});
+    ArchivedWeek week = book.archive()->weeks().constLast();
     book.setArchiveStore(nullptr);
-    return book.archive()->weeks().constLast();
+    week.number = 0; // as the tests make weeks
+    return week;
 }

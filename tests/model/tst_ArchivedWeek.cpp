@@ -38,7 +38,7 @@ private slots:
     void timeIsLocalToTheSecond();
     void longTitlesAreCut_data();
     void longTitlesAreCut();
-    void rowsAndBareWeek();
+    void marksFromTheRowOrTheItems();
 };
 
 void TestArchivedWeek::recordsMarkedItemsWithTheirDays()
@@ -162,17 +162,19 @@ void TestArchivedWeek::longTitlesAreCut()
     QVERIFY(!name.back().isHighSurrogate());
 }
 
-void TestArchivedWeek::rowsAndBareWeek()
+// The marks a week's row tells, or its items, or nothing for a week kept without its items.
+void TestArchivedWeek::marksFromTheRowOrTheItems()
 {
     ArchivedWeek full = week("2026-12-13 19:30:05", 80)
                             .item(Sheet::Health, "Apples", "-T-----")
                             .item(Sheet::Exercise, "Walking", "M-----S");
-    QCOMPARE(full.rowCount(), 2);
-    const ArchivedWeek bare = full.withoutItems();
-    QCOMPARE(bare.rowCount(), 1);
-    QCOMPARE(bare.itemCount(), 0);
-    QCOMPARE(bare.score, 80);
-    QCOMPARE(bare.date, full.date);
+    QCOMPARE(full.sheetMarks(), std::optional<ArchivedWeek::Marks>({1, 0, 2}));
+    ArchivedWeek bare = week("2026-12-13 19:30:05", 80);
+    QCOMPARE(bare.sheetMarks(), std::nullopt);
+    QCOMPARE(ArchivedWeek(week("2026-12-13 19:30:05", 0)).sheetMarks(), std::optional<ArchivedWeek::Marks>({0, 0, 0}));
+    bare.marks = ArchivedWeek::Marks{3, 1, 0};
+    bare.itemsUnread = true;
+    QCOMPARE(bare.sheetMarks(), bare.marks);
     QCOMPARE(ArchivedWeek::dayCount(WeekMaker::days("MTWTFSS")), 7);
 }
 

@@ -330,8 +330,9 @@ void TestWeekCommands::theArchiveAndTheTotalsAgreeAfterEveryStep()
     QCOMPARE(stored.reads, 1);
 }
 
-// The archive is read when a change first needs it, beside the totals as they were before that
-// change, and the week a Calculate archives is that calculation's own.
+// A Calculate reads none of the weeks before it; they are read when first needed, beside the
+// totals as they were before the first change, and the week a Calculate archives is that
+// calculation's own.
 void TestWeekCommands::theArchiveIsReadOnceBesideTheTotalsBefore()
 {
     Clock::setNowForTesting([] { return QDateTime(QDate(2026, 12, 13), QTime(19, 30, 5, 250)); });
@@ -341,14 +342,17 @@ void TestWeekCommands::theArchiveIsReadOnceBesideTheTotalsBefore()
     book.setArchiveStore(&stored);
     fillWeek(book);
     book.editCell(Sheet::Indulgence, 1, 3, "Y");
-    QCOMPARE(stored.reads, 0);
     book.calculate(); // 30 - 20
+    QCOMPARE(stored.reads, 0);
+    QCOMPARE(book.readArchive()->count(), 1);
+    const WeekArchive *archive = book.archive();
     QCOMPARE(stored.reads, 1);
-    const WeekArchive *archive = book.readArchive();
     QCOMPARE(archive->count(), 2);
-    QCOMPARE(archive->at(1), ArchivedWeek(week("2026-12-13 19:30:05", 10)
-                                              .item(Sheet::Health, "Salmon", "-T-----")
-                                              .item(Sheet::Indulgence, "Cauliflower", "M------")));
+    ArchivedWeek made = week("2026-12-13 19:30:05", 10)
+                            .item(Sheet::Health, "Salmon", "-T-----")
+                            .item(Sheet::Indulgence, "Cauliflower", "M------");
+    made.number = 2;
+    QCOMPARE(archive->at(1), made);
     QCOMPARE(archive->undatedCount(3), 1);
     QCOMPARE(archive->weekOfTotal(2, 3), 1);
     // Undone and made again later, it is the same week, not one of the later moment.
@@ -356,7 +360,7 @@ void TestWeekCommands::theArchiveIsReadOnceBesideTheTotalsBefore()
     QCOMPARE(archive->count(), 1);
     Clock::setNowForTesting([] { return QDateTime(QDate(2026, 12, 14), QTime(8, 0)); });
     book.history()->redo();
-    QCOMPARE(archive->at(1).date, QDate(2026, 12, 13));
+    QCOMPARE(archive->at(1), made);
     QCOMPARE(stored.reads, 1);
 }
 
@@ -382,7 +386,6 @@ void TestWeekCommands::aChangeTheArchiveCannotFollowIsTold()
     QVERIFY(!book.totalsChangedWithoutArchive());
     book.history()->redo();
     QCOMPARE(told.count(), 3);
-    QCOMPARE(stored.reads, 1);
     // Marks are no change of the weeks behind.
     book.editCell(Sheet::Health, 3, 3, "Y");
     QCOMPARE(told.count(), 3);

@@ -3,6 +3,7 @@
 #include "model/SheetData.h"
 #include "model/WeekArchive.h"
 #include "storage/ArchiveFile.h"
+#include "storage/DataFolder.h"
 
 #include <QTest>
 
@@ -124,9 +125,9 @@ private slots:
     void reportTellsOnce();
     void reportTellsDisagreements();
     void tooLargeIsNotRead();
-    void linesStayWithinTheModelsBound_data();
-    void linesStayWithinTheModelsBound();
-    void boundLeavesRoomForBareWeeks();
+    void weekFilesStayWithinTheirBound_data();
+    void weekFilesStayWithinTheirBound();
+    void yearFilesHoldAYearOfCalculates();
     void neverWritesAboveTheBound();
     void fiftyYears();
 };
@@ -456,7 +457,7 @@ void TestArchiveFile::tooLargeIsNotRead()
     QCOMPARE(ArchiveFile::read(bytes).weeks, twoWeeks());
 }
 
-void TestArchiveFile::linesStayWithinTheModelsBound_data()
+void TestArchiveFile::weekFilesStayWithinTheirBound_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("short") << QString("Apples");
@@ -468,30 +469,34 @@ void TestArchiveFile::linesStayWithinTheModelsBound_data()
     QTest::newRow("two code units") << QString::fromUcs4(U"\U0001F34E").repeated(50);
 }
 
-// Every line is within what the archive counts for it, however long its fields: the lowest
-// score, the longest status and sheet name, every day marked, and a week number of seven digits
-// (six more than here), since no file within the bound holds ten million lines.
-void TestArchiveFile::linesStayWithinTheModelsBound()
+// The most a week can hold, every row of the three sheets marked every day under a long name,
+// stays far within the bound of a week's file, and reads back as it was.
+void TestArchiveFile::weekFilesStayWithinTheirBound()
 {
     QFETCH(QString, name);
-    QVERIFY(ArchiveFile::MaxFileSize / QByteArray("1,2026-12-13,19:30:05,0,kept,,,,,,,,,\r\n").size() < 10000000);
-    const qint32 lowest = std::numeric_limits<qint32>::min();
-    const ArchivedWeek bare = week("2026-12-13 19:30:05", lowest);
-    const ArchivedWeek item = week("2026-12-13 19:30:05", lowest).item(Sheet::Health, name, "MTWTFSS");
-    for (const ArchivedWeek &one : {bare, item}) {
-        const std::optional<QByteArray> bytes = ArchiveFile::write({one});
-        QVERIFY(bytes);
-        const QByteArray line = bytes->mid(ArchiveFile::header().size());
-        QVERIFY2(line.size() + 6 <= one.sizeBound(), line.constData());
-        QCOMPARE(ArchiveFile::read(*bytes).weeks, QList<ArchivedWeek>{one});
+    WeekMaker full = week("2026-12-13 19:30:05", std::numeric_limits<qint32>::min());
+    for (Sheet sheet : WeekBook::Sheets) {
+        for (int row = 0; row < 100; ++row)
+            full.item(sheet, name, "MTWTFSS");
     }
-    QCOMPARE(bare.sizeBound(), ArchivedWeek::MaxBareLineSize);
+    const QByteArray bytes = ArchiveFile::writeItems(full);
+    QVERIFY2(bytes.size() < DataFolder::MaxFileSize / 10, QByteArray::number(bytes.size()));
+    const ArchiveFile::ItemsResult read = ArchiveFile::readItems(bytes);
+    QCOMPARE(read.problems, noProblems());
+    QCOMPARE(read.items, ArchivedWeek(full).items);
 }
 
-void TestArchiveFile::boundLeavesRoomForBareWeeks()
+// A year's file holds more than a hundred Calculates a day for a year, at their longest.
+void TestArchiveFile::yearFilesHoldAYearOfCalculates()
 {
-    const qint64 room = ArchiveFile::MaxFileSize - ArchiveFile::header().size() - WeekArchive::MaxSizeWithItems;
-    QVERIFY(room / ArchivedWeek::MaxBareLineSize > 280000);
+    ArchivedWeek longest = week("2026-12-13 19:30:05", std::numeric_limits<qint32>::min()).status(Status::NotKept);
+    longest.number = std::numeric_limits<qint32>::max();
+    longest.marks = ArchivedWeek::Marks{700, 700, 700};
+    longest.itemsUnread = true;
+    const QByteArray bytes = ArchiveFile::writeYear({longest});
+    const qint64 row = bytes.size() - bytes.indexOf("\r\n") - 2;
+    QVERIFY2(DataFolder::MaxFileSize / row > 100 * 366, QByteArray::number(row));
+    QCOMPARE(ArchiveFile::readYear(bytes, 2026).weeks, QList<ArchivedWeek>{longest});
 }
 
 void TestArchiveFile::neverWritesAboveTheBound()
