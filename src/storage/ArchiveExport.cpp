@@ -133,13 +133,15 @@ Folder ofFolder(ReadOnlyFolder &folder, Layout layout)
     }
 
     QList<ArchivedWeek> years;
-    QHash<QString, QByteArray> weekFiles;
+    QHash<std::pair<int, int>, QByteArray> weekFiles; // by year and week
     qint64 yearsSize = 0;
     for (qsizetype i = 2; i < files.size(); ++i) {
         const ReadOnlyFolder::File &file = files.at(i);
         const QString &path = paths.at(i - 2);
-        const int year = ArchivePaths::yearOfFile(ArchivePaths::entryOf(path));
-        const bool yearFile = ArchivePaths::folderOf(path) == ArchivePaths::Folder;
+        int year = 0;
+        int week = 0;
+        ArchivePaths::parse(path, year, week);
+        const bool yearFile = week == 0;
         if (file.state == ReadOnlyFolder::State::Missing)
             continue; // a week's items are told where the week is; a year gone is read again
         if (file.state != ReadOnlyFolder::State::Read) {
@@ -151,7 +153,7 @@ Folder ofFolder(ReadOnlyFolder &folder, Layout layout)
             return exported;
         }
         if (!yearFile) {
-            weekFiles.insert(path, file.bytes);
+            weekFiles.insert({year, week}, file.bytes);
             continue;
         }
         yearsSize += file.bytes.size();
@@ -165,24 +167,23 @@ Folder ofFolder(ReadOnlyFolder &folder, Layout layout)
         if (read.problemCount > 0)
             exported.damage << ArchiveFile::report(read, path);
     }
-    QList<ArchivedWeek> merged = ArchiveFile::merge(single, years);
+    QList<ArchivedWeek> merged = ArchiveFile::merge(std::move(single), std::move(years));
     if (layout == Layout::Items) {
         for (ArchivedWeek &week : merged) {
             if (!week.itemsUnread)
                 continue;
-            const QString path = ArchivePaths::weekFile(week.date.year(), week.number);
             week.itemsUnread = false;
-            const auto found = weekFiles.constFind(path);
+            const auto found = weekFiles.constFind({week.date.year(), week.number});
             if (found == weekFiles.cend()) {
                 exported.damage << QStringLiteral("The items of week %1 are missing: %2 is not there.")
                                        .arg(week.number)
-                                       .arg(path);
+                                       .arg(ArchivePaths::weekFile(week.date.year(), week.number));
                 continue;
             }
             const ArchiveFile::ItemsResult read = ArchiveFile::readItems(*found);
             week.items = read.items;
             if (read.problemCount > 0)
-                exported.damage << ArchiveFile::report(read, path);
+                exported.damage << ArchiveFile::report(read, ArchivePaths::weekFile(week.date.year(), week.number));
         }
     }
 

@@ -5,12 +5,12 @@
 #include "storage/DataFiles.h"
 #include "storage/TextEncoding.h"
 
+#include <QHash>
 #include <QSet>
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <tuple>
 #include <vector>
 
@@ -171,23 +171,26 @@ void appendText(QByteArray &out, const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     const qsizetype prefix = needsFormulaGuard(text) ? 1 : 0;
-    const bool quoted = bytes.contains(',') || bytes.contains('"') || bytes.contains('\r') || bytes.contains('\n')
-        || (!text.isEmpty() && ((!prefix && text.front().isSpace()) || text.back().isSpace()));
+    bool quoted = !text.isEmpty() && ((!prefix && text.front().isSpace()) || text.back().isSpace());
+    for (qsizetype i = 0; i < bytes.size() && !quoted; ++i) {
+        const char c = bytes[i];
+        quoted = c == ',' || c == '"' || c == '\r' || c == '\n';
+    }
     if (!quoted) {
         if (prefix)
-            out += '\'';
-        out += bytes;
+            out.append('\'');
+        out.append(bytes);
         return;
     }
-    out += '"';
+    out.append('"');
     if (prefix)
-        out += '\'';
+        out.append('\'');
     for (const char c : bytes) {
         if (c == '"')
-            out += '"';
-        out += c;
+            out.append('"');
+        out.append(c);
     }
-    out += '"';
+    out.append('"');
 }
 
 void appendHeader(QByteArray &out, const Layout &layout)
@@ -203,38 +206,84 @@ void appendHeader(QByteArray &out, const Layout &layout)
 void appendHead(QByteArray &out, int number, const ArchivedWeek &week)
 {
     appendNumber(out, number);
-    out += ',';
+    out.append(',');
     appendDate(out, week.date);
-    out += ',';
+    out.append(',');
     appendTime(out, week.time);
-    out += ',';
+    out.append(',');
     appendNumber(out, week.score);
-    out += ',';
-    out += statusText(week.status);
+    out.append(',');
+    out.append(QByteArrayView(statusText(week.status)));
 }
 
-void appendItem(QByteArray &out, Sheet sheet, const ArchivedWeek::Item &item)
+// The day fields of an item line, line end included, for each set of days: the file's most
+// repeated text, made once.
+const QByteArray &dayFields(ArchivedWeek::Days days)
 {
-    out += SheetNames[size_t(sheet)];
-    out += ',';
-    appendText(out, item.name);
-    for (int day = 0; day < ArchivedWeek::DayCount; ++day)
-        out += ArchivedWeek::hasDay(item.days, day) ? ",Y" : ",";
+    static const std::array<QByteArray, 128> fields = [] {
+        std::array<QByteArray, 128> all;
+        for (int set = 0; set < 128; ++set) {
+            for (int day = 0; day < ArchivedWeek::DayCount; ++day)
+                all[size_t(set)] += ArchivedWeek::hasDay(ArchivedWeek::Days(set), day) ? ",Y" : ",";
+            all[size_t(set)] += "\r\n";
+        }
+        return all;
+    }();
+    return fields[days & 0x7f];
+}
+
+// A line is made in a buffer of its own and added to the file at once: a call into the toolkit a
+// line rather than one a field (bench/README.md, the export).
+using Line = QVarLengthArray<char, 512>;
+
+void appendLine(Line &line, QByteArrayView bytes)
+{
+    line.append(bytes.data(), bytes.size());
+}
+
+// A name as RFC 4180 writes it, as appendText() does, without a copy for a name of ASCII alone.
+void appendName(Line &line, const QString &name)
+{
+    const bool ascii = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const bool plain = ascii && !needsFormulaGuard(name) && !name.isEmpty() && !name.front().isSpace()
+        && !name.back().isSpace()
+        && std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c == u',' || c == u'"' || c == u'\r' || c == u'\n'; });
+    if (!plain) {
+        QByteArray text;
+        appendText(text, name);
+        appendLine(line, text);
+        return;
+    }
+    for (const QChar c : name)
+        line.append(char(c.unicode()));
+}
+
+// An item's fields after its week's, line end included.
+void appendItem(Line &line, Sheet sheet, const ArchivedWeek::Item &item)
+{
+    appendLine(line, SheetNames[size_t(sheet)]);
+    line.append(',');
+    appendName(line, item.name);
+    appendLine(line, dayFields(item.days));
 }
 
 void appendItemLines(QByteArray &out, int number, const ArchivedWeek &week)
 {
+    QByteArray head;
+    appendHead(head, number, week);
     if (week.itemCount() == 0) {
-        appendHead(out, number, week);
-        out += ",,,,,,,,,\r\n";
+        out.append(head);
+        out.append(",,,,,,,,,\r\n");
         return;
     }
+    head.append(',');
+    Line line;
     for (Sheet sheet : WeekBook::Sheets) {
         for (const ArchivedWeek::Item &item : week.itemsOf(sheet)) {
-            appendHead(out, number, week);
-            out += ',';
-            appendItem(out, sheet, item);
-            out += "\r\n";
+            line.clear();
+            appendLine(line, head);
+            appendItem(line, sheet, item);
+            out.append(line.constData(), line.size());
         }
     }
 }
@@ -287,6 +336,10 @@ std::optional<QByteArray> write(const QList<ArchivedWeek> &weeks)
 std::optional<QByteArray> write(const QStringList &undatedTotals, const QList<ArchivedWeek> &weeks)
 {
     QByteArray out = header();
+    qsizetype lines = undatedTotals.size();
+    for (const ArchivedWeek &week : weeks)
+        lines += std::max(1, week.itemCount());
+    out.reserve(std::min<qint64>(lines * 80, MaxExportSize));
     int number = 0;
     for (const QString &total : undatedTotals) {
         appendUndatedHead(out, ++number, total);
@@ -327,10 +380,12 @@ QByteArray writeItems(const ArchivedWeek &week)
 {
     QByteArray out;
     appendHeader(out, itemsLayout());
+    Line line;
     for (Sheet sheet : WeekBook::Sheets) {
         for (const ArchivedWeek::Item &item : week.itemsOf(sheet)) {
-            appendItem(out, sheet, item);
-            out += "\r\n";
+            line.clear();
+            appendItem(line, sheet, item);
+            out.append(line.constData(), line.size());
         }
     }
     return out;
@@ -494,9 +549,21 @@ QByteArrayView trimmed(QByteArrayView text)
     return text;
 }
 
+char lowered(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// The same word in any letter case: the fixed words are ASCII.
 bool sameWord(QByteArrayView text, QByteArrayView word)
 {
-    return text.size() == word.size() && qstrnicmp(text.data(), word.data(), text.size()) == 0;
+    if (text.size() != word.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (lowered(text[i]) != lowered(word[i]))
+            return false;
+    }
+    return true;
 }
 
 bool isAscii(QByteArrayView text)
@@ -576,13 +643,13 @@ bool hasDigitsAt(QByteArrayView text, std::initializer_list<int> places)
     return std::all_of(places.begin(), places.end(), [&text](int i) { return isDigit(text[i]); });
 }
 
-// YYYY-MM-DD, read at its fixed places.
-QDate dateOf(QByteArrayView text)
+// YYYY-MM-DD, read at its fixed places; its year goes to year.
+QDate dateOf(QByteArrayView text, int &year)
 {
     if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !hasDigitsAt(text, {0, 1, 2, 3, 5, 6, 8, 9}))
         return QDate();
-    return QDate(twoDigits(text.data()) * 100 + twoDigits(text.data() + 2), twoDigits(text.data() + 5),
-                 twoDigits(text.data() + 8));
+    year = twoDigits(text.data()) * 100 + twoDigits(text.data() + 2);
+    return QDate(year, twoDigits(text.data() + 5), twoDigits(text.data() + 8));
 }
 
 // HH:MM:SS, or HH:MM as a spreadsheet may shorten it.
@@ -660,11 +727,14 @@ bool headBefore(const ArchivedWeek &a, const ArchivedWeek &b)
 }
 
 // What the lines of one week number say of it; lines that disagree on its date, time, score or
-// status (or marks) each say another week.
+// status (or marks) each say another week. The versions of one number are chained, latest first.
 struct Version
 {
     ArchivedWeek week;
-    QList<int> lines;
+    int firstLine = 0;
+    QList<int> otherLines; // most weeks of a year's file have one line
+    int lineCount = 0;
+    qsizetype earlier = -1; // the version of the same number before this one
 };
 
 // Reads the lines of one file of a layout: its header, then each line into a row, or a problem.
@@ -692,6 +762,7 @@ public:
     int problemCount = 0;
 
 private:
+    bool isUsualHeader(const Record &record) const;
     bool looksLikeHeader(const Record &record) const;
     qsizetype weekFieldOf(const Record &header) const;
     bool linesBearOut(const Record &header, Records after) const;
@@ -712,7 +783,8 @@ private:
     qsizetype m_fieldCount;
     QByteArray m_missing; // a required column the header lacks
     // The weeks by number: a week is its number, wherever its lines stand in the file.
-    std::map<int, QList<Version>> m_weeks;
+    QList<Version> m_versions;
+    QHash<int, qsizetype> m_latestVersion;
 };
 
 void Reader::problem(int line, const QString &reason, bool skipped)
@@ -720,6 +792,17 @@ void Reader::problem(int line, const QString &reason, bool skipped)
     ++problemCount;
     if (problems.size() < MaxProblems)
         problems.append({line, reason, skipped});
+}
+
+bool Reader::isUsualHeader(const Record &record) const
+{
+    if (record.error || record.fields.size() != m_layout.columns.size())
+        return false;
+    for (qsizetype i = 0; i < record.fields.size(); ++i) {
+        if (record.fields[i] != ColumnNames[m_layout.columns[i]])
+            return false;
+    }
+    return true;
 }
 
 // Whether a first line can be a header at all: each of its fields names a column, or it names
@@ -807,12 +890,13 @@ bool Reader::head(const Record &record, Row &row, QString &reason) const
         return reason = QStringLiteral("the week number \"%1\" is not a whole number").arg(shown(week)), false;
     row.number = *number;
     const QByteArrayView date = trimmed(field(record, Date));
-    row.head.date = dateOf(date);
+    int year = 0;
+    row.head.date = dateOf(date, year);
     if (!row.head.date.isValid())
         return reason = date.isEmpty() ? QStringLiteral("it has no date")
                                        : QStringLiteral("the date \"%1\" is not YYYY-MM-DD").arg(shown(date)),
                false;
-    if (m_year && row.head.date.year() != m_year)
+    if (m_year && year != m_year)
         return reason = QStringLiteral("its date %1 is not in %2").arg(shown(date)).arg(m_year), false;
     const QByteArrayView time = trimmed(field(record, Time));
     row.head.time = timeOf(time);
@@ -840,8 +924,11 @@ bool Reader::item(const Record &record, Row &row, QString &reason) const
     const QByteArrayView name = field(record, Item);
     for (int day = 0; day < ArchivedWeek::DayCount; ++day) {
         const Column column = Column(Monday + day);
-        const QByteArrayView mark = trimmed(field(record, column));
-        if (mark == "Y")
+        const QByteArrayView value = field(record, column);
+        if (value.isEmpty())
+            continue; // most days of an item
+        const QByteArrayView mark = trimmed(value);
+        if (mark.size() == 1 && mark[0] == 'Y')
             row.item.days |= ArchivedWeek::Days(1u << day);
         else if (!mark.isEmpty())
             return reason = QStringLiteral("%1 holds \"%2\", not Y or nothing")
@@ -906,6 +993,9 @@ bool Reader::row(const Record &record, Row &row, QString &reason) const
 
 template<typename Take> void Reader::readLines(const QByteArray &bytes, Take take)
 {
+    // About a line in 40 bytes: the versions are not moved as they grow.
+    if (m_layout.kind == Layout::Years)
+        m_versions.reserve(bytes.size() / 40 + 1);
     Records records(bytes);
     bool headerSeen = false;
     for (Record record; records.next(record);) {
@@ -921,6 +1011,9 @@ template<typename Take> void Reader::readLines(const QByteArray &bytes, Take tak
             problem(record.line, QStringLiteral("it is not UTF-8 and was read as Windows-1252"), false);
         if (!headerSeen) {
             headerSeen = true;
+            // The header as the program writes it, in every file of a week: nothing to work out.
+            if (isUsualHeader(record))
+                continue;
             if (!record.error && looksLikeHeader(record) && linesBearOut(record, records)) {
                 readHeader(record);
                 continue;
@@ -944,36 +1037,51 @@ template<typename Take> void Reader::readLines(const QByteArray &bytes, Take tak
 
 void Reader::take(int line, const Row &row)
 {
-    QList<Version> &versions = m_weeks[row.number];
-    auto version = std::find_if(versions.begin(), versions.end(),
-                                [&row](const Version &v) { return sameHead(v.week, row.head); });
-    if (version == versions.end()) {
-        versions.append({row.head, {}});
-        version = versions.end() - 1;
-        version->week.number = m_year ? row.number : 0;
+    auto latest = m_latestVersion.find(row.number);
+    qsizetype at = latest == m_latestVersion.end() ? -1 : *latest;
+    while (at >= 0 && !sameHead(m_versions.at(at).week, row.head))
+        at = m_versions.at(at).earlier;
+    if (at < 0) {
+        Version &version = m_versions.emplace_back();
+        version.week = row.head;
+        version.week.number = m_year ? row.number : 0;
+        version.firstLine = line;
+        version.earlier = latest == m_latestVersion.end() ? -1 : *latest;
+        at = m_versions.size() - 1;
+        m_latestVersion.insert(row.number, at);
+    } else {
+        m_versions[at].otherLines.append(line);
     }
+    Version &version = m_versions[at];
+    ++version.lineCount;
     if (row.sheet)
-        version->week.itemsOf(*row.sheet).append(row.item);
-    version->lines.append(line);
+        version.week.itemsOf(*row.sheet).append(row.item);
 }
 
 // Each week is what most of its lines say, a tie going to the earliest, so that no line order
 // changes it; the lines that say otherwise are told.
 void Reader::finishWeeks(ReadResult &result)
 {
+    QList<int> numbers = m_latestVersion.keys();
+    std::sort(numbers.begin(), numbers.end());
     QList<std::pair<int, int>> unmatched; // line, week number
-    result.weeks.reserve(qsizetype(m_weeks.size()));
-    for (auto &[number, versions] : m_weeks) {
-        const auto best = std::min_element(versions.cbegin(), versions.cend(), [](const Version &a, const Version &b) {
-            return a.lines.size() != b.lines.size() ? a.lines.size() > b.lines.size() : headBefore(a.week, b.week);
-        });
-        result.weeks.append(best->week);
-        for (auto other = versions.cbegin(); other != versions.cend(); ++other) {
-            if (other == best)
+    result.weeks.reserve(numbers.size());
+    for (const int number : std::as_const(numbers)) {
+        qsizetype best = m_latestVersion.value(number);
+        for (qsizetype at = m_versions.at(best).earlier; at >= 0; at = m_versions.at(at).earlier) {
+            const Version &a = m_versions.at(at);
+            const Version &b = m_versions.at(best);
+            if (a.lineCount != b.lineCount ? a.lineCount > b.lineCount : headBefore(a.week, b.week))
+                best = at;
+        }
+        for (qsizetype at = m_latestVersion.value(number); at >= 0; at = m_versions.at(at).earlier) {
+            if (at == best)
                 continue;
-            for (const int line : other->lines)
+            unmatched.append({m_versions.at(at).firstLine, number});
+            for (const int line : m_versions.at(at).otherLines)
                 unmatched.append({line, number});
         }
+        result.weeks.append(std::move(m_versions[best].week));
     }
     result.problems = problems;
     result.problemCount = problemCount;
@@ -1028,20 +1136,25 @@ ItemsResult readItems(const QByteArray &bytes)
     return result;
 }
 
-QList<ArchivedWeek> merge(QList<ArchivedWeek> single, const QList<ArchivedWeek> &years)
+QList<ArchivedWeek> merge(QList<ArchivedWeek> single, QList<ArchivedWeek> years)
 {
     QSet<std::pair<int, int>> inYears; // year and number
-    for (const ArchivedWeek &week : years)
-        inYears.insert({week.date.year(), week.number});
-    QList<ArchivedWeek> weeks = years;
+    if (!single.isEmpty()) {
+        for (const ArchivedWeek &week : std::as_const(years))
+            inYears.insert({week.date.year(), week.number});
+    }
+    QList<ArchivedWeek> weeks = std::move(years);
     for (qsizetype i = 0; i < single.size(); ++i) {
         single[i].number = int(i + 1);
         if (!inYears.contains({single[i].date.year(), single[i].number}))
             weeks.append(single[i]);
     }
-    std::stable_sort(weeks.begin(), weeks.end(), [](const ArchivedWeek &a, const ArchivedWeek &b) {
+    const auto before = [](const ArchivedWeek &a, const ArchivedWeek &b) {
         return std::tuple(a.number, a.date, a.time) < std::tuple(b.number, b.date, b.time);
-    });
+    };
+    // The years come in order, and so do their weeks, but where a clock was set back.
+    if (!std::is_sorted(weeks.cbegin(), weeks.cend(), before))
+        std::stable_sort(weeks.begin(), weeks.end(), before);
     return weeks;
 }
 

@@ -105,7 +105,7 @@ ItemsResult readItems(const QByteArray &bytes);
 // The archive's weeks from weeks.csv (numbered from 1) and from the years' files together, oldest
 // first: by number, and where numbers meet (a clock set back), by the time of the Calculate. A
 // week of weeks.csv that its year's file holds as well (the same year and number) is that file's.
-QList<ArchivedWeek> merge(QList<ArchivedWeek> single, const QList<ArchivedWeek> &years);
+QList<ArchivedWeek> merge(QList<ArchivedWeek> single, QList<ArchivedWeek> years);
 
 // The problems of a file for the user, once, as one text naming it: empty when there were none.
 QString report(const ReadResult &result, const QString &file = FileName);

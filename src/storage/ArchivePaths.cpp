@@ -8,6 +8,8 @@
 #include <limits>
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -61,6 +63,25 @@ QString weekFile(int year, int number)
     return yearFolder(year) + u'/' + QString::number(number) + Suffix;
 }
 
+QList<int> weeksIn(int folderFd)
+{
+    QList<int> weeks;
+    const int copy = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!dir) {
+        if (copy >= 0)
+            ::close(copy);
+        return weeks;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        if (const int week = weekOfFile(QString::fromLatin1(entry->d_name)))
+            weeks.append(week);
+    }
+    ::closedir(dir);
+    std::sort(weeks.begin(), weeks.end());
+    return weeks;
+}
+
 int yearOfFile(const QString &entry)
 {
     return entry.endsWith(Suffix) ? yearOf(QStringView(entry).chopped(Suffix.size())) : 0;
@@ -76,14 +97,54 @@ int weekOfFile(const QString &entry)
     return entry.endsWith(Suffix) ? numberOf(QStringView(entry).chopped(Suffix.size()), 10) : 0;
 }
 
+QList<int> yearsIn(int folderFd)
+{
+    QList<int> years;
+    const int copy = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!dir) {
+        if (copy >= 0)
+            ::close(copy);
+        return years;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        if (std::strlen(name) == 8 && std::strcmp(name + 4, ".csv") == 0
+            && std::all_of(name, name + 4, [](char c) { return c >= '0' && c <= '9'; })) {
+            const int year = (name[0] - '0') * 1000 + (name[1] - '0') * 100 + (name[2] - '0') * 10 + (name[3] - '0');
+            if (year > 0)
+                years.append(year);
+        }
+    }
+    ::closedir(dir);
+    std::sort(years.begin(), years.end());
+    return years;
+}
+
+bool parse(const QString &path, int &year, int &week)
+{
+    year = 0;
+    week = 0;
+    const QStringView view(path);
+    if (!view.startsWith(Folder) || view.size() <= Folder.size() || view[Folder.size()] != u'/')
+        return false;
+    const QStringView rest = view.sliced(Folder.size() + 1);
+    const qsizetype slash = rest.indexOf(u'/');
+    if (slash < 0) {
+        year = rest.endsWith(Suffix) ? yearOf(rest.chopped(Suffix.size())) : 0;
+        return year > 0;
+    }
+    const QStringView file = rest.sliced(slash + 1);
+    year = yearOf(rest.first(slash));
+    week = file.endsWith(Suffix) ? numberOf(file.chopped(Suffix.size()), 10) : 0;
+    return year > 0 && week > 0;
+}
+
 bool isArchivePath(const QString &path)
 {
-    const QStringList parts = path.split(u'/');
-    if (parts.size() < 2 || parts.size() > 3 || parts.at(0) != Folder)
-        return false;
-    if (parts.size() == 2)
-        return yearOfFile(parts.at(1)) > 0;
-    return yearOfFolder(parts.at(1)) > 0 && weekOfFile(parts.at(2)) > 0;
+    int year = 0;
+    int week = 0;
+    return parse(path, year, week);
 }
 
 QString folderOf(const QString &path)

@@ -2,6 +2,7 @@
 
 #include "storage/Fd.h"
 
+#include <QList>
 #include <QString>
 
 // The names of the week archive's files inside the data folder, one file a year and one a week:
@@ -24,8 +25,16 @@ int yearOfFolder(const QString &entry);
 // The week an entry of a year's folder stands for, "105.csv"; 0 for any other entry.
 int weekOfFile(const QString &entry);
 
+// The years with a file in the archive's folder open as folderFd, ascending: its names looked at as
+// bytes, since a new week lists them (a hundred entries for fifty years).
+QList<int> yearsIn(int folderFd);
+// The weeks with a file in a year's folder open as folderFd, ascending.
+QList<int> weeksIn(int folderFd);
+
 // Whether path is one of the forms above, relative to the data folder.
 bool isArchivePath(const QString &path);
+// The same, with the year it is of and its week (0 for a year's file).
+bool parse(const QString &path, int &year, int &week);
 
 // Where a path of the data folder is: its folder, opened without following a link at any step
 // (and made when create is set), and its last part. For a name without a folder, the data folder

@@ -62,11 +62,7 @@ void FolderArchive::listYears()
                                                                ? QStringLiteral("it is not a folder")
                                                                : FileErrors::reasonOf(errno));
     }
-    m_years.emplace();
-    for (const QString &entry : FileOps::entries(folder.get())) {
-        if (const int year = ArchivePaths::yearOfFile(entry))
-            m_years->append(year);
-    }
+    m_years = ArchivePaths::yearsIn(folder.get());
 }
 
 const QList<ArchivedWeek> &FolderArchive::yearWeeks(int year)
@@ -149,9 +145,13 @@ int FolderArchive::lastNumber(int year)
 QList<ArchivedWeek> FolderArchive::stored() const
 {
     QList<ArchivedWeek> years;
+    qsizetype count = 0;
+    for (const auto &[year, weeks] : m_yearWeeks)
+        count += weeks.size();
+    years.reserve(count);
     for (const auto &[year, weeks] : m_yearWeeks)
         years += weeks;
-    return ArchiveFile::merge(m_single.value_or(QList<ArchivedWeek>()), years);
+    return ArchiveFile::merge(m_single.value_or(QList<ArchivedWeek>()), std::move(years));
 }
 
 QList<ArchivedWeek> FolderArchive::readWeeks()

@@ -53,11 +53,10 @@ Identity identityAt(int dirFd, const QString &entry, int flags = 0)
     struct stat info = {};
     if (entry.isEmpty())
         return Identity();
+    // The archive's files are read only without following a link (see readEntry); their identity
+    // tells only whether a save came in between.
     const bool archive = ArchivePaths::isArchivePath(entry);
-    const ArchivePaths::Place place = ArchivePaths::placeOf(dirFd, entry);
-    if (!place
-        || ::fstatat(place.folder, FileOps::native(place.entry).constData(), &info,
-                     archive ? AT_SYMLINK_NOFOLLOW : flags) != 0)
+    if (::fstatat(dirFd, FileOps::native(entry).constData(), &info, archive ? AT_SYMLINK_NOFOLLOW : flags) != 0)
         return Identity();
     return identityOf(info);
 }
@@ -119,17 +118,15 @@ QStringList ReadOnlyFolder::archivePaths(bool withWeeks, bool &listed) const
             && ::fstatat(m_folder.get(), FileOps::native(ArchivePaths::Folder).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0;
         return paths;
     }
-    for (const QString &entry : FileOps::entries(weeks.get())) {
-        if (const int year = ArchivePaths::yearOfFile(entry)) {
-            paths << ArchivePaths::yearFile(year);
-            continue;
-        }
-        const int year = ArchivePaths::yearOfFolder(entry);
-        if (!withWeeks || year == 0)
-            continue;
-        const Fd folder = FileOps::openFolder(weeks.get(), entry, false);
-        for (const QString &file : FileOps::entries(folder.get())) {
-            if (const int week = ArchivePaths::weekOfFile(file))
+    for (const int year : ArchivePaths::yearsIn(weeks.get()))
+        paths << ArchivePaths::yearFile(year);
+    if (withWeeks) {
+        for (const QString &entry : FileOps::entries(weeks.get())) {
+            const int year = ArchivePaths::yearOfFolder(entry);
+            if (year == 0)
+                continue;
+            const Fd folder = FileOps::openFolder(weeks.get(), entry, false);
+            for (const int week : ArchivePaths::weeksIn(folder.get()))
                 paths << ArchivePaths::weekFile(year, week);
         }
     }
