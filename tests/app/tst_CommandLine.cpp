@@ -42,6 +42,8 @@ private slots:
     void request();
     void restoreStampIsTheNextWord_data();
     void restoreStampIsTheNextWord();
+    void weeklyChoosesTheLayout_data();
+    void weeklyChoosesTheLayout();
     void exportTargetIsTheNextWord_data();
     void exportTargetIsTheNextWord();
     void wrongCommandLineFailsClearly_data();
@@ -110,6 +112,12 @@ void TestCommandLine::request_data()
     QTest::newRow("plain words are Qt's") << QByteArrayList{"notes.txt", "-", "--"} << Request::Run;
     QTest::newRow("week") << QByteArrayList{"--week"} << Request::Week;
     QTest::newRow("help before week") << QByteArrayList{"--help", "--week"} << Request::Help;
+    QTest::newRow("weekly export") << QByteArrayList{"--export", "a.csv", "--weekly"} << Request::Export;
+    QTest::newRow("weekly before the export") << QByteArrayList{"--weekly", "--export", "-"} << Request::Export;
+    QTest::newRow("weekly alone") << QByteArrayList{"--weekly"} << Request::Misplaced;
+    QTest::newRow("weekly with the window") << QByteArrayList{"--week", "--weekly"} << Request::Misplaced;
+    QTest::newRow("weekly as export's file") << QByteArrayList{"--export", "--weekly"} << Request::Export;
+    QTest::newRow("help before weekly alone") << QByteArrayList{"--weekly", "--help"} << Request::Help;
 }
 
 void TestCommandLine::request()
@@ -154,6 +162,24 @@ void TestCommandLine::exportTargetIsTheNextWord_data()
     QTest::newRow("not the request") << QByteArrayList{"--version", "--export", "a"} << QByteArray() << false;
 }
 
+void TestCommandLine::weeklyChoosesTheLayout_data()
+{
+    QTest::addColumn<QByteArrayList>("args");
+    QTest::addColumn<bool>("weekly");
+    QTest::newRow("items") << QByteArrayList{"--export", "a.csv"} << false;
+    QTest::newRow("weekly after") << QByteArrayList{"--export", "a.csv", "--weekly"} << true;
+    QTest::newRow("weekly before") << QByteArrayList{"--weekly", "--export", "a.csv"} << true;
+    QTest::newRow("the file named so") << QByteArrayList{"--export", "--weekly"} << false;
+}
+
+void TestCommandLine::weeklyChoosesTheLayout()
+{
+    QFETCH(QByteArrayList, args);
+    QFETCH(bool, weekly);
+    const Arguments arguments(args);
+    QCOMPARE(CommandLine::weeklyExport(arguments.argc(), arguments.argv()), weekly);
+}
+
 void TestCommandLine::exportTargetIsTheNextWord()
 {
     QFETCH(QByteArrayList, args);
@@ -186,6 +212,9 @@ void TestCommandLine::wrongCommandLineFailsClearly_data()
     QTest::newRow("unknown after week") << QByteArrayList{
         "--week",
         "--frobnicate"} << QByteArray("vivelta: unknown option --frobnicate\nTry 'vivelta --help' for the options.\n");
+    QTest::newRow("weekly without an export")
+        << QByteArrayList{"--weekly"}
+        << QByteArray("vivelta: --weekly goes with --export FILE\nTry 'vivelta --help' for the options.\n");
 }
 
 // Nothing is printed on standard output, nothing is read: the window never opens.
