@@ -255,20 +255,20 @@ int step(const QByteArray &name, const QString &path, int years)
     return 0;
 }
 
-// Every regular file under path, a file with two names counted once.
-qint64 sizeUnder(const QString &path)
+// Every regular file under path whose path passes the filter, a file with two names counted once.
+qint64 sizeUnder(const QString &path, const std::function<bool(const QString &)> &filter = {})
 {
     qint64 size = 0;
     QSet<QPair<quint64, quint64>> seen;
     QDirIterator files(path, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
     while (files.hasNext()) {
+        const QString file = files.next();
         struct stat info = {};
-        if (::lstat(QFile::encodeName(files.next()).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        if ((filter && !filter(file)) || ::lstat(QFile::encodeName(file).constData(), &info) != 0
+            || !S_ISREG(info.st_mode) || seen.contains({quint64(info.st_dev), quint64(info.st_ino)}))
             continue;
-        if (!seen.contains({quint64(info.st_dev), quint64(info.st_ino)})) {
-            seen.insert({quint64(info.st_dev), quint64(info.st_ino)});
-            size += info.st_size;
-        }
+        seen.insert({quint64(info.st_dev), quint64(info.st_ino)});
+        size += info.st_size;
     }
     return size;
 }
@@ -278,6 +278,11 @@ qint64 sizeUnder(const QString &path)
 int history(const QString &path, int years)
 {
     writeWeekFiles(path, 30);
+    {
+        DataFolder folder(path);
+        folder.saveBytes(QStringLiteral("cfig.vtz"), QByteArray());
+        folder.saveText(QStringLiteral("tot.cfg"), QStringLiteral("0"));
+    }
     QElapsedTimer t;
     t.start();
     const int weeks = weekCountOf(years);
@@ -290,19 +295,9 @@ int history(const QString &path, int years)
     }
     const qint64 archive = sizeUnder(path + QStringLiteral("/weeks")) + QFileInfo(path + QStringLiteral("/weeks.csv")).size();
     const qint64 kept = sizeUnder(path + QStringLiteral("/history"));
-    QDirIterator keptArchive(path + QStringLiteral("/history"), QDir::Files, QDirIterator::Subdirectories);
-    qint64 keptOfArchive = 0;
-    QSet<QPair<quint64, quint64>> seen;
-    while (keptArchive.hasNext()) {
-        const QString file = keptArchive.next();
-        struct stat info = {};
-        if ((!file.contains(QStringLiteral("/weeks/")) && !file.endsWith(QStringLiteral("/weeks.csv")))
-            || ::lstat(QFile::encodeName(file).constData(), &info) != 0
-            || seen.contains({quint64(info.st_dev), quint64(info.st_ino)}))
-            continue;
-        seen.insert({quint64(info.st_dev), quint64(info.st_ino)});
-        keptOfArchive += info.st_size;
-    }
+    const qint64 keptOfArchive = sizeUnder(path + QStringLiteral("/history"), [](const QString &file) {
+        return file.contains(QStringLiteral("/weeks/")) || file.endsWith(QStringLiteral("/weeks.csv"));
+    });
     std::printf("%d weeks in %.1f s: archive %lld bytes; history %lld bytes, of it the archive's %lld bytes\n", weeks,
                 t.nsecsElapsed() / 1e9, archive, kept, keptOfArchive);
     return 0;

@@ -175,9 +175,11 @@ Folder ofFolder(ReadOnlyFolder &folder, Layout layout)
             week.itemsUnread = false;
             const auto found = weekFiles.constFind({week.date.year(), week.number});
             if (found == weekFiles.cend()) {
-                exported.damage << QStringLiteral("The items of week %1 are missing: %2 is not there.")
-                                       .arg(week.number)
-                                       .arg(ArchivePaths::weekFile(week.date.year(), week.number));
+                // Missing for a week of unknown marks, kept without its items by an earlier version.
+                if (week.marks)
+                    exported.damage << QStringLiteral("The items of week %1 are missing: %2 is not there.")
+                                           .arg(week.number)
+                                           .arg(ArchivePaths::weekFile(week.date.year(), week.number));
                 continue;
             }
             const ArchiveFile::ItemsResult read = ArchiveFile::readItems(*found);

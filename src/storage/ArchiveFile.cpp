@@ -131,26 +131,26 @@ void appendDigits(QByteArray &out, int number, int width)
     out.append(digits, width);
 }
 
+// Three numbers of two digits (the first of firstWidth) with a separator: 2026-12-13, 19:30:05.
+void appendParts(QByteArray &out, int first, int firstWidth, char separator, int second, int third)
+{
+    appendDigits(out, first, firstWidth);
+    out.append(separator);
+    appendDigits(out, second, 2);
+    out.append(separator);
+    appendDigits(out, third, 2);
+}
+
 void appendDate(QByteArray &out, const QDate &date)
 {
-    if (!date.isValid())
-        return;
-    appendDigits(out, date.year(), 4);
-    out += '-';
-    appendDigits(out, date.month(), 2);
-    out += '-';
-    appendDigits(out, date.day(), 2);
+    if (date.isValid())
+        appendParts(out, date.year(), 4, '-', date.month(), date.day());
 }
 
 void appendTime(QByteArray &out, const QTime &time)
 {
-    if (!time.isValid())
-        return;
-    appendDigits(out, time.hour(), 2);
-    out += ':';
-    appendDigits(out, time.minute(), 2);
-    out += ':';
-    appendDigits(out, time.second(), 2);
+    if (time.isValid())
+        appendParts(out, time.hour(), 2, ':', time.minute(), time.second());
 }
 
 bool isBlank(char c)
@@ -597,28 +597,9 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Digits only, within 32 bits.
-std::optional<int> digitsOf(QByteArrayView text)
+// Digits only, of at most ten: within 32 bits once a sign is taken into account.
+std::optional<qint64> magnitudeOf(QByteArrayView text)
 {
-    if (text.isEmpty())
-        return std::nullopt;
-    qint64 value = 0;
-    for (const char c : text) {
-        if (!isDigit(c))
-            return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > std::numeric_limits<qint32>::max())
-            return std::nullopt;
-    }
-    return int(value);
-}
-
-// A whole number as the score holds it: a sign, then digits, within 32 bits.
-std::optional<qint32> scoreOf(QByteArrayView text)
-{
-    const bool negative = text.startsWith('-');
-    if (negative || text.startsWith('+'))
-        text = text.sliced(1);
     if (text.isEmpty() || text.size() > 10)
         return std::nullopt;
     qint64 value = 0;
@@ -627,7 +608,28 @@ std::optional<qint32> scoreOf(QByteArrayView text)
             return std::nullopt;
         value = value * 10 + (c - '0');
     }
-    value = negative ? -value : value;
+    return value;
+}
+
+// Digits only, within 32 bits.
+std::optional<int> digitsOf(QByteArrayView text)
+{
+    const std::optional<qint64> value = magnitudeOf(text);
+    if (!value || *value > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return int(*value);
+}
+
+// A whole number as the score holds it: a sign, then digits, within 32 bits.
+std::optional<qint32> scoreOf(QByteArrayView text)
+{
+    const bool negative = text.startsWith('-');
+    if (negative || text.startsWith('+'))
+        text = text.sliced(1);
+    const std::optional<qint64> magnitude = magnitudeOf(text);
+    if (!magnitude)
+        return std::nullopt;
+    const qint64 value = negative ? -*magnitude : *magnitude;
     if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
         return std::nullopt;
     return qint32(value);
@@ -967,10 +969,10 @@ bool Reader::marks(const Record &record, Row &row, QString &reason) const
         marks[size_t(sheet)] = *count;
         any = true;
     }
-    if (any) {
+    if (any)
         row.head.marks = marks;
-        row.head.itemsUnread = marks != ArchivedWeek::Marks{};
-    }
+    // The items are in the week's file, or nowhere: only a week known to have no marks has none.
+    row.head.itemsUnread = !any || marks != ArchivedWeek::Marks{};
     return true;
 }
 

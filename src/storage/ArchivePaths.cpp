@@ -46,6 +46,27 @@ int yearOf(QStringView text)
     return text.toInt();
 }
 
+// The numbers that the entries of a folder stand for (numberFor gives 0 for any other entry),
+// ascending: the names are read as bytes, without a list of them all.
+template<typename NumberFor> QList<int> numbersIn(int folderFd, NumberFor numberFor)
+{
+    QList<int> numbers;
+    const int copy = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!dir) {
+        if (copy >= 0)
+            ::close(copy);
+        return numbers;
+    }
+    while (const dirent *entry = ::readdir(dir)) {
+        if (const int number = numberFor(entry->d_name))
+            numbers.append(number);
+    }
+    ::closedir(dir);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
 } // namespace
 
 QString yearFolder(int year)
@@ -65,21 +86,7 @@ QString weekFile(int year, int number)
 
 QList<int> weeksIn(int folderFd)
 {
-    QList<int> weeks;
-    const int copy = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
-    if (!dir) {
-        if (copy >= 0)
-            ::close(copy);
-        return weeks;
-    }
-    while (const dirent *entry = ::readdir(dir)) {
-        if (const int week = weekOfFile(QString::fromLatin1(entry->d_name)))
-            weeks.append(week);
-    }
-    ::closedir(dir);
-    std::sort(weeks.begin(), weeks.end());
-    return weeks;
+    return numbersIn(folderFd, [](const char *name) { return weekOfFile(QString::fromLatin1(name)); });
 }
 
 int yearOfFile(const QString &entry)
@@ -99,26 +106,12 @@ int weekOfFile(const QString &entry)
 
 QList<int> yearsIn(int folderFd)
 {
-    QList<int> years;
-    const int copy = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
-    if (!dir) {
-        if (copy >= 0)
-            ::close(copy);
-        return years;
-    }
-    while (const dirent *entry = ::readdir(dir)) {
-        const char *name = entry->d_name;
-        if (std::strlen(name) == 8 && std::strcmp(name + 4, ".csv") == 0
-            && std::all_of(name, name + 4, [](char c) { return c >= '0' && c <= '9'; })) {
-            const int year = (name[0] - '0') * 1000 + (name[1] - '0') * 100 + (name[2] - '0') * 10 + (name[3] - '0');
-            if (year > 0)
-                years.append(year);
-        }
-    }
-    ::closedir(dir);
-    std::sort(years.begin(), years.end());
-    return years;
+    return numbersIn(folderFd, [](const char *name) {
+        if (std::strlen(name) != 8 || std::strcmp(name + 4, ".csv") != 0
+            || !std::all_of(name, name + 4, [](char c) { return c >= '0' && c <= '9'; }))
+            return 0;
+        return (name[0] - '0') * 1000 + (name[1] - '0') * 100 + (name[2] - '0') * 10 + (name[3] - '0');
+    });
 }
 
 bool parse(const QString &path, int &year, int &week)

@@ -181,14 +181,18 @@ void FolderArchive::readItems(ArchivedWeek &week)
     struct stat info = {};
     QByteArray bytes;
     QString problem;
+    const int openError = errno;
     if (!fd)
-        problem = FileErrors::reasonOf(errno);
+        problem = FileErrors::reasonOf(openError);
     else if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
         problem = QStringLiteral("it is not a regular file");
     else if (!FileOps::readUpTo(fd.get(), DataFolder::MaxFileSize, bytes))
         problem = FileErrors::reasonOf(errno);
     else if (bytes.size() > DataFolder::MaxFileSize)
         problem = QStringLiteral("it is larger than %1 MiB").arg(DataFolder::MaxFileSize / Mebibyte);
+    // None for a week of unknown marks, kept without its items by an earlier version.
+    if (!fd && openError == ENOENT && !week.marks)
+        return;
     if (!problem.isEmpty()) {
         tell(QStringLiteral("The items of week %1 cannot be read from %2: %3.").arg(week.number).arg(path, problem));
         return;

@@ -194,7 +194,6 @@ private slots:
     void exportsTheYearsAsTheSingleFile();
     void damagedYearsExportWhatIsSound();
     void refusesTheArchivesFolder();
-    void exportOfTheYearsAtEveryKillPointReadsOneSave();
 
 private:
     std::unique_ptr<QTemporaryDir> m_data;
@@ -604,9 +603,12 @@ void TestExportCommand::killedExportLeavesOnlyATemporaryTheNextRemoves()
 
 void TestExportCommand::exportAtEveryKillPointReadsOneSave_data()
 {
+    QTest::addColumn<bool>("years"); // the archive in its years' files, or weeks.csv
     QTest::addColumn<bool>("lost"); // the new archive is lost after the kill, so the save is undone
-    QTest::newRow("the save finishes") << false;
-    QTest::newRow("the save is undone") << true;
+    QTest::newRow("weeks.csv, the save finishes") << false << false;
+    QTest::newRow("weeks.csv, the save is undone") << false << true;
+    QTest::newRow("the years, the save finishes") << true << false;
+    QTest::newRow("the years, the save is undone") << true << true;
 }
 
 // A save killed at each of its steps leaves the journal for the next start: the export, which
@@ -614,17 +616,31 @@ void TestExportCommand::exportAtEveryKillPointReadsOneSave_data()
 // save beside the archive of the other.
 void TestExportCommand::exportAtEveryKillPointReadsOneSave()
 {
+    QFETCH(bool, years);
     QFETCH(bool, lost);
+    // In the years, the save replaces the year's file and makes the new week's beside cfig.vtz.
+    const QList<SaveJournal::Rename> save = years
+        ? QList<SaveJournal::Rename>{{".cfig.vtz.vivelta-Next01", "cfig.vtz"},
+                                     {"weeks/.2026.csv.vivelta-Next02", "weeks/2026.csv"},
+                                     {"weeks/2026/.3.csv.vivelta-Next03", "weeks/2026/3.csv"}}
+        : NextSave;
     QList<QByteArray> exported;
     for (int killAt = 1;; ++killAt) {
         QTemporaryDir dir;
-        writeFile(dir.filePath("weeks.csv"), Weeks);
         writeFile(dir.filePath("cfig.vtz"), Totals);
-        writeNextSave(dir.path(), TotalsAfter, WeeksAfter);
-        const int code = runKilledAt(dir.path(), killAt, [](SaveJournal &journal) { journal.commit(NextSave); });
+        if (years) {
+            writeYears(dir.path());
+            writeFile(dir.filePath(save[0].temporary), TotalsAfter);
+            writeFile(dir.filePath(save[1].temporary), YearAfter);
+            writeFile(dir.filePath(save[2].temporary), WeekThree);
+        } else {
+            writeFile(dir.filePath("weeks.csv"), Weeks);
+            writeNextSave(dir.path(), TotalsAfter, WeeksAfter);
+        }
+        const int code = runKilledAt(dir.path(), killAt, [&save](SaveJournal &journal) { journal.commit(save); });
         QVERIFY(code == Killed || code == 0);
         if (lost)
-            QFile::remove(dir.filePath(NextSave[1].temporary));
+            QFile::remove(dir.filePath(save[1].temporary));
         const QStringList before = snapshot(dir.path());
         const Run run = exportTo(dir.path(), "-");
         const QString where = QStringLiteral("killed at step %1").arg(killAt);
@@ -639,7 +655,7 @@ void TestExportCommand::exportAtEveryKillPointReadsOneSave()
         if (code == 0)
             break;
     }
-    // Killed before the journal was in place, the save never happened; once both files were
+    // Killed before the journal was in place, the save never happened; once every file was
     // renamed, it is finished whatever was lost.
     QVERIFY(exported.contains(Exported));
     QVERIFY(exported.contains(ExportedAfter));
@@ -740,39 +756,6 @@ void TestExportCommand::refusesTheArchivesFolder()
     }
     QCOMPARE(snapshot(m_data->filePath("weeks")), before);
     QCOMPARE(fileBytes(m_data->filePath("weeks/2026.csv")), Year);
-}
-
-// The same as exportAtEveryKillPointReadsOneSave, for a save of the archive's years: the year's
-// file replaced and a week's file made beside cfig.vtz.
-void TestExportCommand::exportOfTheYearsAtEveryKillPointReadsOneSave()
-{
-    const QList<SaveJournal::Rename> save{{".cfig.vtz.vivelta-Next01", "cfig.vtz"},
-                                          {"weeks/.2026.csv.vivelta-Next02", "weeks/2026.csv"},
-                                          {"weeks/2026/.3.csv.vivelta-Next03", "weeks/2026/3.csv"}};
-    QList<QByteArray> exported;
-    for (int killAt = 1;; ++killAt) {
-        QTemporaryDir dir;
-        writeFile(dir.filePath("cfig.vtz"), Totals);
-        writeYears(dir.path());
-        writeFile(dir.filePath(save[0].temporary), TotalsAfter);
-        writeFile(dir.filePath(save[1].temporary), YearAfter);
-        writeFile(dir.filePath(save[2].temporary), WeekThree);
-        const int code = runKilledAt(dir.path(), killAt, [&save](SaveJournal &journal) { journal.commit(save); });
-        QVERIFY(code == Killed || code == 0);
-        const Run run = exportTo(dir.path(), "-");
-        const QString where = QStringLiteral("killed at step %1").arg(killAt);
-        QVERIFY2(run.code == 0, qPrintable(where + ": " + run.err));
-        QVERIFY2(run.out == Exported || run.out == ExportedAfter, qPrintable(where + ":\n" + run.out));
-        const int folder = ::open(native(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        SaveJournal(folder).recover();
-        ::close(folder);
-        QVERIFY2(exportTo(dir.path(), "-").out == run.out, qPrintable(where));
-        exported.append(run.out);
-        if (code == 0)
-            break;
-    }
-    QVERIFY(exported.contains(Exported));
-    QVERIFY(exported.contains(ExportedAfter));
 }
 
 QTEST_GUILESS_MAIN(TestExportCommand)

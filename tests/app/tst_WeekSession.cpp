@@ -509,6 +509,13 @@ void at(const QDateTime &now)
     Clock::setNowForTesting([now] { return now; });
 }
 
+// The week ended and calculated, as the day name and Calculate do.
+void calculateIn(WeekSession &session)
+{
+    session.book().offerEndOfWeek();
+    session.book().calculate();
+}
+
 QByteArray weekRow(int number, const char *date, int score, const char *status = "kept")
 {
     return QByteArray::number(number) + ',' + date + ",20:00:00," + QByteArray::number(score) + ',' + status
@@ -530,8 +537,7 @@ void TestWeekSession::aCalculateReadsItsOwnYearAlone()
     ErrorHandler::setSink([&reports](const QString &message) { reports << message; });
     const auto unsetSink = qScopeGuard([] { ErrorHandler::setSink({}); });
     auto session = start();
-    session->book().offerEndOfWeek();
-    session->book().calculate();
+    calculateIn(*session);
     session->close();
     QVERIFY(!session->leaveWord({}));
     QCOMPARE(reports, QStringList());
@@ -556,8 +562,7 @@ void TestWeekSession::weeksAreNumberedAcrossTheYears()
                                   QDateTime(QDate(2025, 6, 1), QTime(20, 0))}) {
         at(when);
         auto session = start();
-        session->book().offerEndOfWeek();
-        session->book().calculate();
+        calculateIn(*session);
         session->close();
     }
     QCOMPARE(file("weeks/2026.csv"), YearHeader + "1,2026-12-27,20:00:00,110,kept,60,2,0,0,50,1\r\n");
@@ -590,8 +595,7 @@ void TestWeekSession::aDamagedYearIsToldAndKeptWhenItChanges()
         QVERIFY(QFile::remove(m_dir->filePath(FolderNote::FileName)));
     }
     auto session = start();
-    session->book().offerEndOfWeek();
-    session->book().calculate();
+    calculateIn(*session);
     session->close();
     session->leaveWord({});
     QCOMPARE(file("weeks/2026.csv"),
@@ -645,8 +649,7 @@ void TestWeekSession::linksInTheArchiveAreNotFollowed()
     ErrorHandler::setSink([&reports](const QString &message) { reports << message; });
     const auto unsetSink = qScopeGuard([] { ErrorHandler::setSink({}); });
     auto session = start();
-    session->book().offerEndOfWeek();
-    session->book().calculate();
+    calculateIn(*session);
     QCOMPARE(reports.size(), 1);
     QVERIFY2(reports.at(0).startsWith(told + ". "), qPrintable(reports.at(0)));
     QVERIFY(!errorOf([&] { session->close(); }).isEmpty());
@@ -668,8 +671,7 @@ void TestWeekSession::strangersNamesInTheArchiveAreLeftAlone()
     writeArchiveFile(m_dir->filePath("weeks/.2026.csv.vivelta-AbCdEf"), "left by a kill");
     writeArchiveFile(m_dir->filePath("weeks/2026/.1.csv.vivelta-AbCdEf"), "left by a kill");
     auto session = start();
-    session->book().offerEndOfWeek();
-    session->book().calculate();
+    calculateIn(*session);
     QCOMPARE(session->archive()->count(), 1);
     session->close();
     for (const QString &name : strangers)
@@ -707,8 +709,7 @@ void TestWeekSession::aKilledSaveLeavesAllOldOrAllNew()
         const pid_t child = ::fork();
         if (child == 0) {
             auto session = start();
-            session->book().offerEndOfWeek();
-            session->book().calculate();
+            calculateIn(*session);
             session->close();
             ::_exit(0);
         }
@@ -761,8 +762,7 @@ void TestWeekSession::aKeptYearIsPutBack()
     for (int week = 0; week < 2; ++week) {
         at(QDateTime(QDate(2026, 12, 6 + 7 * week), QTime(20, 0)));
         auto session = start();
-        session->book().offerEndOfWeek();
-        session->book().calculate();
+        calculateIn(*session);
         session->close();
     }
     const QByteArray first = YearHeader + "1,2026-12-06,20:00:00,110,kept,60,2,0,0,50,1\r\n";

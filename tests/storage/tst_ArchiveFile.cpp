@@ -544,7 +544,7 @@ ArchivedWeek fromYear(ArchivedWeek week, int number, std::optional<ArchivedWeek:
 {
     week.number = number;
     week.marks = marks;
-    week.itemsUnread = marks && *marks != ArchivedWeek::Marks{};
+    week.itemsUnread = !marks || *marks != ArchivedWeek::Marks{};
     return week;
 }
 
