@@ -19,12 +19,12 @@ xvfb_pid=""
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 
 # The folders: none (one week, the first), 50 years of 30 items, 5,009 weeks of 100 items.
-for spec in "0 0 30" "50 50 30" "extreme 96 100"; do
+for spec in "0 0 30" "1 1 30" "50 50 30" "extreme 96 100"; do
   set -- $spec
   mkdir "$work/$1"
   "$bench" prepare "$work/$1" "$2" "$3" 2>/dev/null
 done
-years_of() { case $1 in 0) echo 0 ;; 50) echo 50 ;; extreme) echo 96 ;; esac; }
+years_of() { case $1 in 0) echo 0 ;; 1) echo 1 ;; 50) echo 50 ;; extreme) echo 96 ;; esac; }
 size_of() { find "$work/$1/weeks" "$work/$1/weeks.csv" -type f -printf '%s\n' 2>/dev/null | awk '{s += $1} END {print s + 0}'; }
 echo "folders: none ($(size_of 0) bytes of archive), 50 years ($(size_of 50) bytes), 5,009 weeks of 100 items ($(size_of extreme) bytes)"
 
@@ -77,6 +77,10 @@ if command -v valgrind >/dev/null; then
   pairs "Progress, first look" step progress
   export_count() { count_process "$1" "$exe" --export -; }
   floor_count() { count_process "$1" "$floor" .; }
+  # The Calculate after one year reads a whole year before it, as the one after fifty does.
+  for s in week close; do
+    echo "  $s after 1 year: $(millions "$(step "$s" 1)")"
+  done
   pairs "--export -" export_count
   pairs "the export's yardstick" floor_count
   ratios=""
