@@ -19,8 +19,8 @@ xvfb_pid=""
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 
 # The folders: none (one week, the first), 50 years of 30 items, 5,009 weeks of 100 items.
-for spec in "0 0 30" "1 1 30" "50 50 30" "extreme 96 100"; do
-  set -- $spec
+for made in "0 0 30" "1 1 30" "50 50 30" "extreme 96 100"; do
+  set -- $made
   mkdir "$work/$1"
   "$bench" prepare "$work/$1" "$2" "$3" 2>/dev/null
 done

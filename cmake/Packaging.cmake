@@ -73,6 +73,9 @@ install(FILES ${first_start_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/vivelta/
 install(FILES ${packaging_bin}/vivelta.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${packaging_src}/copyright ${packaging_bin}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${packaging_src}/${VIVELTA_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The user's timer for vivelta --remind, off until the user turns it on.
+install(FILES ${packaging_src}/vivelta-reminder.service ${packaging_src}/vivelta-reminder.timer
+        DESTINATION lib/systemd/user)
 install(FILES ${VIVELTA_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${packaging_src}/icons/vivelta.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -35,7 +35,9 @@ TEST_PACKAGES="
   clang-14
   libxcb-damage0-dev
   dbus
+  systemd
   at-spi2-core
+  python3-pyatspi
   valgrind
 "
 

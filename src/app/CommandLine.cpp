@@ -2,6 +2,8 @@
 
 #include "ExportCommand.h"
 #include "HistoryCommand.h"
+#include "RemindCommand.h"
+#include "UserHome.h"
 
 #include <QString>
 
@@ -27,7 +29,8 @@ struct Word
 {
     Request request = Request::Run;
     int index = 0; // of the argument that decided
-    bool weekly = false; // --weekly stands among the options
+    bool dryRun = false;
+    bool weekly = false;
 };
 
 bool isToolkitOption(std::string_view name, bool &takesValue)
@@ -48,22 +51,29 @@ bool hasValue(int argc, const char *const argv[], int i)
 Word decidingWord(int argc, const char *const argv[])
 {
     Word first;
+    // The options that only change another, and decide nothing: where they first stand.
+    int dryRun = 0;
+    int weekly = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h")
             return {Request::Help, i};
         if (arg == "--version")
             return {Request::Version, i};
-        if (arg == "--weekly") {
-            first.weekly = true;
-            continue;
-        }
         Request found = Request::Run;
         if (arg == "--history")
             found = Request::History;
         else if (arg == "--week")
             found = Request::Week;
-        else if (arg == "--restore" || arg == "--export") {
+        else if (arg == "--remind")
+            found = Request::Remind;
+        else if (arg == "--dry-run") {
+            dryRun = dryRun ? dryRun : i;
+            continue;
+        } else if (arg == "--weekly") {
+            weekly = weekly ? weekly : i;
+            continue;
+        } else if (arg == "--restore" || arg == "--export") {
             // Never the window in the current folder for a forgotten word, as in "--week --export".
             if (!hasValue(argc, argv, i))
                 return {Request::Missing, i};
@@ -71,7 +81,7 @@ Word decidingWord(int argc, const char *const argv[])
         }
         if (found != Request::Run) {
             if (first.request == Request::Run)
-                first = {found, i, first.weekly};
+                first = {found, i};
             if (found == Request::Restore || found == Request::Export)
                 ++i;
             continue;
@@ -89,9 +99,12 @@ Word decidingWord(int argc, const char *const argv[])
         if (twoDashes)
             return {Request::Unknown, i};
     }
-    // The layout of an export, and nothing on its own.
-    if (first.weekly && first.request != Request::Export)
-        return {Request::Misplaced, 0, true};
+    if (dryRun && first.request != Request::Remind)
+        return {Request::Alone, dryRun};
+    if (weekly && first.request != Request::Export)
+        return {Request::Alone, weekly};
+    first.dryRun = dryRun != 0;
+    first.weekly = weekly != 0;
     return first;
 }
 
@@ -140,10 +153,14 @@ bool weeklyExport(int argc, const char *const argv[])
 std::string wrongOption(int argc, const char *const argv[])
 {
     const Word word = decidingWord(argc, argv);
-    if (word.request == Request::Misplaced)
-        return "--weekly";
-    return word.request == Request::Unknown || word.request == Request::Missing ? std::string(argv[word.index])
-                                                                                : std::string();
+    return word.request == Request::Unknown || word.request == Request::Missing || word.request == Request::Alone
+        ? std::string(argv[word.index])
+        : std::string();
+}
+
+bool isDryRun(int argc, const char *const argv[])
+{
+    return decidingWord(argc, argv).dryRun;
 }
 
 std::string helpText()
@@ -151,6 +168,7 @@ std::string helpText()
     return "Usage: vivelta [-h | --help | --version]\n"
            "       vivelta [--history | --restore STAMP | --export FILE [--weekly]]\n"
            "       vivelta [--week]\n"
+           "       vivelta --remind [--dry-run]\n"
            "\n"
            "Keeps a weekly score of healthy food, indulgences and exercise.\n"
            "\n"
@@ -178,6 +196,11 @@ std::string helpText()
            "  --week      open the Week window, where the week's sheets are ordinary\n"
            "              tables; in the program already running on the folder when\n"
            "              there is one (Alt+W opens it in the main window)\n"
+           "  --remind    send the day's reminder as a desktop notification, when\n"
+           "              ~/.config/vivelta/reminders.ini turns reminders on and one\n"
+           "              is due: to mark today, or on Sunday to end the week; once a\n"
+           "              day each, and exit (the vivelta-reminder.timer runs it)\n"
+           "  --dry-run   with --remind: print what would be sent instead\n"
            "\n"
            "Exit status: 0 done, 1 failed, 2 wrong command line, 3 exported, but lines\n"
            "of a damaged week archive were left out.\n"
@@ -199,13 +222,17 @@ std::optional<int> answer(int argc, const char *const argv[], std::FILE *out, st
         return std::nullopt;
     case Request::Unknown:
         return usageError(err, "unknown option " + wrongOption(argc, argv));
+    case Request::Alone:
+        return usageError(err, wrongOption(argc, argv) == "--weekly" ? "--weekly goes with --export FILE"
+                                                                     : "--dry-run goes only with --remind");
+    case Request::Remind:
+        UserHome::settle();
+        return RemindCommand::run(QStringLiteral("."), isDryRun(argc, argv), out, err);
     case Request::Missing:
         return usageError(err,
                           wrongOption(argc, argv) == "--export"
                               ? "--export needs a FILE, or - for standard output"
                               : "--restore needs a STAMP, as vivelta --history lists them");
-    case Request::Misplaced:
-        return usageError(err, "--weekly goes with --export FILE");
     case Request::History:
         return HistoryCommand::listVersions(QStringLiteral("."), out, err);
     case Request::Restore:

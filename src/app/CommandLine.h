@@ -17,9 +17,10 @@ enum class Request {
     Restore, // --restore STAMP
     Export,  // --export FILE
     Week,    // --week: the window with the Week window open
+    Remind,  // --remind, with or without --dry-run
     Unknown, // an option of two dashes that is neither ours nor the toolkit's
     Missing, // --restore or --export without the word it needs
-    Misplaced, // --weekly without --export
+    Alone,   // --dry-run without --remind, or --weekly without --export
 };
 
 // The words are read in order, as getopt reads them: --help, -h and --version are answered where
@@ -33,17 +34,20 @@ std::string restoreStamp(int argc, const char *const argv[]);
 std::optional<std::string> exportTarget(int argc, const char *const argv[]);
 // Whether an Export request asks for one row a week (--weekly).
 bool weeklyExport(int argc, const char *const argv[]);
-// The option that made the request Unknown, Missing or Misplaced, or an empty text.
+// The option that made the request Unknown, Missing or Alone, or an empty text.
 std::string wrongOption(int argc, const char *const argv[]);
+// Whether --dry-run stands among the options.
+bool isDryRun(int argc, const char *const argv[]);
 
 std::string helpText();
 std::string versionText();
 
-// Exit code of a command line that cannot be followed: an unknown option, a missing FILE or STAMP.
+// Exit code of a command line that cannot be followed: an unknown option, a missing FILE or STAMP,
+// --dry-run without --remind, --weekly without --export.
 constexpr int UsageError = 2;
 
 // Prints the answer to --help, -h or --version to out, lists or restores the kept versions of the
-// data in the current folder, or exports its weeks, and returns the exit code to end with, or
+// data in the current folder, exports its weeks or sends its reminder, and returns the exit code to end with, or
 // returns nothing when the program should go on.
 std::optional<int> answer(int argc, const char *const argv[], std::FILE *out = stdout, std::FILE *err = stderr);
 

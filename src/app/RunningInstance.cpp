@@ -30,6 +30,7 @@ struct RequestWord
 constexpr RequestWord Words[] = {
     {RunningInstance::Request::Raise, "raise"},
     {RunningInstance::Request::Week, "week"},
+    {RunningInstance::Request::WeekState, "week-state"},
 };
 
 QByteArray wordOf(RunningInstance::Request request)
@@ -263,9 +264,19 @@ bool RunningInstance::listen(const QByteArray &name)
     return true;
 }
 
-QByteArray RunningInstance::answerTo(Request)
+void RunningInstance::setAnswer(Request request, std::function<QByteArray()> answer)
 {
-    return QByteArray();
+    m_answers[request] = std::move(answer);
+}
+
+QByteArray RunningInstance::answerTo(Request request) const
+{
+    const auto found = m_answers.find(request);
+    if (found == m_answers.end() || !found->second)
+        return QByteArray();
+    // Never more than a caller reads.
+    QByteArray answer = found->second();
+    return answer.size() <= AnswerLimit ? answer : QByteArray();
 }
 
 void RunningInstance::answer()
@@ -293,7 +304,10 @@ void RunningInstance::answer()
             continue;
         }
         sendAll(caller.get(), "ok\n" + answerTo(*request), deadline);
-        (*request == Request::Week ? week : raise) = true;
+        if (*request == Request::Raise)
+            raise = true;
+        else if (*request == Request::Week)
+            week = true;
     }
     // Several calls at once bring each window forward once.
     if (raise)

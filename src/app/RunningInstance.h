@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <sys/types.h>
 
@@ -50,9 +52,13 @@ public:
 
     // What a call asks of the program that holds the folder, and the word it is sent as.
     enum class Request {
-        Raise, // "raise": its window to the front
-        Week,  // "week": its Week window open and in front
+        Raise,     // "raise": its window to the front
+        Week,      // "week": its Week window open and in front
+        WeekState, // "week-state": the week as it stands, marks not yet saved included (WeekState)
     };
+    // What this program answers to a request that has an answer; until it is set, the answer is
+    // empty, which tells the caller that there is none yet.
+    void setAnswer(Request request, std::function<QByteArray()> answer);
     // Calls the program listening under the name; its answer after the "ok" line (empty for a
     // request without one), or nothing when none listens or none answers within the time given.
     static std::optional<QByteArray> call(const QByteArray &name, int timeoutMs, Request request);
@@ -67,7 +73,7 @@ signals:
 private:
     void answer();
     // The answer's lines after "ok": none for a raise or the Week window.
-    static QByteArray answerTo(Request request);
+    QByteArray answerTo(Request request) const;
 
     Fd m_folder;        // where the socket is
     QByteArray m_entry; // the socket's name there
@@ -76,4 +82,5 @@ private:
     Fd m_socket;
     QSocketNotifier *m_notifier = nullptr;
     QString m_problem;
+    std::map<Request, std::function<QByteArray()>> m_answers;
 };

@@ -171,6 +171,11 @@ void WeekSession::readListsAndTotals()
     m_book.totals()->setEntries(splitLines(m_folder->readText(DataFiles::Totals)));
 }
 
+WeekState WeekSession::weekState() const
+{
+    return WeekState::ofBook(m_book, m_book.lastCalculatedAt());
+}
+
 WeekArchive *WeekSession::archive()
 {
     return m_book.archive();

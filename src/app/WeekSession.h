@@ -2,9 +2,12 @@
 
 #include "model/ArchiveSource.h"
 #include "model/WeekBook.h"
+#include "model/WeekState.h"
 #include "storage/Fd.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +34,9 @@ public:
     WeekSession &operator=(const WeekSession &) = delete;
 
     WeekBook &book() { return m_book; }
+    // The week as it stands in the book, marks not yet saved included, with this run's latest
+    // Calculate that was not taken back: what a reminder asks a running program for.
+    WeekState weekState() const;
 
     // Takes the folder for this program alone; false when another program holds it, or when the
     // lock cannot be had safely, which lockProblem() then tells.

@@ -138,9 +138,14 @@ int main(int argc, char *argv[])
     });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &form, [&form](QSessionManager &) { form.close(); });
 
-    ErrorHandler::guard([&] {
+    const bool weekRead = ErrorHandler::guard([&] {
         form.FormCreate({[&] { session.readSheetsAndRunningTotal(); }, [&] { session.readListsAndTotals(); }});
     });
+    // A reminder asks for the week once it is read whole: a start-up that stopped at a file left the
+    // book with part of it, which a reminder would take for the week.
+    if (weekRead)
+        runningInstance.setAnswer(RunningInstance::Request::WeekState,
+                                  [&session] { return session.weekState().answerText(); });
     // A start-up error is shown before the window; the window opens once the box is closed.
     app.showPendingErrors();
     session.closeAtProcessExit();

@@ -128,6 +128,11 @@ bool isLastDayOfWeek(const QDate &date)
     return date.dayOfWeek() == Qt::Sunday;
 }
 
+QDate mondayOf(const QDate &date)
+{
+    return date.addDays(Qt::Monday - date.dayOfWeek());
+}
+
 QString shortDateText(const QDate &date, const QLocale &locale)
 {
     if (isCLocale(locale))

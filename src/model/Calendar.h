@@ -13,6 +13,8 @@ int dayIndex(const QDate &date);
 QString dayName(const QDate &date);
 // The week runs from Monday to Sunday: a Sunday is its last day, when the week may be counted.
 bool isLastDayOfWeek(const QDate &date);
+// The Monday the date's week begins with.
+QDate mondayOf(const QDate &date);
 
 // The locale's short date; "M/d/yy" for the C and POSIX locales, which have no regional format.
 QString shortDateText(const QDate &date, const QLocale &locale);

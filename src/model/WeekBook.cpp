@@ -145,6 +145,7 @@ bool WeekBook::apply(const Calculation &calculation, const ArchivedWeek &week)
     }
     const bool followed = number > 0 || !m_archiveStore || !m_archiveStore->isAvailable() || !calculation.kept;
     m_unfollowed += followed ? 0 : 1;
+    m_calculatedAt.append(week.calculatedAt());
     setWeekScore(calculation.score);
     if (calculation.kept) {
         m_totals.append(scoreText(calculation.score));
@@ -157,6 +158,13 @@ bool WeekBook::apply(const Calculation &calculation, const ArchivedWeek &week)
     return followed;
 }
 
+std::optional<QDateTime> WeekBook::lastCalculatedAt() const
+{
+    if (m_calculatedAt.isEmpty())
+        return std::nullopt;
+    return m_calculatedAt.last();
+}
+
 void WeekBook::takeBack(const Calculation &calculation, bool followed)
 {
     // A week the archive could not take when it was made is not there to take back.
@@ -164,6 +172,8 @@ void WeekBook::takeBack(const Calculation &calculation, bool followed)
         --m_unfollowed;
     else if (m_archive)
         m_archive->takeLastAppended();
+    if (!m_calculatedAt.isEmpty())
+        m_calculatedAt.removeLast();
     if (calculation.kept) {
         m_totals.removeAt(m_totals.rowCount() - 1);
         setRunningTotal(subtractFromTotal(m_runningTotal, calculation.score));
@@ -364,39 +374,44 @@ void WeekBook::moveMarksWithTitles(Sheet which, const QStringList &savedTitles, 
 {
     SheetData &data = sheet(which);
     const int lastRow = std::min<int>(SheetShape::LastItemRow, int(titles.size()) - 1);
+    QList<int> marked;
     QList<int> renamed; // marked rows whose title changed
-    QHash<int, int> targets; // each marked row, and the one row its item now has
     for (int row = SheetShape::FirstItemRow; row <= lastRow; ++row) {
         if (!markedDays(data, row))
             continue;
+        marked.append(row);
         // A row saved without a name had no item for its marks to follow.
-        if (!sameTitle(savedTitles.value(row), titles.at(row)) && !savedTitles.value(row).trimmed().isEmpty())
+        const QString &saved = savedTitles.at(row);
+        if (!sameTitle(saved, titles.at(row)) && !saved.trimmed().isEmpty())
             renamed.append(row);
-        const QString saved = savedTitles.value(row);
-        QList<int> found;
-        for (int to = SheetShape::FirstItemRow; to <= lastRow && !saved.trimmed().isEmpty(); ++to) {
-            if (titles.at(to) == saved)
-                found.append(to);
-        }
-        if (found.size() == 1)
-            targets.insert(row, found.first());
     }
     if (renamed.isEmpty())
         return;
-    // Every marked row must find its item once, and no two the same row.
-    bool followable = true;
+    // Every marked row must find its item exactly once among the new titles, and no two the same;
+    // the first that does not ends the search.
+    const auto onlyRowOf = [&titles, lastRow](const QString &title) {
+        int found = -1;
+        for (int row = SheetShape::FirstItemRow; row <= lastRow && !title.trimmed().isEmpty(); ++row) {
+            if (titles.at(row) == title) {
+                if (found >= 0)
+                    return -1;
+                found = row;
+            }
+        }
+        return found;
+    };
+    QHash<int, int> targets;
     QSet<int> taken;
-    for (int row = SheetShape::FirstItemRow; row <= lastRow && followable; ++row) {
-        if (!markedDays(data, row))
-            continue;
-        const auto target = targets.constFind(row);
-        followable = target != targets.cend() && !taken.contains(*target);
-        if (followable)
-            taken.insert(*target);
+    bool followable = true;
+    for (qsizetype i = 0; i < marked.size() && followable; ++i) {
+        const int to = onlyRowOf(savedTitles.at(marked.at(i)));
+        followable = to >= 0 && !taken.contains(to);
+        taken.insert(to);
+        targets.insert(marked.at(i), to);
     }
     if (!followable) {
         for (int row : std::as_const(renamed))
-            m_renamedRows.append({which, row, savedTitles.value(row), titles.at(row)});
+            m_renamedRows.append({which, row, savedTitles.at(row), titles.at(row)});
         return;
     }
     // Only the marks move; any other text stays in its cell.

@@ -6,9 +6,12 @@
 #include "model/TotalsList.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <array>
 #include <memory>
+#include <optional>
 
 class ArchiveStore;
 struct ArchivedWeek;
@@ -156,6 +159,8 @@ public:
     // A change of the weekly totals stands that the archive could not follow: a save would put
     // totals beside weeks that do not agree with them.
     bool totalsChangedWithoutArchive() const { return m_unfollowed > 0; }
+    // When the latest of this run's Calculates that stand now was made; nothing without one.
+    std::optional<QDateTime> lastCalculatedAt() const;
 
     // "tot.cfg" as read: the running total in its first line, other lines kept as they stand.
     void setRunningTotalFile(const QString &text) { m_runningTotalFile = text; }
@@ -230,4 +235,6 @@ private:
     QStringList m_totalsBeside;
     // Changes of the totals standing that the archive could not follow.
     int m_unfollowed = 0;
+    // When each of this run's Calculates standing now was made, latest last.
+    QList<QDateTime> m_calculatedAt;
 };

@@ -21,7 +21,7 @@ namespace {
 
 const char *const DesktopLook = "vivelta.desktopLook";
 
-bool keepsDesktopLook(const QWidget *widget)
+bool followsDesktopTheme(const QWidget *widget)
 {
     for (; widget; widget = widget->parentWidget()) {
         if (widget->property(DesktopLook).toBool())
@@ -32,7 +32,7 @@ bool keepsDesktopLook(const QWidget *widget)
 
 } // namespace
 
-void HintStyle::keepDesktopLook(QWidget *window)
+void HintStyle::followDesktopTheme(QWidget *window)
 {
     window->setProperty(DesktopLook, true);
 }
@@ -42,6 +42,6 @@ void HintStyle::polish(QWidget *widget)
     QProxyStyle::polish(widget);
     // Set on the window as it first shows, so a theme changed while the program runs reaches no
     // box or menu either.
-    if (widget->isWindow() && !keepsDesktopLook(widget))
+    if (widget->isWindow() && !followsDesktopTheme(widget))
         widget->setPalette(Colors::palette());
 }

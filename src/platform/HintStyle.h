@@ -23,7 +23,7 @@ public:
     void polish(QWidget *widget) override;
 
     // The window, and every window it opens, keeps the desktop's palette.
-    static void keepDesktopLook(QWidget *window);
+    static void followDesktopTheme(QWidget *window);
 
 private:
     int m_hintPause = 500;

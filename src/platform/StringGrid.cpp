@@ -601,7 +601,7 @@ bool StringGrid::event(QEvent *e)
     // The grid keeps Tab and Shift+Tab for itself instead of moving the focus on.
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
-        if (m_keyKeptByEditor) {
+        if (m_keyForEditor) {
             k->accept();
             return true;
         }
@@ -740,7 +740,7 @@ void StringGrid::updateEditorColors()
 
 bool StringGrid::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == m_editor && e->type() == QEvent::KeyPress && !m_keyKeptByEditor)
+    if (watched == m_editor && e->type() == QEvent::KeyPress && !m_keyForEditor)
         return editorKey(static_cast<QKeyEvent *>(e));
     return QAbstractScrollArea::eventFilter(watched, e);
 }
@@ -757,7 +757,7 @@ bool StringGrid::editorKey(QKeyEvent *e)
         return true;
     }
     if (!editorPassesOn(e)) {
-        keepInEditor(e);
+        giveToEditor(e);
         return true;
     }
     keyMove(e->key(), e->modifiers());
@@ -766,9 +766,9 @@ bool StringGrid::editorKey(QKeyEvent *e)
 
 // A key the editor does not pass on is its own even when it ignores it (Shift alone, a function
 // key): left to climb to the grid, it would make a key move from the parked cell to the last one.
-void StringGrid::keepInEditor(QKeyEvent *e)
+void StringGrid::giveToEditor(QKeyEvent *e)
 {
-    const QScopedValueRollback kept(m_keyKeptByEditor, true);
+    const QScopedValueRollback forEditor(m_keyForEditor, true);
     QCoreApplication::sendEvent(m_editor, e);
     e->accept();
 }

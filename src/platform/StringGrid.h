@@ -171,7 +171,7 @@ private:
     void updateEditorColors();
     bool editorKey(QKeyEvent *e);
     bool editorPassesOn(const QKeyEvent *e) const;
-    void keepInEditor(QKeyEvent *e);
+    void giveToEditor(QKeyEvent *e);
     void watchSheet();
     void onCellChanged(int col, int row);
     void onLayoutChanged();
@@ -180,8 +180,8 @@ private:
     InplaceEditor *m_editor = nullptr;
     bool m_editorOpen = false;
     CellWriter m_writer;
-    // True while the editor handles a key it keeps; what it ignores of it then stops at the grid.
-    bool m_keyKeptByEditor = false;
+    // True while the editor handles a key that is its own; what it ignores of it then stops at the grid.
+    bool m_keyForEditor = false;
     QPoint m_editCell{-1, -1};
     // The cell a left press is on, until its release.
     QPoint m_pressedCell{-1, -1};

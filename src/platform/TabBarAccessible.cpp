@@ -8,6 +8,18 @@
 
 namespace {
 
+// A tab's text as it is read: the "&" that marks its Alt key is not said ("&&" is one "&").
+QString withoutMnemonic(const QString &text)
+{
+    QString said;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == u'&' && i + 1 < text.size())
+            ++i;
+        said += text.at(i);
+    }
+    return said;
+}
+
 class TabAccessible : public PartAccessible<QTabBar>, public QAccessibleActionInterface
 {
 public:
@@ -31,8 +43,10 @@ public:
     {
         if (!isValid())
             return QString();
-        if (t == QAccessible::Name)
-            return m_control->tabText(m_index);
+        if (t == QAccessible::Name) {
+            const QString name = m_control->accessibleTabName(m_index);
+            return name.isEmpty() ? withoutMnemonic(m_control->tabText(m_index)) : name;
+        }
         if (t == QAccessible::Description)
             return m_control->tabToolTip(m_index);
         return QString();

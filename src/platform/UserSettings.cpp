@@ -1,26 +1,26 @@
 #include "UserSettings.h"
 
+#include "model/SmallIniFile.h"
+#include "model/UserFolders.h"
+
 #include <QDir>
-#include <QFileInfo>
 
 namespace UserSettings {
 
 QString path(const QString &name)
 {
-    // The folder as the toolkit finds it for the program's settings (the user's XDG_CONFIG_HOME, or
-    // where the start-up put it), asked of a name no file has: making settings reads their file.
-    const QSettings probe(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vivelta"),
-                          QStringLiteral(".no-such-settings"));
-    return QFileInfo(probe.fileName()).dir().filePath(name + QStringLiteral(".ini"));
+    const QString folder = UserFolders::config();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(name + QStringLiteral(".ini"));
 }
 
 std::unique_ptr<QSettings> open(const QString &name)
 {
     // QSettings reads the whole file, and again before each write: a huge one would stall the program.
-    const QFileInfo file(path(name));
-    if (file.exists() && (!file.isFile() || file.size() > MaxFileSize))
+    const QString file = path(name);
+    const SmallIniFile::State state = file.isEmpty() ? SmallIniFile::State::NotAFile : SmallIniFile::stateOf(file);
+    if (state != SmallIniFile::State::Read && state != SmallIniFile::State::Missing)
         return nullptr;
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("vivelta"), name);
+    return std::make_unique<QSettings>(file, QSettings::IniFormat);
 }
 
 } // namespace UserSettings

@@ -129,6 +129,24 @@ Fd FolderLock::openLockFile()
     return Fd();
 }
 
+bool FolderLock::isHeldByAnother() const
+{
+    if (!m_folder || m_lock)
+        return false;
+    const Fd fd(::openat(m_folder.get(), LockName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat info = {};
+    if (!fd || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    int result;
+    do {
+        result = ::flock(fd.get(), LOCK_SH | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result != 0)
+        return errno == EWOULDBLOCK;
+    ::flock(fd.get(), LOCK_UN);
+    return false;
+}
+
 bool FolderLock::isStillInPlace(int fd) const
 {
     struct stat locked = {};

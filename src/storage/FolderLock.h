@@ -30,6 +30,9 @@ public:
     // user may not make the lock file and none stands (a folder of another user's, a read-only
     // disk), is not held by anyone: true, and its reads and writes report the fault themselves.
     bool tryLock();
+    // Whether another program holds the folder now, told without making or changing anything in
+    // it: the lock file, when there is one, is locked for a moment to be shared, and let go.
+    bool isHeldByAnother() const;
     // Why the folder cannot be locked, when it is not because another program holds it.
     QString problem() const { return m_problem; }
     // The folder's device and inode, the same by whatever path it is reached; empty without a

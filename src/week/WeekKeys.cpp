@@ -37,6 +37,8 @@ const Entry entries[] = {
      QT_TRANSLATE_NOOP("WeekKeys", "take back the week's last change, wherever it was made")},
     {Key::Redo, QT_TRANSLATE_NOOP("WeekKeys", "&Redo"), QT_TRANSLATE_NOOP("WeekKeys", "make it again")},
     {Key::Help, QT_TRANSLATE_NOOP("WeekKeys", "Help"), QT_TRANSLATE_NOOP("WeekKeys", "this list of keys")},
+    {Key::Reminders, QT_TRANSLATE_NOOP("WeekKeys", "Re&minders..."),
+     QT_TRANSLATE_NOOP("WeekKeys", "a desktop notification to mark the day, and on Sunday to end the week")},
     {Key::ShowRange, QT_TRANSLATE_NOOP("WeekKeys", "&Show:"),
      QT_TRANSLATE_NOOP("WeekKeys", "on Progress, the weeks shown: the last 12, the last year or all")},
     {Key::Export, QT_TRANSLATE_NOOP("WeekKeys", "&Export..."),

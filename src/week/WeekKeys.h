@@ -21,6 +21,7 @@ enum class Key {
     Undo,
     Redo,
     Help,
+    Reminders,
     ShowRange,
     Export,
     CalendarOf,

@@ -18,6 +18,7 @@
 #include "week/MarkTableView.h"
 #include "week/ProgressChart.h"
 #include "week/ReadingTableView.h"
+#include "week/ReminderDialog.h"
 #include "week/YearCalendarPage.h"
 
 #include <QAction>
@@ -69,7 +70,7 @@ WeekWindow::WeekWindow(WeekBook &book, ArchiveSource *archive, QWidget *parent)
     setObjectName(QStringLiteral("weekWindow"));
     setWindowTitle(tr("Vivelta: Week"));
     // The desktop's palette, light or dark, for this window and the boxes and menus it opens.
-    HintStyle::keepDesktopLook(this);
+    HintStyle::followDesktopTheme(this);
     setAccessibleName(tr("Week"));
     setAccessibleDescription(tr("The week's sheets as tables, on today: arrows move, Space marks or clears a day, "
                                 "Ctrl+Z undoes, F1 tells every key"));
@@ -402,6 +403,11 @@ QWidget *WeekWindow::buildButtons()
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
         row->addWidget(button);
     }
+    auto *reminders = new QPushButton(WeekKeys::text(Key::Reminders), bar);
+    reminders->setObjectName(QStringLiteral("weekReminders"));
+    reminders->setToolTip(WeekKeys::help(Key::Reminders));
+    connect(reminders, &QPushButton::clicked, this, [this] { ReminderDialog::openFrom(this); });
+    row->addWidget(reminders);
     return bar;
 }
 
@@ -570,7 +576,7 @@ void WeekWindow::restorePlace()
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
 }
 
-void WeekWindow::keepPlace() const
+void WeekWindow::savePlace() const
 {
     if (const std::unique_ptr<QSettings> settings = UserSettings::open(UserSettings::WeekWindow))
         settings->setValue(QStringLiteral("geometry"), saveGeometry());
@@ -578,6 +584,6 @@ void WeekWindow::keepPlace() const
 
 void WeekWindow::closeEvent(QCloseEvent *event)
 {
-    keepPlace();
+    savePlace();
     QWidget::closeEvent(event);
 }

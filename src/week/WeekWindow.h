@@ -78,7 +78,7 @@ private:
     void goToToday(WeekBook::Sheet sheet);
     void followTheClock();
     void restorePlace();
-    void keepPlace() const;
+    void savePlace() const;
 
     WeekBook &m_book;
     QUndoStack *m_history;

@@ -46,6 +46,8 @@ private slots:
     void weeklyChoosesTheLayout();
     void exportTargetIsTheNextWord_data();
     void exportTargetIsTheNextWord();
+    void dryRunGoesWithRemind_data();
+    void dryRunGoesWithRemind();
     void wrongCommandLineFailsClearly_data();
     void wrongCommandLineFailsClearly();
     void answerPrintsAndEnds_data();
@@ -114,10 +116,41 @@ void TestCommandLine::request_data()
     QTest::newRow("help before week") << QByteArrayList{"--help", "--week"} << Request::Help;
     QTest::newRow("weekly export") << QByteArrayList{"--export", "a.csv", "--weekly"} << Request::Export;
     QTest::newRow("weekly before the export") << QByteArrayList{"--weekly", "--export", "-"} << Request::Export;
-    QTest::newRow("weekly alone") << QByteArrayList{"--weekly"} << Request::Misplaced;
-    QTest::newRow("weekly with the window") << QByteArrayList{"--week", "--weekly"} << Request::Misplaced;
+    QTest::newRow("weekly alone") << QByteArrayList{"--weekly"} << Request::Alone;
+    QTest::newRow("weekly with the window") << QByteArrayList{"--week", "--weekly"} << Request::Alone;
     QTest::newRow("weekly as export's file") << QByteArrayList{"--export", "--weekly"} << Request::Export;
     QTest::newRow("help before weekly alone") << QByteArrayList{"--weekly", "--help"} << Request::Help;
+    QTest::newRow("remind") << QByteArrayList{"--remind"} << Request::Remind;
+    QTest::newRow("remind, dry run") << QByteArrayList{"--remind", "--dry-run"} << Request::Remind;
+    QTest::newRow("dry run before remind") << QByteArrayList{"--dry-run", "--remind"} << Request::Remind;
+    // A dry run of anything else would do it for real: the line is wrong instead.
+    QTest::newRow("dry run alone") << QByteArrayList{"--dry-run"} << Request::Alone;
+    QTest::newRow("dry run of the week") << QByteArrayList{"--week", "--dry-run"} << Request::Alone;
+    QTest::newRow("dry run, remind not first") << QByteArrayList{"--history", "--remind", "--dry-run"}
+                                               << Request::Alone;
+    QTest::newRow("help after a dry run") << QByteArrayList{"--dry-run", "--help"} << Request::Help;
+    QTest::newRow("remind spelt exactly") << QByteArrayList{"--reminder"} << Request::Unknown;
+    QTest::newRow("remind before a missing file") << QByteArrayList{"--remind", "--export"} << Request::Missing;
+    QTest::newRow("export's file is the dry run") << QByteArrayList{"--export", "--dry-run"} << Request::Export;
+}
+
+void TestCommandLine::dryRunGoesWithRemind_data()
+{
+    QTest::addColumn<QByteArrayList>("args");
+    QTest::addColumn<bool>("dryRun");
+    QTest::newRow("remind") << QByteArrayList{"--remind"} << false;
+    QTest::newRow("dry run") << QByteArrayList{"--remind", "--dry-run"} << true;
+    QTest::newRow("dry run first") << QByteArrayList{"--dry-run", "--remind"} << true;
+    QTest::newRow("a Qt option's value") << QByteArrayList{"--remind", "-style", "--dry-run"} << false;
+}
+
+void TestCommandLine::dryRunGoesWithRemind()
+{
+    QFETCH(QByteArrayList, args);
+    QFETCH(bool, dryRun);
+    const Arguments arguments(args);
+    QCOMPARE(CommandLine::request(arguments.argc(), arguments.argv()), Request::Remind);
+    QCOMPARE(CommandLine::isDryRun(arguments.argc(), arguments.argv()), dryRun);
 }
 
 void TestCommandLine::request()
@@ -215,6 +248,9 @@ void TestCommandLine::wrongCommandLineFailsClearly_data()
     QTest::newRow("weekly without an export")
         << QByteArrayList{"--weekly"}
         << QByteArray("vivelta: --weekly goes with --export FILE\nTry 'vivelta --help' for the options.\n");
+    QTest::newRow("dry run without remind")
+        << QByteArrayList{"--week", "--dry-run"}
+        << QByteArray("vivelta: --dry-run goes only with --remind\nTry 'vivelta --help' for the options.\n");
 }
 
 // Nothing is printed on standard output, nothing is read: the window never opens.
@@ -279,7 +315,8 @@ void TestCommandLine::helpNamesTheDataFolderAndOptions()
     QVERIFY(help.contains("~/.local/share/vivelta"));
     QVERIFY(help.startsWith("Usage: vivelta [-h | --help | --version]\n"
                             "       vivelta [--history | --restore STAMP | --export FILE [--weekly]]\n"
-                            "       vivelta [--week]\n"));
+                            "       vivelta [--week]\n"
+                            "       vivelta --remind [--dry-run]\n"));
     QVERIFY(help.contains("\n  -h, --help "));
     QVERIFY(help.contains("\n  --version "));
     QVERIFY(help.contains("\n  --history "));
@@ -288,6 +325,8 @@ void TestCommandLine::helpNamesTheDataFolderAndOptions()
     QVERIFY(help.contains("\n  --export FILE"));
     QVERIFY(help.contains("\n  --weekly "));
     QVERIFY(help.contains("the\nfolder weeks"));
+    QVERIFY(help.contains("\n  --remind "));
+    QVERIFY(help.contains("\n  --dry-run "));
     QVERIFY(help.contains("Exit status: 0 done, 1 failed, 2 wrong command line, 3 "));
     QVERIFY(help.endsWith('\n'));
     // Fits a terminal of 80 columns without wrapping.

@@ -165,6 +165,7 @@ private slots:
     void otherUsersRingIsRefused();
     void requestIsOneLineAndAnswerAnOkLine_data();
     void requestIsOneLineAndAnswerAnOkLine();
+    void weekStateIsAnsweredOnceSet();
     void socketIsInTheRuntimeFolder();
     void socketLeftByAKilledHolderIsReplaced();
     void ownFolderWhenThereIsNoRuntimeFolder();
@@ -296,6 +297,8 @@ void TestRunningInstance::requestIsOneLineAndAnswerAnOkLine_data()
     QTest::addColumn<int>("weekOpened");
     QTest::newRow("raise") << QByteArray("raise\n") << QByteArray("ok\n") << 1 << 0;
     QTest::newRow("week") << QByteArray("week\n") << QByteArray("ok\n") << 0 << 1;
+    // Asked before the holder has the week to tell: nothing after the ok line, and nothing raised.
+    QTest::newRow("week state, none yet") << QByteArray("week-state\n") << QByteArray("ok\n") << 0 << 0;
     // Arguments after the word are the request's own; these two have none to read.
     QTest::newRow("with arguments") << QByteArray("raise now\n") << QByteArray("ok\n") << 1 << 0;
     // A later version's request, asked of this one.
@@ -319,6 +322,29 @@ void TestRunningInstance::requestIsOneLineAndAnswerAnOkLine()
     QCOMPARE(exchange(m_dir.filePath(QStringLiteral("runtime/")) + QString::fromLatin1(name), line), answer);
     QCOMPARE(raise.size(), raised);
     QCOMPARE(week.size(), weekOpened);
+}
+
+void TestRunningInstance::weekStateIsAnsweredOnceSet()
+{
+    const QByteArray name = uniqueName("state");
+    RunningInstance holder;
+    QVERIFY(holder.listen(name));
+    QSignalSpy raise(&holder, &RunningInstance::raiseRequested);
+    QSignalSpy week(&holder, &RunningInstance::weekRequested);
+    QByteArray told = "health 0 0 1 0 0 0 0 1\n";
+    holder.setAnswer(RunningInstance::Request::WeekState, [&told] { return told; });
+    const auto ask = [&] {
+        return whileAnswering([&] { return RunningInstance::call(name, 60000, RunningInstance::Request::WeekState); });
+    };
+    QCOMPARE(ask(), std::optional<QByteArray>("health 0 0 1 0 0 0 0 1\n"));
+    // Asked again, the week as it stands then.
+    told = "health 0 0 2 0 0 0 0 2\n";
+    QCOMPARE(ask(), std::optional<QByteArray>("health 0 0 2 0 0 0 0 2\n"));
+    // Never more than a caller reads.
+    told = QByteArray(RunningInstance::AnswerLimit + 1, 'x');
+    QCOMPARE(ask(), std::optional<QByteArray>(QByteArray()));
+    QCOMPARE(raise.size(), 0);
+    QCOMPARE(week.size(), 0);
 }
 
 // The socket is a file in the user's runtime folder, gone with the holder that ends.

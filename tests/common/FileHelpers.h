@@ -14,6 +14,8 @@
 #include <memory>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 inline QByteArray fileBytes(const QString &path)
 {
@@ -27,6 +29,27 @@ inline struct stat lstatOf(const QString &path)
     struct stat info = {};
     ::lstat(QFile::encodeName(path).constData(), &info);
     return info;
+}
+
+// Something other than a regular file where a data file should be, as another program or a
+// damaged disk leaves it: a FIFO, a folder, a character device (/dev/null's), or a symbolic link
+// to target (relative to the link's folder, or absolute).
+enum class Planted { Fifo, Folder, Device, Link };
+
+inline bool plant(const QString &path, Planted kind, const QString &target = QString())
+{
+    const QByteArray where = QFile::encodeName(path);
+    switch (kind) {
+    case Planted::Fifo:
+        return ::mkfifo(where.constData(), 0600) == 0;
+    case Planted::Folder:
+        return QDir().mkdir(path);
+    case Planted::Device:
+        return ::mknod(where.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    case Planted::Link:
+        return ::symlink(QFile::encodeName(target).constData(), where.constData()) == 0;
+    }
+    return false;
 }
 
 inline void writeFile(const QString &path, const QByteArray &bytes)

@@ -1,3 +1,4 @@
+#include "common/PictureCacheCheck.h"
 #include "controls/GradientLabel.h"
 #include "platform/Fonts.h"
 
@@ -620,18 +621,8 @@ void tst_GradientLabel::changeAfterPaintShowsAsDrawnAfresh()
         label.setTexture(twoColourTexture());
         label.setTxType(type);
     };
-    GradientLabel label;
-    setUp(label);
-    const QImage before = render(label);
-    QCOMPARE(render(label), before); // now painted from the kept picture
-    QVERIFY(label.setProperty(property.toLatin1(), value));
-    GradientLabel fresh;
-    setUp(fresh);
-    QVERIFY(fresh.setProperty(property.toLatin1(), value));
-    const QImage want = render(fresh);
-    QVERIFY(want != before);
-    QCOMPARE(render(label), want);
-    QCOMPARE(render(label), want);
+    expectChangeAfterPaintDrawnAfresh<GradientLabel>(setUp, [](GradientLabel &l) { return render(l); }, property,
+                                                      value);
 }
 
 void tst_GradientLabel::mouseEventsReachTheUser()

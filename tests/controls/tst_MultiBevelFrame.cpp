@@ -1,3 +1,4 @@
+#include "common/PictureCacheCheck.h"
 #include "controls/MultiBevelFrame.h"
 
 #include <QtTest>
@@ -560,18 +561,8 @@ void tst_MultiBevelFrame::changeAfterPaintShowsAsDrawnAfresh()
         setUpBar(bevel, MultiBevelFrame::bspRect, 2, 3);
         bevel.setBevelInner(MultiBevelFrame::bstLowered);
     };
-    MultiBevelFrame bevel;
-    setUpRect(bevel);
-    const QImage before = render(bevel);
-    QCOMPARE(render(bevel), before); // now painted from the kept picture
-    QVERIFY(bevel.setProperty(property.toLatin1(), value));
-    MultiBevelFrame fresh;
-    setUpRect(fresh);
-    QVERIFY(fresh.setProperty(property.toLatin1(), value));
-    const QImage want = render(fresh);
-    QVERIFY(want != before);
-    QCOMPARE(render(bevel), want);
-    QCOMPARE(render(bevel), want);
+    expectChangeAfterPaintDrawnAfresh<MultiBevelFrame>(setUpRect, [](MultiBevelFrame &b) { return render(b); },
+                                                        property, value);
 }
 
 QTEST_MAIN(tst_MultiBevelFrame)

@@ -3,12 +3,12 @@
 #   vivelta-e2e.sh EXECUTABLE SCENARIO
 # Scenarios: first-run, second-run, week, page-keys, item-list-tab, editor-shift-y,
 # calculate-by-keys, sigterm, signal-full-disk, sigpipe, display-lost, damaged-sheet, damaged-archive,
-# week-window, second-instance, signal-in-box,
+# week-window, reminders-dialog, second-instance, signal-in-box,
 # signal-in-shutdown-box, display-lost-in-box, fifo-item-list, small-screen, outside-change,
 # two-names, read-only-file, full-disk, foreign-lock, archive-unusable, launcher LAUNCHER, launcher-race LAUNCHER,
 # launcher-kill LAUNCHER, launcher-half LAUNCHER, launcher-no-home LAUNCHER, command-line LAUNCHER VERSION,
-# history LAUNCHER, export LAUNCHER, week-module CMAKE BUILD_DIR. LAUNCHER is the build tree's
-# bin/vivelta.
+# history LAUNCHER, export LAUNCHER, remind LAUNCHER STANDIN, week-module CMAKE BUILD_DIR. LAUNCHER
+# is the build tree's bin/vivelta, STANDIN the tests' notification server.
 # Exits 77 (skipped) when Xvfb is missing; every other missing tool is a failure.
 set -u
 
@@ -1201,7 +1201,8 @@ scenario_command_line() {
   # folder, no file in the folder the command was typed in.
   local line
   for command in "$exe" "$launcher" "$work/usr/bin/vivelta"; do
-    for line in "--week --export" "--export" "--restore" "--history --restore" "--export a.csv --restore"; do
+    for line in "--week --export" "--export" "--restore" "--history --restore" "--export a.csv --restore" \
+                "--dry-run" "--week --dry-run" "--remind --export"; do
       # shellcheck disable=SC2086 # the words of the command line
       run_without_display "$command" $line; rc=$?
       [ "$rc" -eq 2 ] || fail "$command $line ended with $rc; stderr: $(cat "$work/stderr")"
@@ -1210,6 +1211,13 @@ scenario_command_line() {
       [ -z "$(ls -A "$work/cwd")" ] || fail "$command $line left files in its folder: $(ls -A "$work/cwd")"
       [ -z "$(ls -A "$work/home")" ] || fail "$command $line made a data folder: $(find "$work/home")"
     done
+  done
+  # The reminder is the data folder's, and makes none: without one it says so.
+  for command in "$launcher" "$work/usr/bin/vivelta"; do
+    run_without_display "$command" --remind --dry-run; rc=$?
+    [ "$rc" -eq 1 ] || fail "$command --remind without a data folder ended with $rc"
+    grep -q 'there is no data folder yet' "$work/stderr" || fail "$command --remind said: $(cat "$work/stderr")"
+    [ -z "$(ls -A "$work/home")" ] || fail "$command --remind made a data folder: $(find "$work/home")"
   done
   # Without HOME the answers are the same, and nothing is looked for or made.
   for command in "$exe" "$launcher" "$work/usr/bin/vivelta"; do
@@ -1446,6 +1454,190 @@ expect_note_box_once() {
 # Another program changes two item lists while Vivelta runs: the list the run changed (sorted at
 # start) is written, their version kept in the history and told; the list the run did not change
 # keeps their version.
+# The session bus of the scenario's own (no service is started on demand there, so no server of the
+# machine's stands in), with the tests' stand-in for the desktop's notification server on it.
+start_notification_server() { # start_notification_server STANDIN
+  dbus-daemon --config-file="$(dirname "$0")/../common/session-bus.conf" --nofork --print-address=3 \
+    3>"$work/bus-address" 2>>"$work/bus.log" &
+  other_pids="$other_pids $!"
+  wait_until 20 "the session bus" test -s "$work/bus-address"
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus-address")
+  export DBUS_SESSION_BUS_ADDRESS
+  "$1" --log "$work/notifications.log" >"$work/standin.out" 2>>"$work/bus.log" &
+  server_pid=$!
+  other_pids="$other_pids $server_pid"
+  wait_until 20 "the notification server" grep -qx ready "$work/standin.out"
+}
+
+notifications_shown() { grep -c '"call":"Notify"' "$work/notifications.log" 2>/dev/null; }
+notifications_are() { [ "$(notifications_shown)" = "$1" ]; }
+
+# The id of the last notification shown.
+last_notification() {
+  grep '"call":"Notify"' "$work/notifications.log" | tail -n1 | sed 's/.*"id":\([0-9]*\).*/\1/'
+}
+
+# What the server gets when the user clicks the notification's button.
+click_action() { # click_action ID KEY
+  dbus-send --session --type=method_call --print-reply --dest=org.freedesktop.Notifications /standin \
+    org.example.NotificationStandIn.Invoke "uint32:$1" "string:$2" >/dev/null || fail "the stand-in took no click"
+}
+
+# A visible window of any process with exactly this title, printed as its id.
+any_window_named() {
+  xdotool search --all --onlyvisible --name "^$1\$" 2>/dev/null | head -n1
+}
+has_any_window_named() { [ -n "$(any_window_named "$1")" ]; }
+
+# vivelta --remind sends it, waiting for the action.
+start_reminder() {
+  (cd "$work/cwd" && exec "$launcher" --remind) >"$work/remind.out" 2>"$work/remind.err" &
+  remind_pid=$!
+  other_pids="$other_pids $remind_pid"
+}
+
+reminder_gone() { ! kill -0 "$remind_pid" 2>/dev/null; }
+
+expect_reminder_ends() {
+  wait_until "$EXIT_TIMEOUT" "vivelta --remind to end" reminder_gone
+  wait "$remind_pid"; local rc=$?
+  [ "$rc" -eq 0 ] || fail "vivelta --remind ended with $rc: $(cat "$work/remind.err")"
+}
+
+# The reminder as the timer runs it, through the vivelta command: a notification on the desktop's
+# server, whose button opens the Week window, starting the program where none runs and in the
+# running one otherwise; once a day; the running program's marks not saved yet count; and without
+# a notification server it fails, saying why.
+scenario_remind() {
+  local standin=$version week main n field sent="$work/home/.local/state/vivelta/reminders-sent.ini"
+  [ -n "$launcher" ] && [ -n "$standin" ] || fail "no launcher or stand-in given"
+  start_display
+  mkdir -p "$work/cwd" "$work/config/vivelta"
+  data="$XDG_DATA_HOME/vivelta"
+  mkdir -p "$data"
+  write_full_folder
+  printf '\r\nApples\r\nSalmon\r\n' >"$data/mem1.txt"
+  # From midnight on, every day of the week, and the Sunday one off: nothing is marked, so the
+  # reminder to mark today is due, whatever the day the test runs.
+  printf '[Reminders]\nenabled=true\ntime=00:00\nsunday=false\n' >"$work/config/vivelta/reminders.ini"
+  start_notification_server "$standin"
+  local before
+  before=$(data_state)
+
+  # No program runs: the button starts one on the data folder, with its Week window.
+  start_reminder
+  wait_until 20 "the notification" notifications_are 1
+  local shown
+  shown=$(grep '"call":"Notify"' "$work/notifications.log")
+  for field in '"summary":"Nothing marked for today yet"' '"app_name":"Vivelta"' '"app_icon":"vivelta"' \
+               '"actions":\["default","Open the week","open-week","Open the week"\]' \
+               '"desktop-entry":"org.example.vivelta"'; do
+    grep -q "$field" <<<"$shown" || fail "the notification had no $field: $shown"
+  done
+  [ "$(data_state)" = "$before" ] || fail "vivelta --remind changed the data folder"
+  click_action "$(last_notification)" open-week
+  wait_until "$WINDOW_TIMEOUT" "the Week window" has_any_window_named "Vivelta: Week"
+  week=$(any_window_named "Vivelta: Week")
+  app_pid=$(xdotool getwindowpid "$week")
+  [ -n "$app_pid" ] || fail "the Week window has no process"
+  expect_reminder_ends
+  [ "$(readlink "/proc/$app_pid/cwd")" = "$data" ] || fail "the program started in $(readlink "/proc/$app_pid/cwd")"
+  # Once a day: the next run sends nothing.
+  run_in "$work/cwd" "$launcher" --remind --dry-run
+  [ "$rc" -eq 0 ] || fail "the dry run ended with $rc: $(cat "$work/stderr")"
+  expect_said stdout 'Nothing to send: the reminder to mark today was sent today.\n'
+
+  # The program runs: its Week window opens there, and the reminder asks it for the week.
+  main=$(window_named "Vivelta <Main Screen>") || exit 1
+  keys_to "$(window_named "Vivelta: Week")" alt+F4
+  rm "$sent"
+  start_reminder
+  wait_until 20 "the second notification" notifications_are 2
+  click_action "$(last_notification)" open-week
+  week=$(window_named "Vivelta: Week") || exit 1
+  expect_reminder_ends
+
+  # Today marked in the Week window, not saved yet: nothing to send.
+  rm "$sent"
+  n=$(( $(date +%u) - 1 ))
+  keys_to "$week" Home
+  [ "$n" -eq 0 ] || keys_to "$week" $(printf 'Right %.0s' $(seq "$n"))
+  keys_to "$week" space
+  run_in "$work/cwd" "$launcher" --remind --dry-run
+  expect_said stdout 'Nothing to send: today has marks.\n'
+  grep -q ',Y' "$data/Hfood.txt" && fail "the mark was saved before the program ended"
+  # Started by the reminder, the program is no child of this script: it is seen to end.
+  keys_to "$main" alt+F4
+  wait_until "$EXIT_TIMEOUT" "the program to end" app_gone
+  app_pid=""
+  grep -q ',Y' "$data/Hfood.txt" || fail "the mark was not saved"
+  [ "$(notifications_shown)" -eq 2 ] || fail "$(notifications_shown) notifications were shown, expected 2"
+
+  # Without a notification server: status 1 and the reason, and nothing remembered as sent.
+  write_full_folder
+  kill "$server_pid"
+  wait_until 20 "the server to leave" sh -c "! kill -0 $server_pid 2>/dev/null"
+  run_in "$work/cwd" "$launcher" --remind
+  [ "$rc" -eq 1 ] || fail "without a notification server, vivelta --remind ended with $rc"
+  grep -q 'the reminder was not sent: no notification service answers on the session bus' "$work/stderr" ||
+    fail "without a notification server, vivelta --remind said: $(cat "$work/stderr")"
+  [ ! -e "$sent" ] || fail "a reminder that was not sent was remembered"
+
+  # A start-up that stopped at a damaged sheet holds only part of the week: the running program
+  # does not tell it, and the reminder says so rather than take it for the week.
+  write_damaged_folder
+  start_app "$exe"
+  local box
+  box=$(first_window) || exit 1
+  run_in "$work/cwd" "$launcher" --remind --dry-run
+  [ "$rc" -eq 1 ] || fail "beside a start-up that stopped, vivelta --remind ended with $rc: $(cat "$work/stdout")"
+  grep -q 'Vivelta runs on the data folder and did not tell the week as it stands' "$work/stderr" ||
+    fail "beside a start-up that stopped, vivelta --remind said: $(cat "$work/stderr")"
+  box_then_close "$box"
+}
+
+# The Reminders dialog with real keys: Alt+M in the Week window, the settings typed and OK'd,
+# reminders.ini written and the user's timer turned on, then off, through systemctl (a stand-in
+# that only logs what it is asked).
+scenario_reminders_dialog() {
+  local week dialog settings="$work/config/vivelta/reminders.ini"
+  start_display
+  write_full_folder
+  mkdir -p "$work/bin"
+  printf '#!/bin/sh\necho "$*" >>"%s"\n' "$work/systemctl.log" >"$work/bin/systemctl"
+  chmod +x "$work/bin/systemctl"
+  (cd "$data" && exec env PATH="$work/bin:$PATH" "$exe" --week) >"$work/stdout" 2>"$work/stderr" &
+  app_pid=$!
+  week=$(window_named "Vivelta: Week") || exit 1
+  keys_to "$week" alt+m
+  dialog=$(window_named "Vivelta: Reminders") || exit 1
+  xprop -id "$dialog" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "the Reminders window is no dialog"
+  # A check box's key clicks it a moment later, as it shows itself pressed.
+  keys_to "$dialog" alt+r
+  sleep 0.5
+  keys_to "$dialog" alt+t 2 1 1 5 alt+s
+  sleep 0.5
+  keys_to "$dialog" Return
+  wait_until 10 "the dialog to close" sh -c "! xdotool search --all --onlyvisible --name '^Vivelta: Reminders\$' >/dev/null 2>&1"
+  printf '[Reminders]\nenabled=true\nsunday=false\ntime=21:15\n' >"$work/expected"
+  cmp -s "$work/expected" "$settings" || fail "reminders.ini holds: $(cat "$settings")"
+  [ "$(cat "$work/systemctl.log")" = "--user enable --now vivelta-reminder.timer" ] ||
+    fail "systemctl was asked: $(cat "$work/systemctl.log")"
+  # Opened again, it shows what was saved; turned off, the timer goes too.
+  keys_to "$week" alt+m
+  dialog=$(window_named "Vivelta: Reminders") || exit 1
+  keys_to "$dialog" alt+r
+  sleep 0.5
+  keys_to "$dialog" Return
+  wait_until 10 "the dialog to close" sh -c "! xdotool search --all --onlyvisible --name '^Vivelta: Reminders\$' >/dev/null 2>&1"
+  grep -qx 'enabled=false' "$settings" || fail "reminders.ini holds: $(cat "$settings")"
+  grep -qx 'time=21:15' "$settings" || fail "reminders.ini holds: $(cat "$settings")"
+  [ "$(tail -n1 "$work/systemctl.log")" = "--user disable --now vivelta-reminder.timer" ] ||
+    fail "systemctl was asked: $(cat "$work/systemctl.log")"
+  close_with_alt_f4 "$(window_named "Vivelta <Main Screen>")"
+  [ -z "$(ls -A "$data" | grep -i remind)" ] || fail "the data folder holds: $(ls -A "$data")"
+}
+
 scenario_outside_change() {
   start_display
   write_full_folder
@@ -1688,6 +1880,8 @@ case "$scenario" in
   command-line) scenario_command_line ;;
   history) scenario_history ;;
   export) scenario_export ;;
+  remind) scenario_remind ;;
+  reminders-dialog) scenario_reminders_dialog ;;
   outside-change) scenario_outside_change ;;
   two-names) scenario_two_names ;;
   read-only-file) scenario_read_only_file ;;

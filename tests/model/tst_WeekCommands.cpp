@@ -141,6 +141,7 @@ private slots:
     void theArchiveAndTheTotalsAgreeAfterEveryStep();
     void theArchiveIsReadOnceBesideTheTotalsBefore();
     void aChangeTheArchiveCannotFollowIsTold();
+    void theLatestCalculateIsTheOneStanding();
     void changesAreNamed_data();
     void changesAreNamed();
 };
@@ -389,6 +390,34 @@ void TestWeekCommands::aChangeTheArchiveCannotFollowIsTold()
     // Marks are no change of the weeks behind.
     book.editCell(Sheet::Health, 3, 3, "Y");
     QCOMPARE(told.count(), 3);
+}
+
+// What a reminder asks a running program: when it last calculated, its undone Calculates aside,
+// with or without an archive behind the book.
+void TestWeekCommands::theLatestCalculateIsTheOneStanding()
+{
+    const QDateTime sunday(QDate(2026, 12, 13), QTime(19, 30, 5));
+    QDateTime now = sunday;
+    Clock::setNowForTesting([&now] { return now; });
+    const auto realClock = qScopeGuard([] { Clock::setNowForTesting({}); });
+    WeekBook book;
+    QCOMPARE(book.lastCalculatedAt(), std::nullopt);
+    fillWeek(book);
+    book.calculate();
+    QCOMPARE(book.lastCalculatedAt(), std::optional<QDateTime>(sunday));
+    book.clearMarks();
+    book.editCell(Sheet::Health, 2, 2, "Y");
+    now = sunday.addDays(1);
+    book.calculate();
+    QCOMPARE(book.lastCalculatedAt(), std::optional<QDateTime>(sunday.addDays(1)));
+    for (int step = 0; step < 3; ++step)
+        book.history()->undo();
+    QCOMPARE(book.lastCalculatedAt(), std::optional<QDateTime>(sunday));
+    book.history()->undo();
+    QCOMPARE(book.lastCalculatedAt(), std::nullopt);
+    now = sunday.addDays(2);
+    book.history()->redo();
+    QCOMPARE(book.lastCalculatedAt(), std::optional<QDateTime>(sunday));
 }
 
 void TestWeekCommands::changesAreNamed_data()

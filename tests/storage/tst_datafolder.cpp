@@ -56,6 +56,8 @@ extern "C" int fsync(int fd)
 using ReadState = DataFolder::ReadState;
 Q_DECLARE_METATYPE(DataFolder::ReadState)
 
+Q_DECLARE_METATYPE(Planted)
+
 namespace {
 
 QByteArray native(const QString &path)
@@ -547,37 +549,28 @@ void TestDataFolder::keptVersionKeepsPermissions()
 
 void TestDataFolder::notARegularFile_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("FIFO") << "fifo";
-    QTest::newRow("link to a FIFO") << "link to fifo";
-    QTest::newRow("link to an endless device") << "link to /dev/zero";
-    QTest::newRow("link to a folder") << "link to folder";
-    QTest::newRow("dangling link") << "dangling link";
-    QTest::newRow("device node") << "device";
+    QTest::addColumn<Planted>("kind");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("FIFO") << Planted::Fifo << QString();
+    QTest::newRow("link to a FIFO") << Planted::Link << "pipe";
+    QTest::newRow("link to an endless device") << Planted::Link << "/dev/zero";
+    QTest::newRow("link to a folder") << Planted::Link << "folder";
+    QTest::newRow("dangling link") << Planted::Link << "nowhere";
+    QTest::newRow("device node") << Planted::Device << QString();
 }
 
 void TestDataFolder::notARegularFile()
 {
     // Reading must neither block (a FIFO without writer) nor run without end (a device), and the
     // save must leave the thing exactly as it is.
-    QFETCH(QString, kind);
+    QFETCH(Planted, kind);
+    QFETCH(QString, target);
     QTemporaryDir dir;
     const QString path = dir.filePath("mem1.txt");
-    const QString fifo = dir.filePath("pipe");
-    QVERIFY(::mkfifo(native(fifo).constData(), 0600) == 0);
-    QVERIFY(QDir(dir.path()).mkdir("folder"));
-    if (kind == "fifo") {
-        QVERIFY(::rename(native(fifo).constData(), native(path).constData()) == 0);
-    } else if (kind == "device") {
-        if (::mknod(native(path).constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
-            QSKIP("making a device node needs root");
-    } else {
-        const QString to = kind == "link to fifo" ? fifo
-            : kind == "link to /dev/zero"          ? QStringLiteral("/dev/zero")
-            : kind == "link to folder"             ? dir.filePath("folder")
-                                                   : dir.filePath("nowhere");
-        QVERIFY(::symlink(native(to).constData(), native(path).constData()) == 0);
-    }
+    QVERIFY(plant(dir.filePath("pipe"), Planted::Fifo));
+    QVERIFY(plant(dir.filePath("folder"), Planted::Folder));
+    if (!plant(path, kind, target) && kind == Planted::Device)
+        QSKIP("making a device node needs root");
     const struct stat before = lstatOf(path);
 
     ::alarm(10); // a read that blocks ends the test instead of hanging it

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(Planted)
+
 namespace {
 
 QByteArray native(const QString &path)
@@ -133,30 +135,25 @@ void TestFileReplacement::shortWriteLeavesNothing()
 
 void TestFileReplacement::refusesWhatItMustNotReplace_data()
 {
-    QTest::addColumn<QString>("kind");
-    QTest::newRow("FIFO") << "fifo";
-    QTest::newRow("folder") << "folder";
-    QTest::newRow("link, not read as one") << "link";
-    QTest::newRow("link leading elsewhere than read") << "link elsewhere";
-    QTest::newRow("dangling link") << "dangling link";
+    QTest::addColumn<Planted>("kind");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("linkedWhenRead"); // where the entry led when it was read
+    QTest::newRow("FIFO") << Planted::Fifo << QString() << QString();
+    QTest::newRow("folder") << Planted::Folder << QString() << QString();
+    QTest::newRow("link, not read as one") << Planted::Link << "first.txt" << QString();
+    QTest::newRow("link leading elsewhere than read") << Planted::Link << "first.txt" << "second.txt";
+    QTest::newRow("dangling link") << Planted::Link << "nowhere" << QString();
 }
 
 void TestFileReplacement::refusesWhatItMustNotReplace()
 {
-    QFETCH(QString, kind);
+    QFETCH(Planted, kind);
+    QFETCH(QString, target);
+    QFETCH(QString, linkedWhenRead);
     QTemporaryDir dir;
-    const QString path = dir.filePath("mem2.txt");
     writeFile(dir.filePath("first.txt"), "first");
-    QString linkedPath;
-    if (kind == "fifo") {
-        QVERIFY(::mkfifo(native(path).constData(), 0600) == 0);
-    } else if (kind == "folder") {
-        QVERIFY(QDir(dir.path()).mkdir("mem2.txt"));
-    } else {
-        QVERIFY(::symlink(kind == "dangling link" ? "nowhere" : "first.txt", native(path).constData()) == 0);
-        if (kind == "link elsewhere")
-            linkedPath = dir.filePath("second.txt");
-    }
+    QVERIFY(plant(dir.filePath("mem2.txt"), kind, target));
+    const QString linkedPath = linkedWhenRead.isEmpty() ? QString() : dir.filePath(linkedWhenRead);
     const Fd folder = openFolder(dir.path());
     QCOMPARE(errorOf([&] { FileReplacement(folder.get(), QStringLiteral("mem2.txt"), linkedPath, QStringLiteral("mem2.txt")); }),
              QStringLiteral("Cannot create file mem2.txt"));

@@ -23,6 +23,7 @@ class TestFolderLock : public QObject
 private slots:
     void oneHolderPerFolder();
     void lockDiesWithItsProcess();
+    void holderIsToldWithoutATrace();
     void missingFolderIsNobodys();
     void identityFollowsTheFolderNotThePath();
     void lockFileIsTheUsersAlone();
@@ -74,6 +75,31 @@ void TestFolderLock::lockDiesWithItsProcess()
     QVERIFY(lock.tryLock());
     ::close(ready[0]);
     ::close(ready[1]);
+}
+
+// A reminder asks whether a program holds the folder; asking makes no file and keeps nobody out.
+void TestFolderLock::holderIsToldWithoutATrace()
+{
+    QTemporaryDir dir;
+    const auto entries = [&] {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    };
+    const FolderLock asker(dir.path());
+    QVERIFY(!asker.isHeldByAnother());
+    QCOMPARE(entries(), QStringList());
+    {
+        FolderLock holder(dir.path());
+        QVERIFY(holder.tryLock());
+        QVERIFY(asker.isHeldByAnother());
+        QVERIFY(!holder.isHeldByAnother());
+    }
+    // A lock file a killed holder left locks nothing.
+    QFile left(dir.filePath(FolderLock::FileName));
+    QVERIFY(left.open(QIODevice::WriteOnly));
+    left.close();
+    QVERIFY(!asker.isHeldByAnother());
+    FolderLock next(dir.path());
+    QVERIFY(next.tryLock());
 }
 
 void TestFolderLock::missingFolderIsNobodys()

@@ -9,6 +9,7 @@
 #include "common/SmallFolder.h"
 #include "common/StartedWindow.h"
 #include "model/Clock.h"
+#include "platform/UserSettings.h"
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
 #include "week/ProgressChart.h"
@@ -78,7 +79,7 @@ QList<TestWeekAccessibilityEvents::Told> TestWeekAccessibilityEvents::told(QAcce
 void TestWeekAccessibilityEvents::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "vivelta", "week-window").clear();
+    QFile::remove(UserSettings::path(UserSettings::WeekWindow));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 20000);
 }

@@ -14,6 +14,7 @@
 #include "model/WeekArchive.h"
 #include "model/WeekScore.h"
 #include "model/YearCalendarModel.h"
+#include "platform/UserSettings.h"
 #include "platform/Announcer.h"
 #include "platform/ColorButton.h"
 #include "platform/ErrorHandler.h"
@@ -89,6 +90,7 @@ private slots:
     void tabKeysTakeTheKeysIntoTheTab_data();
     void tabKeysTakeTheKeysIntoTheTab();
     void everyKeyOnceAndInTheHelp();
+    void marksFollowAnItemAddedAboveThem();
     void tellsMarksLeftBesideAnotherName();
     void keepsItsPlace();
     void progressReadsTheEarlierTotals();
@@ -113,7 +115,7 @@ void TestWeekWindow::initTestCase()
 {
     // The window's place goes to a test's own configuration folder, empty at first.
     QStandardPaths::setTestModeEnabled(true);
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "vivelta", "week-window").clear();
+    QFile::remove(UserSettings::path(UserSettings::WeekWindow));
     QAccessible::setActive(true);
 }
 
@@ -515,6 +517,25 @@ void TestWeekWindow::everyKeyOnceAndInTheHelp()
     const QString help = WeekKeys::helpText();
     for (const QKeySequence &key : std::as_const(keys))
         QVERIFY2(help.contains(key.toString(QKeySequence::NativeText)), qPrintable(key.toString()));
+}
+
+// Salmon marked on Tuesday, then Kale added to the list: at the next start the mark is Salmon's
+// still, as a screen reader hears it.
+void TestWeekWindow::marksFollowAnItemAddedAboveThem()
+{
+    m_form.reset();
+    DataFolderBuilder()
+        .sheet("hfood.txt", {{2, 2}}, 101, {"Apple", "Salmon", "Soup"})
+        .file("mem1.txt", "\r\nApple\r\nSalmon\r\nSoup\r\nKale\r\n")
+        .write(m_dir->path());
+    m_form = std::make_unique<StartedWindow>(m_dir->path());
+    QVERIFY(ErrorHandler::guard([&] { m_form->FormCreate(); }));
+    m_form->FormShow();
+    m_form->show();
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(table(Sheet::Health));
+    QCOMPARE(view->tableInterface()->cellAt(2, 1)->text(QAccessible::Name), QStringLiteral("Salmon, Tuesday, marked"));
+    QCOMPARE(view->tableInterface()->cellAt(1, 1)->text(QAccessible::Name), QStringLiteral("Kale, Tuesday, not marked"));
+    QVERIFY(named<QLabel>(open(), "weekNotice")->isHidden());
 }
 
 void TestWeekWindow::tellsMarksLeftBesideAnotherName()

@@ -3,6 +3,7 @@
 // a reader is told as the keys move is sent only while Qt's bridge to one is active: that case runs
 // again on an X screen with the accessibility bus (with-atspi.sh).
 
+#include "common/Contrast.h"
 #include "common/ArchiveWeeks.h"
 #include "common/Named.h"
 #include "model/Clock.h"
@@ -61,18 +62,6 @@ QList<ArchivedWeek> someWeeks()
     return {
         week("2026-03-08 20:00:00", 60).item(Sheet::Health, "Salmon", "-T-----").item(Sheet::Health, "Kale", "M------"),
         week("2025-06-08 20:00:00", 30).item(Sheet::Indulgence, "Cake", "-----S-")};
-}
-
-// How far apart two colours are to the eye, as the web's accessibility guidelines measure it.
-double contrast(const QColor &a, const QColor &b)
-{
-    const auto luminance = [](const QColor &c) {
-        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QPalette darkPalette()
