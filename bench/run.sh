@@ -13,7 +13,8 @@ jobs=$(nproc); [ "$jobs" -gt 2 ] && jobs=2
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target vivelta vivelta_bench vivelta_bare_window vivelta_frame_probe \
-  vivelta_first_frame vivelta_items_bench vivelta_chart_bench -j"$jobs" >/dev/null
+  vivelta_first_frame vivelta_items_bench vivelta_chart_bench vivelta_years_bench vivelta_export_floor \
+  -j"$jobs" >/dev/null
 exe="$build/libexec/vivelta/vivelta"
 bench="$build/bench/vivelta_bench"
 bare="$build/bench/vivelta_bare_window"
@@ -33,6 +34,8 @@ echo "== the Items and Year tabs' first look: 50 years of weeks against none, he
 bash "$root/bench/items.sh" "$build" 3
 echo "== the Progress chart per frame: 50 years of weeks against two months"
 bash "$root/bench/chart.sh" "$build" 3 20
+echo "== a week's cost with 50 years behind it against none, step by step"
+bash "$root/bench/years.sh" "$build" 3
 
 work=$(mktemp -d)
 xvfb_pid="" dbus_pid=""

@@ -1,7 +1,8 @@
-// The week archive, "weeks.csv", both ways. Arbitrary bytes read as an archive: whatever is read
-// is written and read again as the same weeks. Weeks made from the input: their file, its lines
-// shuffled as a spreadsheet's sort may leave them, reads back as the same weeks with nothing told,
-// and beside their weekly totals, with one of them taken out, no week but its own loses its total.
+// The week archive's files both ways: a year's file, a week's file and weeks.csv of earlier
+// versions. Arbitrary bytes read as each: whatever is read is written and read again the same.
+// Weeks made from the input: their files, lines shuffled as a spreadsheet's sort may leave them,
+// read back as the same weeks with nothing told, and beside their weekly totals, with one of them
+// taken out, no week but its own loses its total.
 
 #include "model/ArchivedWeek.h"
 #include "model/NumberText.h"
@@ -41,17 +42,36 @@ QList<ArchivedWeek> itemsSorted(QList<ArchivedWeek> weeks)
     return weeks;
 }
 
+void checkProblems(const QList<ArchiveFile::Problem> &problems, int count)
+{
+    check(problems.size() <= ArchiveFile::MaxProblems && count >= problems.size());
+    check(std::is_sorted(problems.cbegin(), problems.cend(),
+                         [](const ArchiveFile::Problem &a, const ArchiveFile::Problem &b) { return a.line < b.line; }));
+}
+
 void fuzzRead(const QByteArray &bytes)
 {
     const ArchiveFile::ReadResult read = ArchiveFile::read(bytes);
-    check(read.problems.size() <= ArchiveFile::MaxProblems && read.problemCount >= read.problems.size());
-    check(std::is_sorted(read.problems.cbegin(), read.problems.cend(),
-                         [](const ArchiveFile::Problem &a, const ArchiveFile::Problem &b) { return a.line < b.line; }));
+    checkProblems(read.problems, read.problemCount);
     const std::optional<QByteArray> written = ArchiveFile::write(read.weeks);
     check(written.has_value());
     const ArchiveFile::ReadResult again = ArchiveFile::read(*written);
     check(again.problemCount == 0);
     check(again.weeks == read.weeks);
+
+    // The same bytes as a year's file, and as a week's.
+    const ArchiveFile::ReadResult year = ArchiveFile::readYear(bytes, 2026);
+    checkProblems(year.problems, year.problemCount);
+    for (const ArchivedWeek &week : year.weeks)
+        check(week.date.year() == 2026 && week.number >= 0);
+    const ArchiveFile::ReadResult yearAgain = ArchiveFile::readYear(ArchiveFile::writeYear(year.weeks), 2026);
+    check(yearAgain.problemCount == 0 && yearAgain.weeks == year.weeks);
+    const ArchiveFile::ItemsResult items = ArchiveFile::readItems(bytes);
+    checkProblems(items.problems, items.problemCount);
+    ArchivedWeek holder;
+    holder.items = items.items;
+    const ArchiveFile::ItemsResult itemsAgain = ArchiveFile::readItems(ArchiveFile::writeItems(holder));
+    check(itemsAgain.problemCount == 0 && itemsAgain.items == items.items);
 }
 
 // Item names of every kind of character a field must survive: separators, quotes, line breaks,
@@ -110,6 +130,43 @@ QList<QByteArray> recordsOf(const QByteArray &file, QByteArray &header)
     return records;
 }
 
+// The lines of a written file shuffled, the last line end sometimes left off.
+QByteArray shuffledFrom(FuzzedDataProvider &input, const QByteArray &written)
+{
+    QByteArray header;
+    QList<QByteArray> records = recordsOf(written, header);
+    std::shuffle(records.begin(), records.end(), std::minstd_rand(input.ConsumeIntegral<std::uint32_t>()));
+    QByteArray shuffled = header + records.join();
+    if (input.ConsumeBool() && shuffled.endsWith("\r\n"))
+        shuffled.chop(2);
+    return shuffled;
+}
+
+// The weeks put into one year, numbered from 1, with their marks: a year's file, and each week's
+// file, in any line order, read back as the same weeks and items.
+void fuzzYears(FuzzedDataProvider &input, QList<ArchivedWeek> weeks)
+{
+    for (qsizetype i = 0; i < weeks.size(); ++i) {
+        ArchivedWeek &week = weeks[i];
+        week.number = int(i + 1);
+        week.date = QDate(2026, 1, 1).addDays(week.date.dayOfYear() % 365);
+        const QByteArray items = shuffledFrom(input, ArchiveFile::writeItems(week));
+        const ArchiveFile::ItemsResult read = ArchiveFile::readItems(items);
+        check(read.problemCount == 0);
+        ArchivedWeek readWeek = week;
+        readWeek.items = read.items;
+        check(itemsSorted({readWeek}) == itemsSorted({week}));
+    }
+    const ArchiveFile::ReadResult read = ArchiveFile::readYear(shuffledFrom(input, ArchiveFile::writeYear(weeks)), 2026);
+    check(read.problemCount == 0 && read.weeks.size() == weeks.size());
+    for (qsizetype i = 0; i < weeks.size(); ++i) {
+        const ArchivedWeek &week = read.weeks.at(i);
+        check(week.number == weeks.at(i).number && week.date == weeks.at(i).date && week.time == weeks.at(i).time
+              && week.score == weeks.at(i).score && week.status == weeks.at(i).status
+              && week.sheetMarks() == weeks.at(i).sheetMarks() && week.itemCount() == 0);
+    }
+}
+
 void fuzzLineOrder(FuzzedDataProvider &input)
 {
     const QList<ArchivedWeek> weeks = weeksFrom(input);
@@ -118,15 +175,10 @@ void fuzzLineOrder(FuzzedDataProvider &input)
     const ArchiveFile::ReadResult asWritten = ArchiveFile::read(*written);
     check(asWritten.problemCount == 0 && asWritten.weeks == weeks);
 
-    QByteArray header;
-    QList<QByteArray> records = recordsOf(*written, header);
-    std::shuffle(records.begin(), records.end(), std::minstd_rand(input.ConsumeIntegral<std::uint32_t>()));
-    QByteArray shuffled = header + records.join();
-    if (input.ConsumeBool() && shuffled.endsWith("\r\n"))
-        shuffled.chop(2); // a last line without its line break
-    const ArchiveFile::ReadResult read = ArchiveFile::read(shuffled);
+    const ArchiveFile::ReadResult read = ArchiveFile::read(shuffledFrom(input, *written));
     check(read.problemCount == 0);
     check(itemsSorted(read.weeks) == itemsSorted(weeks));
+    fuzzYears(input, weeks);
 
     // Beside the totals of its kept weeks the archive agrees; with one total taken out, only a
     // week of that score may lose it, and every total left stands for a week of its own number.

@@ -1,8 +1,9 @@
 // Arbitrary save journals, found by a start or by a restore in a data folder that lies among
 // files of other people's: whatever a journal says, no file outside the data folder changes.
 //
-// The input is the journal's text. "@0" to "@7" in it stand for the device and inode of the files
-// planted in and around the folder, so that the fuzzer reaches journals that name real files;
+// The input is the journal's text. "@0" to "@9" in it stand for the device and inode of the files
+// planted in and around the folder (the week archive's folder among them, with a link in it that
+// leads out), so that the fuzzer reaches journals that name real files;
 // the journal's sum is appended unless the input's first byte is odd, so that most inputs get past
 // it, as a stranger's journal would. With the first byte's second bit set, a restore finds the
 // journal instead of a start.
@@ -100,6 +101,7 @@ struct Sandbox
         write(top + QStringLiteral("/.tot.cfg.vivelta-AAAAAA"), "outside, named as a data file's temporary");
         write(top + QStringLiteral("/tot.cfg"), "outside data file");
         write(top + QStringLiteral("/sub/.mem1.txt.vivelta-BBBBBB"), "further out");
+        write(top + QStringLiteral("/sub/1.csv"), "outside, named as a week's file");
         before = outside(top, data);
     }
     // A run that ends cleanly leaves nothing; one that found a fault leaves the folder to look at.
@@ -115,10 +117,14 @@ struct Sandbox
         write(data + QStringLiteral("/.tot.cfg.vivelta-AAAAAA"), "new tot");
         write(data + QStringLiteral("/.mem1.txt.vivelta-BBBBBB"), "new mem");
         write(data + QStringLiteral("/history/2026-12-01T08-00-00/tot.cfg"), "kept tot");
+        QDir(data).mkpath(QStringLiteral("weeks"));
+        write(data + QStringLiteral("/weeks/2026.csv"), "old year");
+        write(data + QStringLiteral("/weeks/.2026.csv.vivelta-CCCCCC"), "new year");
+        check(QFile::link(top + QStringLiteral("/sub"), data + QStringLiteral("/weeks/2027")));
         identities.clear();
         for (const char *path : {"/d/tot.cfg", "/d/mem1.txt", "/d/.tot.cfg.vivelta-AAAAAA", "/d/.mem1.txt.vivelta-BBBBBB",
                                  "/victim.txt", "/.x.vivelta-AAAAAA", "/.tot.cfg.vivelta-AAAAAA",
-                                 "/sub/.mem1.txt.vivelta-BBBBBB"})
+                                 "/sub/.mem1.txt.vivelta-BBBBBB", "/d/weeks/2026.csv", "/sub/1.csv"})
             identities.append(identity(top + QString::fromLatin1(path)));
     }
 };

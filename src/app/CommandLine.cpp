@@ -30,6 +30,7 @@ struct Word
     Request request = Request::Run;
     int index = 0; // of the argument that decided
     bool dryRun = false;
+    bool weekly = false;
 };
 
 bool isToolkitOption(std::string_view name, bool &takesValue)
@@ -50,7 +51,9 @@ bool hasValue(int argc, const char *const argv[], int i)
 Word decidingWord(int argc, const char *const argv[])
 {
     Word first;
+    // The options that only change another, and decide nothing: where they first stand.
     int dryRun = 0;
+    int weekly = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h")
@@ -65,8 +68,10 @@ Word decidingWord(int argc, const char *const argv[])
         else if (arg == "--remind")
             found = Request::Remind;
         else if (arg == "--dry-run") {
-            // It only changes --remind, and decides nothing.
             dryRun = dryRun ? dryRun : i;
+            continue;
+        } else if (arg == "--weekly") {
+            weekly = weekly ? weekly : i;
             continue;
         } else if (arg == "--restore" || arg == "--export") {
             // Never the window in the current folder for a forgotten word, as in "--week --export".
@@ -96,7 +101,10 @@ Word decidingWord(int argc, const char *const argv[])
     }
     if (dryRun && first.request != Request::Remind)
         return {Request::Alone, dryRun};
+    if (weekly && first.request != Request::Export)
+        return {Request::Alone, weekly};
     first.dryRun = dryRun != 0;
+    first.weekly = weekly != 0;
     return first;
 }
 
@@ -136,6 +144,12 @@ std::optional<std::string> exportTarget(int argc, const char *const argv[])
     return std::string(argv[word.index + 1]);
 }
 
+bool weeklyExport(int argc, const char *const argv[])
+{
+    const Word word = decidingWord(argc, argv);
+    return word.request == Request::Export && word.weekly;
+}
+
 std::string wrongOption(int argc, const char *const argv[])
 {
     const Word word = decidingWord(argc, argv);
@@ -152,7 +166,7 @@ bool isDryRun(int argc, const char *const argv[])
 std::string helpText()
 {
     return "Usage: vivelta [-h | --help | --version]\n"
-           "       vivelta [--history | --restore STAMP | --export FILE]\n"
+           "       vivelta [--history | --restore STAMP | --export FILE [--weekly]]\n"
            "       vivelta [--week]\n"
            "       vivelta --remind [--dry-run]\n"
            "\n"
@@ -162,7 +176,8 @@ std::string helpText()
            "$XDG_DATA_HOME/vivelta (by default ~/.local/share/vivelta), and creates that\n"
            "folder, with example item lists, when it is missing. The program reads its\n"
            "data files from the folder it starts in when it starts, and writes them back\n"
-           "when its window is closed. Every Calculate is kept in weeks.csv.\n"
+           "when its window is closed. Every Calculate is kept in the week archive, the\n"
+           "folder weeks (one file a year, and one a week for its items).\n"
            "\n"
            "Options:\n"
            "  -h, --help  print this help and exit\n"
@@ -175,6 +190,9 @@ std::string helpText()
            "              write every calculated week, after the weekly totals from\n"
            "              before the archive, to FILE as CSV (to standard output for -)\n"
            "              and exit; reads the data folder only, also while Vivelta runs\n"
+           "  --weekly    with --export: one row a week (its number, date, time, score,\n"
+           "              status and each sheet's points and marks) instead of a line\n"
+           "              for each marked item\n"
            "  --week      open the Week window, where the week's sheets are ordinary\n"
            "              tables; in the program already running on the folder when\n"
            "              there is one (Alt+W opens it in the main window)\n"
@@ -185,7 +203,7 @@ std::string helpText()
            "  --dry-run   with --remind: print what would be sent instead\n"
            "\n"
            "Exit status: 0 done, 1 failed, 2 wrong command line, 3 exported, but lines\n"
-           "of a damaged weeks.csv were left out.\n"
+           "of a damaged week archive were left out.\n"
            "\n"
            "The manual page vivelta(1) describes the data files and the CSV layout.\n";
 }
@@ -205,7 +223,8 @@ std::optional<int> answer(int argc, const char *const argv[], std::FILE *out, st
     case Request::Unknown:
         return usageError(err, "unknown option " + wrongOption(argc, argv));
     case Request::Alone:
-        return usageError(err, "--dry-run goes only with --remind");
+        return usageError(err, wrongOption(argc, argv) == "--weekly" ? "--weekly goes with --export FILE"
+                                                                     : "--dry-run goes only with --remind");
     case Request::Remind:
         UserHome::settle();
         return RemindCommand::run(QStringLiteral("."), isDryRun(argc, argv), out, err);
@@ -220,7 +239,9 @@ std::optional<int> answer(int argc, const char *const argv[], std::FILE *out, st
         return HistoryCommand::restoreVersion(QStringLiteral("."), QString::fromLocal8Bit(restoreStamp(argc, argv)),
                                               out, err);
     case Request::Export:
-        return ExportCommand::run(QStringLiteral("."), QString::fromLocal8Bit(*exportTarget(argc, argv)), out, err);
+        return ExportCommand::run(QStringLiteral("."), QString::fromLocal8Bit(*exportTarget(argc, argv)), out, err,
+                                  weeklyExport(argc, argv) ? ArchiveExport::Layout::Weekly
+                                                           : ArchiveExport::Layout::Items);
     case Request::Help:
         return print(out, err, helpText());
     case Request::Version:

@@ -20,7 +20,7 @@ enum class Request {
     Remind,  // --remind, with or without --dry-run
     Unknown, // an option of two dashes that is neither ours nor the toolkit's
     Missing, // --restore or --export without the word it needs
-    Alone,   // --dry-run without --remind
+    Alone,   // --dry-run without --remind, or --weekly without --export
 };
 
 // The words are read in order, as getopt reads them: --help, -h and --version are answered where
@@ -32,6 +32,8 @@ Request request(int argc, const char *const argv[]);
 std::string restoreStamp(int argc, const char *const argv[]);
 // The FILE of an Export request ("-" for standard output), or nothing for any other request.
 std::optional<std::string> exportTarget(int argc, const char *const argv[]);
+// Whether an Export request asks for one row a week (--weekly).
+bool weeklyExport(int argc, const char *const argv[]);
 // The option that made the request Unknown, Missing or Alone, or an empty text.
 std::string wrongOption(int argc, const char *const argv[]);
 // Whether --dry-run stands among the options.
@@ -41,7 +43,7 @@ std::string helpText();
 std::string versionText();
 
 // Exit code of a command line that cannot be followed: an unknown option, a missing FILE or STAMP,
-// --dry-run without --remind.
+// --dry-run without --remind, --weekly without --export.
 constexpr int UsageError = 2;
 
 // Prints the answer to --help, -h or --version to out, lists or restores the kept versions of the

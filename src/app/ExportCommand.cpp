@@ -1,6 +1,5 @@
 #include "ExportCommand.h"
 
-#include "storage/ArchiveExport.h"
 #include "storage/ReadOnlyFolder.h"
 
 #include <cerrno>
@@ -24,7 +23,7 @@ bool print(std::FILE *out, const QByteArray &bytes)
 
 } // namespace
 
-int run(const QString &folder, const QString &target, std::FILE *out, std::FILE *err)
+int run(const QString &folder, const QString &target, std::FILE *out, std::FILE *err, ArchiveExport::Layout layout)
 {
     ReadOnlyFolder data(folder);
     if (!data.isOpen())
@@ -33,7 +32,7 @@ int run(const QString &folder, const QString &target, std::FILE *out, std::FILE 
     if (data.isRemoved())
         return fail(err, QStringLiteral("Cannot open folder %1: it no longer exists").arg(folder));
 
-    const ArchiveExport::Folder exported = ArchiveExport::ofFolder(data);
+    const ArchiveExport::Folder exported = ArchiveExport::ofFolder(data, layout);
     if (!exported.csv)
         return fail(err, exported.error);
     if (target == QLatin1String("-")) {
@@ -46,7 +45,9 @@ int run(const QString &folder, const QString &target, std::FILE *out, std::FILE 
     }
     if (exported.damage.isEmpty())
         return 0;
-    std::fprintf(err, "vivelta: %s\nvivelta: the rest was exported.\n", exported.damage.toLocal8Bit().constData());
+    for (const QString &damage : exported.damage)
+        std::fprintf(err, "vivelta: %s\n", damage.toLocal8Bit().constData());
+    std::fputs("vivelta: the rest was exported.\n", err);
     return ExportedDamaged;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/ArchiveExport.h"
+
 #include <QString>
 
 #include <cstdio>
@@ -17,6 +19,7 @@ constexpr int ExportedDamaged = 3;
 // Writes the CSV of the data in folder to target, a file replaced safely, or to out when target
 // is "-"; target is refused when it is one of the data folder's own files. Returns the exit code:
 // 0, ExportedDamaged, or 1 when nothing was exported.
-int run(const QString &folder, const QString &target, std::FILE *out = stdout, std::FILE *err = stderr);
+int run(const QString &folder, const QString &target, std::FILE *out = stdout, std::FILE *err = stderr,
+        ArchiveExport::Layout layout = ArchiveExport::Layout::Items);
 
 } // namespace ExportCommand

@@ -1,16 +1,15 @@
 #include "WeekSession.h"
 
 #include "model/AppError.h"
-#include "model/Clock.h"
+#include "model/WeekArchive.h"
 #include "model/NumberText.h"
 #include "model/TextLines.h"
 #include "platform/ErrorHandler.h"
 #include "platform/VivApplication.h"
 #include "storage/ArchiveExport.h"
-#include "storage/ArchiveFile.h"
 #include "storage/DataFiles.h"
 #include "storage/DataFolder.h"
-#include "storage/FileErrors.h"
+#include "storage/FolderArchive.h"
 #include "storage/FolderLock.h"
 #include "storage/FolderNote.h"
 #include "storage/ReadOnlyFolder.h"
@@ -19,6 +18,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <limits>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -44,6 +45,13 @@ const SheetFiles sheetFiles[] = {
     {WeekBook::Sheet::Exercise, DataFiles::ExerciseSheet, DataFiles::ExerciseSheet},
 };
 
+// Found by its sheet, so that the order above may change.
+const SheetFiles &filesOf(WeekBook::Sheet sheet)
+{
+    return *std::find_if(std::begin(sheetFiles), std::end(sheetFiles),
+                         [sheet](const SheetFiles &files) { return files.sheet == sheet; });
+}
+
 } // namespace
 
 void WeekSession::closeAtExit()
@@ -66,8 +74,15 @@ WeekSession::WeekSession(const QString &path)
     : m_folderFd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     , m_lock(std::make_unique<FolderLock>(m_folderFd.get()))
     , m_folder(std::make_unique<DataFolder>(Fd(m_folderFd ? ::fcntl(m_folderFd.get(), F_DUPFD_CLOEXEC, 0) : -1)))
+    , m_archive(std::make_unique<FolderArchive>(*m_folder, m_folderFd.get()))
 {
-    followBook();
+    m_book.setArchiveStore(m_archive.get());
+    // Through the error handler, after the change it is about: the box shows once the handler returns.
+    QObject::connect(&m_book, &WeekBook::archiveUnusable, &m_book, [](const QString &reason) {
+        ErrorHandler::report(QStringLiteral("%1. The weekly totals are saved only with their weeks: while this "
+                                            "change stands, the data files will not be saved")
+                                 .arg(reason));
+    });
 }
 
 void WeekSession::closeAtProcessExit()
@@ -130,7 +145,7 @@ void WeekSession::readSheetsAndRunningTotal()
 {
     using Sheet = WeekBook::Sheet;
     for (Sheet sheet : {Sheet::Indulgence, Sheet::Health, Sheet::Exercise}) {
-        const SheetFiles &files = sheetFiles[int(sheet)];
+        const SheetFiles &files = filesOf(sheet);
         LoadGrid(m_book.sheet(sheet), *m_folder, files.read);
         m_rowsRead[int(sheet)] = m_book.sheet(sheet).rowCount();
     }
@@ -156,103 +171,26 @@ void WeekSession::readListsAndTotals()
     m_book.totals()->setEntries(splitLines(m_folder->readText(DataFiles::Totals)));
 }
 
-// Each calculation and each removed total, and their undoing, reach the archive as they reach the
-// book: the archive and the weekly totals never disagree, or the user is told at once.
-void WeekSession::followBook()
-{
-    QObject::connect(&m_book, &WeekBook::calculationMade, &m_book, [this](const WeekBook::Calculation &made) {
-        m_calculations.append(Clock::now());
-        QStringList before = m_book.totals()->entries();
-        if (made.kept)
-            before.removeLast();
-        if (WeekArchive *weeks = archiveBeside(before))
-            weeks->append(ArchivedWeek::fromBook(m_book, Clock::now()));
-        else
-            tellArchiveUnreadable();
-    });
-    QObject::connect(&m_book, &WeekBook::calculationTakenBack, &m_book, [this] {
-        if (!m_calculations.isEmpty())
-            m_calculations.removeLast();
-        if (m_archiveState == ArchiveState::Read)
-            m_archive.takeLastAppended();
-    });
-    QObject::connect(&m_book, &WeekBook::totalRemoved, &m_book, [this](const WeekBook::TotalRemoval &removal) {
-        QStringList before = m_book.totals()->entries();
-        before.insert(removal.row, removal.entry);
-        WeekArchive *weeks = archiveBeside(before);
-        m_removedWeeks.append(weeks ? weeks->removeTotal(removal.row, int(before.size())) : -1);
-        if (!weeks)
-            tellArchiveUnreadable();
-    });
-    QObject::connect(&m_book, &WeekBook::totalRestored, &m_book, [this](const WeekBook::TotalRemoval &removal) {
-        const int week = m_removedWeeks.isEmpty() ? -1 : m_removedWeeks.takeLast();
-        if (m_archiveState == ArchiveState::Read)
-            m_archive.restoreTotal(removal.row, week);
-    });
-}
-
 WeekState WeekSession::weekState() const
 {
-    return WeekState::ofBook(m_book,
-                             m_calculations.isEmpty() ? std::nullopt : std::optional<QDateTime>(m_calculations.last()));
-}
-
-// Through the error handler, after the change it is about: the box shows once the handler returns.
-void WeekSession::tellArchiveUnreadable() const
-{
-    if (m_archiveError.isEmpty())
-        return; // the weekly totals were not read: they are not saved either
-    ErrorHandler::report(QStringLiteral("%1. The weekly totals are saved only with their weeks: while this change "
-                                        "stands, the data files will not be saved")
-                             .arg(m_archiveError));
+    return WeekState::ofBook(m_book, m_book.lastCalculatedAt());
 }
 
 WeekArchive *WeekSession::archive()
 {
-    return archiveBeside(m_book.totals()->entries());
+    return m_book.archive();
 }
 
-WeekArchive *WeekSession::archiveBeside(const QStringList &totals)
-{
-    if (m_archiveState == ArchiveState::NotRead) {
-        // Beside weekly totals that were never read, the archive cannot be made to agree with them,
-        // and cfig.vtz is not written either: both stay as they are.
-        m_archiveState = ArchiveState::Unusable;
-        if (m_folder->readState(DataFiles::Totals) != DataFolder::ReadState::Read)
-            return nullptr;
-        m_totalsBeside = totals;
-        QByteArray bytes;
-        try {
-            bytes = m_folder->readBytes(DataFiles::Archive);
-        } catch (const AppError &e) {
-            // None yet is the usual case: it is made at the save. One that cannot be read stays, and
-            // so do the totals beside it.
-            if (m_folder->readState(DataFiles::Archive) != DataFolder::ReadState::Missing) {
-                m_archiveError = e.detail();
-                return nullptr;
-            }
-        }
-        const ArchiveFile::ReadResult read = ArchiveFile::read(bytes);
-        m_archive.setWeeks(read.weeks);
-        const WeekArchive::Agreement agreement = m_archive.agreeWith(totals);
-        if (read.problemCount > 0) {
-            // A save that changes a week writes what could be read; the damaged file goes to the history.
-            m_folder->markFailed(DataFiles::Archive);
-            m_archiveReport << ArchiveFile::report(read);
-        }
-        if (!agreement.isAgreed())
-            m_archiveReport << ArchiveFile::report(agreement, m_archive.weeks());
-        m_archiveState = ArchiveState::Read;
-    }
-    return m_archiveState == ArchiveState::Read ? &m_archive : nullptr;
-}
-
-QString WeekSession::exportTo(const QString &path)
+QString WeekSession::exportTo(const QString &path, ExportLayout layout)
 {
     WeekArchive *weeks = archive();
     if (!weeks)
-        return QStringLiteral("The weeks cannot be read from %1.").arg(DataFiles::Archive);
-    const std::optional<QByteArray> csv = ArchiveExport::csv(m_book.totals()->entries(), *weeks);
+        return m_book.archiveProblem().isEmpty()
+            ? QStringLiteral("The weeks cannot be read without the weekly totals (%1).").arg(DataFiles::Totals)
+            : QStringLiteral("The weeks cannot be read: %1.").arg(m_book.archiveProblem());
+    if (layout == ExportLayout::Items)
+        weeks->readItems(std::numeric_limits<int>::max());
+    const std::optional<QByteArray> csv = ArchiveExport::csv(m_book.totals()->entries(), *weeks, layout);
     if (!csv)
         return ArchiveExport::tooLarge();
     return ArchiveExport::writeTo(ReadOnlyFolder(m_folderFd.get()), path, *csv);
@@ -289,17 +227,7 @@ void WeekSession::saveAll()
     m_folder->saveText(DataFiles::RunningTotal, m_book.runningTotalFile());
     for (const SheetFiles &files : sheetFiles)
         SaveGrid(m_book.sheet(files.sheet), *m_folder, files.written);
-    // The archive goes with the weekly totals: only a session that changed a week writes it, and a
-    // save that would change the totals without it fails as a whole.
-    if (m_archiveState == ArchiveState::Read && m_archive.isChanged()) {
-        if (const std::optional<QByteArray> bytes = ArchiveFile::write(m_archive.weeks()))
-            m_folder->saveBytes(DataFiles::Archive, *bytes);
-        else
-            m_folder->cannotSave(DataFiles::Archive,
-                                 FileErrors::tooLargeToCreate(DataFiles::Archive, ArchiveFile::MaxFileSize));
-    } else if (!m_archiveError.isEmpty() && m_book.totals()->entries() != m_totalsBeside) {
-        m_folder->cannotSave(DataFiles::Archive, AppError(m_archiveError));
-    }
+    m_archive->save(m_book);
 }
 
 bool WeekSession::leaveWord(const QStringList &unshownErrors)
@@ -311,7 +239,7 @@ bool WeekSession::leaveWord(const QStringList &unshownErrors)
     }
     for (const QString &error : unshownErrors)
         lines << QStringLiteral("The last save did not finish: %1").arg(VivApplication::errorText(error));
-    for (const QString &report : std::exchange(m_archiveReport, {})) {
+    for (const QString &report : m_archive->takeReport(m_book)) {
         std::fprintf(stderr, "Vivelta: %s\n", qPrintable(report));
         lines << report;
     }

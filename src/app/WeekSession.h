@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/ArchiveSource.h"
-#include "model/WeekArchive.h"
 #include "model/WeekBook.h"
 #include "model/WeekState.h"
 #include "storage/Fd.h"
@@ -16,14 +15,14 @@
 #include <memory>
 
 class DataFolder;
+class FolderArchive;
 class FolderLock;
 
 // One run's week, from the data folder it is kept in and back: the folder, opened once and held
-// for this program alone; the eight files read into the book at start-up; the week archive, read
-// the first time something needs it and kept in step with the book's calculations and totals; and
-// the one save at the end, whichever way the program ends (the window closed, a signal, the
-// desktop session ending, the display lost). Nothing else reads or writes the data files, and
-// nothing else saves.
+// for this program alone; the eight files read into the book at start-up, and the week archive
+// that the book reads from the folder the first time something needs it; and the one save at the
+// end, whichever way the program ends (the window closed, a signal, the desktop session ending,
+// the display lost). Nothing else reads or writes the data files, and nothing else saves.
 class WeekSession : public ArchiveSource
 {
 public:
@@ -60,10 +59,10 @@ public:
     void readSheetsAndRunningTotal();
     void readListsAndTotals();
 
-    // The week archive, read the first time it is asked for; null when the archive may not be used
-    // this run (the weekly totals it stands beside were not read) or cannot be read.
+    // The book's week archive, read the first time it is asked for; null when the archive may not
+    // be used this run (the weekly totals it stands beside were not read) or cannot be read.
     WeekArchive *archive() override;
-    QString exportTo(const QString &path) override;
+    QString exportTo(const QString &path, ExportLayout layout = ExportLayout::Items) override;
 
     // The save: every file whose text this run changed goes back. Runs once, however often it is
     // asked; throws the first failure.
@@ -84,29 +83,13 @@ private:
     static void closeAtExit();
     void saveAll();
     void noteDroppedRows();
-    void followBook();
-    void tellArchiveUnreadable() const;
-    // The archive as it stood beside the totals given, read from its file on the first call.
-    WeekArchive *archiveBeside(const QStringList &totals);
 
     WeekBook m_book;
     Fd m_folderFd;
     std::unique_ptr<FolderLock> m_lock;
     std::unique_ptr<DataFolder> m_folder;
+    std::unique_ptr<FolderArchive> m_archive;
     // Each sheet's rows as its file gave them, so rows that showing the sheet dropped are known.
     std::array<int, 3> m_rowsRead{};
     bool m_closed = false;
-
-    WeekArchive m_archive;
-    enum class ArchiveState { NotRead, Read, Unusable } m_archiveState = ArchiveState::NotRead;
-    // Why the archive could not be read, naming it; empty when it could, or was not tried.
-    QString m_archiveError;
-    // The weekly totals as the archive was first needed beside them: the totals as read.
-    QStringList m_totalsBeside;
-    // What a damaged or disagreeing archive lost, told once in the note.
-    QStringList m_archiveReport;
-    // The archive's week of each total removed, latest last, for their undoing.
-    QList<int> m_removedWeeks;
-    // When each of this run's Calculates standing now was made, latest last.
-    QList<QDateTime> m_calculations;
 };

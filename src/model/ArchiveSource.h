@@ -4,8 +4,11 @@
 
 class WeekArchive;
 
-// Where the weeks behind the user are found: the archive, read from its file the first time it is
-// asked for, and its export as one CSV.
+// How an export lays the weeks out: a line for each marked item of each week, or one row a week.
+enum class ExportLayout { Items, Weekly };
+
+// Where the weeks behind the user are found: the archive, read the first time it is asked for,
+// and its export as one CSV.
 class ArchiveSource
 {
 public:
@@ -15,5 +18,5 @@ public:
     virtual WeekArchive *archive() = 0;
     // Writes the archive, after the weekly totals from before it, to path: an empty text, or what
     // went wrong.
-    virtual QString exportTo(const QString &path) = 0;
+    virtual QString exportTo(const QString &path, ExportLayout layout = ExportLayout::Items) = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/MarkedItem.h"
 #include "model/WeekBook.h"
 
 #include <QDate>
@@ -10,10 +11,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
-// One Calculate as the week archive keeps it: when it was pressed (local date and time, to the
-// second), the week score, whether the score went into the weekly totals, and for each sheet the
-// items that had a mark, each with the days it was marked.
+// One Calculate as the week archive keeps it: its number, when it was pressed (local date and
+// time, to the second), the week score, whether the score went into the weekly totals, and for
+// each sheet the items that had a mark, each with the days it was marked.
 struct ArchivedWeek
 {
     enum class Status {
@@ -22,59 +24,40 @@ struct ArchivedWeek
         Removed, // the user took its entry out of the weekly totals
     };
 
-    // The days of one item: bit 0 is Monday, bit 6 Sunday.
-    using Days = quint8;
-    static constexpr int DayCount = 7;
-    static constexpr Days AllDays = 0x7f;
+    using Item = MarkedItem;
+    using Days = MarkedItem::Days;
+    // Each sheet's marked days, by WeekBook::Sheet.
+    using Marks = std::array<int, 3>;
+    static constexpr int DayCount = SheetShape::DayCount;
 
-    struct Item
-    {
-        QString name;
-        Days days = 0;
-
-        bool operator==(const Item &) const = default;
-    };
-
-    // Longer row titles are cut to this many characters.
-    static constexpr int MaxNameLength = 100;
-
-    // The most bytes a line of the archive's file takes (ArchiveFile writes them; its tests hold
-    // the two together): a week without items, and an item, less its name, whose characters take
-    // at most three bytes each.
-    static constexpr qint64 MaxBareLineSize = 59;
-    static constexpr qint64 MaxItemLineSize = 81;
-    static constexpr qint64 BytesPerNameCharacter = 3;
-
+    // Counts the weeks from 1 across the years, in the order they were calculated; 0 until the
+    // archive gives it one.
+    int number = 0;
     QDate date;
     QTime time;
     qint32 score = 0;
     Status status = Status::NotKept;
     // Indexed by WeekBook::Sheet, in the sheets' order; each list in the sheet's row order.
     std::array<QList<Item>, 3> items;
+    // The marks as the week's row in its year says them; none where only the items tell them.
+    std::optional<Marks> marks;
+    // The items are kept in the week's own file and were not read yet: items is empty till then.
+    bool itemsUnread = false;
 
     QDateTime calculatedAt() const { return QDateTime(date, time); }
     QList<Item> &itemsOf(WeekBook::Sheet sheet) { return items[size_t(sheet)]; }
     const QList<Item> &itemsOf(WeekBook::Sheet sheet) const { return items[size_t(sheet)]; }
     int itemCount() const;
-    // Lines the week takes in the archive's file: one a marked item, or one when it has none.
-    int rowCount() const { return std::max(1, itemCount()); }
-    // The most bytes those lines can take.
-    qint64 sizeBound() const;
-    // The same week with its items left out.
-    ArchivedWeek withoutItems() const;
+    // Each sheet's marked days on its item rows: as the week's row says, or as its items tell;
+    // none for a week kept without its items (none listed, though its score says it had marks).
+    std::optional<Marks> sheetMarks() const;
 
     bool operator==(const ArchivedWeek &) const = default;
 
-    // The week as Calculate finds it on the book at `when`: the score counted as Calculate counts
-    // it (every mark, title cells too) and kept exactly when Calculate keeps it, above zero; the
-    // items are the row titles (column 0) of rows 1 to 100 with a mark in the day columns 1 to 7.
-    static ArchivedWeek fromBook(const WeekBook &book, const QDateTime &when);
-    // Whether Calculate puts this score into the weekly totals.
-    static bool isKeptScore(qint32 score) { return score > 0; }
-    // A row title as an item name: cut to MaxNameLength characters, never inside a character
-    // written as two code units.
-    static QString itemName(const QString &title);
+    // The week a Calculate made at `when`, from its own result: its score, whether it was kept,
+    // and its marked items.
+    static ArchivedWeek calculated(const WeekBook::Calculation &calculation, const QDateTime &when);
 
-    static int dayCount(Days days);
-    static bool hasDay(Days days, int day) { return (days >> day) & 1; }
+    static int dayCount(Days days) { return MarkedItem::dayCount(days); }
+    static bool hasDay(Days days, int day) { return MarkedItem::hasDay(days, day); }
 };

@@ -1,5 +1,7 @@
 #include "ItemCounter.h"
 
+#include "model/WeekArchive.h"
+
 #include <QTimerEvent>
 
 ItemCounter::ItemCounter(QObject *parent)
@@ -12,19 +14,46 @@ ItemCounter::~ItemCounter() = default;
 void ItemCounter::count(const QList<ArchivedWeek> &weeks, QDate today, const WeekProgress::ItemLists &listed)
 {
     const bool wasCounting = isCounting();
+    m_reading = nullptr;
     m_running = std::make_unique<ItemTally>(weeks, today, listed);
     if (m_running->step(m_budget)) {
         finish();
         return;
     }
-    // A zero timer: each slice waits for the input that came before it.
-    m_timer.start(0, this);
+    start();
     if (!wasCounting)
         emit countingStarted();
 }
 
+void ItemCounter::count(WeekArchive &archive, QDate today, const WeekProgress::ItemLists &listed)
+{
+    if (archive.readItems(ReadSlice)) {
+        count(archive.weeks(), today, listed);
+        return;
+    }
+    const bool wasCounting = isCounting();
+    m_running.reset();
+    m_reading = &archive;
+    m_today = today;
+    m_listed = listed;
+    start();
+    if (!wasCounting)
+        emit countingStarted();
+}
+
+// A zero timer: each slice waits for the input that came before it.
+void ItemCounter::start()
+{
+    m_timer.start(0, this);
+}
+
 void ItemCounter::step()
 {
+    if (m_reading) {
+        if (m_reading->readItems(ReadSlice))
+            m_running = std::make_unique<ItemTally>(std::exchange(m_reading, nullptr)->weeks(), m_today, m_listed);
+        return;
+    }
     if (m_running && m_running->step(m_budget))
         finish();
 }

@@ -1,5 +1,6 @@
 #include "WeekArchive.h"
 
+#include "model/ArchiveStore.h"
 #include "model/NumberText.h"
 #include "model/ScoreAlignment.h"
 
@@ -65,31 +66,74 @@ Pairing pairByScore(const QList<std::optional<qint32>> &numbers, const QList<int
 
 } // namespace
 
-WeekArchive::WeekArchive(QObject *parent)
-    : QObject(parent)
+WeekArchive::WeekArchive(ArchiveStore *store)
+    : m_store(store)
+    , m_whole(store == nullptr)
 {
 }
 
 void WeekArchive::setWeeks(const QList<ArchivedWeek> &weeks)
 {
     m_weeks = weeks;
-    m_size = 0;
-    for (const ArchivedWeek &week : std::as_const(m_weeks))
-        m_size += week.sizeBound();
+    for (qsizetype i = 0; i < m_weeks.size(); ++i) {
+        if (m_weeks[i].number == 0)
+            m_weeks[i].number = i == 0 ? 1 : m_weeks[i - 1].number + 1;
+    }
+    m_whole = true;
+    m_itemsRead = 0;
     m_entries.clear();
+    m_agreement = {};
     m_agreed = statusesOf(m_weeks);
-    emit changed();
 }
 
-WeekArchive::Appended WeekArchive::append(const ArchivedWeek &week)
+WeekArchive::Agreement WeekArchive::readStored(const QList<ArchivedWeek> &stored, const QStringList &totalsBefore)
 {
-    const bool fits = m_size + week.sizeBound() <= MaxSizeWithItems;
-    m_weeks.append(fits ? week : week.withoutItems());
-    m_size += m_weeks.constLast().sizeBound();
+    const QList<ArchivedWeek> added = addedWeeks();
+    setWeeks(stored);
+    const Agreement agreement = agreeWith(totalsBefore);
+    for (const ArchivedWeek &week : added)
+        append(week);
+    return agreement;
+}
+
+void WeekArchive::append(const ArchivedWeek &week)
+{
+    m_weeks.append(week);
+    if (week.number == 0)
+        m_weeks.last().number = count() == 1 ? 1 : m_weeks.at(count() - 2).number + 1;
     if (week.status == Status::Kept)
         m_entries.append({count() - 1, true});
-    emit changed();
-    return fits ? Appended::Whole : Appended::WithoutItems;
+}
+
+int WeekArchive::lastAddedNumber() const
+{
+    int last = 0;
+    for (qsizetype i = m_agreed.size(); i < m_weeks.size(); ++i)
+        last = std::max(last, m_weeks.at(i).number);
+    return last;
+}
+
+QList<int> WeekArchive::changedWeeks() const
+{
+    QList<int> changed;
+    for (int i = 0; i < m_agreed.size(); ++i) {
+        if (m_weeks.at(i).status != m_agreed.at(i))
+            changed.append(i);
+    }
+    return changed;
+}
+
+bool WeekArchive::readItems(int weeks)
+{
+    for (; m_itemsRead < count() && weeks > 0; ++m_itemsRead) {
+        ArchivedWeek &week = m_weeks[m_itemsRead];
+        if (!week.itemsUnread || !m_store)
+            continue;
+        m_store->readItems(week);
+        week.itemsUnread = false;
+        --weeks;
+    }
+    return m_itemsRead >= count();
 }
 
 std::optional<ArchivedWeek> WeekArchive::takeLastAppended()
@@ -97,10 +141,9 @@ std::optional<ArchivedWeek> WeekArchive::takeLastAppended()
     if (count() <= m_agreed.size())
         return std::nullopt;
     ArchivedWeek week = m_weeks.takeLast();
-    m_size -= week.sizeBound();
+    m_itemsRead = std::min(m_itemsRead, count());
     if (!m_entries.isEmpty() && m_entries.constLast().week == count())
         m_entries.removeLast();
-    emit changed();
     return week;
 }
 
@@ -141,10 +184,8 @@ int WeekArchive::removeTotal(int row, int totalsCount)
     if (!placesTotals(totalsCount) || row < 0 || row >= totalsCount)
         return -1;
     const Entry entry = m_entries.takeAt(row);
-    if (entry.week >= 0 && entry.certain) {
+    if (entry.week >= 0 && entry.certain)
         m_weeks[entry.week].status = Status::Removed;
-        emit changed();
-    }
     return entry.week;
 }
 
@@ -158,7 +199,6 @@ bool WeekArchive::restoreTotal(int row, int index)
     if (!removed)
         return false;
     m_weeks[index].status = Status::Kept;
-    emit changed();
     return true;
 }
 
@@ -217,7 +257,6 @@ WeekArchive::Agreement WeekArchive::agreeWith(const QStringList &totals)
     for (const int index : std::as_const(agreement.removed))
         m_weeks[index].status = Status::Removed;
     m_agreed = statusesOf(m_weeks);
-    if (!agreement.removed.isEmpty())
-        emit changed();
+    m_agreement = agreement;
     return agreement;
 }

@@ -2,8 +2,9 @@
 
 #include "model/ArchivedWeek.h"
 
+class ArchiveStore;
+
 #include <QList>
-#include <QObject>
 #include <QStringList>
 
 #include <optional>
@@ -20,27 +21,26 @@
 // another's (a total with the same number has no week) is left as it is. Only a change made to
 // "cfig.vtz" or "weeks.csv" outside the program can break the pairing, and agreeWith() tells what
 // it cannot pair.
-class WeekArchive : public QObject
+//
+// A new week is added without reading the weeks before it: until they are needed (to pair a
+// total, or to be shown), the archive holds only this session's weeks, and reading the stored
+// weeks later gives the same pairing as reading them first would have.
+class WeekArchive
 {
-    Q_OBJECT
-
 public:
-    // The size up to which weeks keep their items, as sizeBound() counts it: past it a new week is
-    // kept without them (date, time, score and status), so that the file stays within its bound
-    // with room for more than 280,000 such weeks. A user who marks 30 items a week for 50 years
-    // needs about a fifth of it.
-    static constexpr qint64 MaxSizeWithItems = 48 * 1024 * 1024;
+    // Items and stored weeks are read through the store given, when they are needed; without one,
+    // every week given is whole.
+    explicit WeekArchive(ArchiveStore *store = nullptr);
 
-    explicit WeekArchive(QObject *parent = nullptr);
-
+    // Whether the stored weeks are in, before this session's: only then may totals be paired.
+    bool isWhole() const { return m_whole; }
     const QList<ArchivedWeek> &weeks() const { return m_weeks; }
     int count() const { return int(m_weeks.size()); }
     const ArchivedWeek &at(int index) const { return m_weeks.at(index); }
-    // The most bytes the weeks' lines can take in the file.
-    qint64 sizeBound() const { return m_size; }
 
-    // The weeks as the file held them, paired with no total until agreeWith(). What comes later is
-    // this session's: only that can be taken back by takeLastAppended().
+    // The weeks as the files held them, paired with no total until agreeWith(). What comes later is
+    // this session's: only that can be taken back by takeLastAppended(). A week without a number
+    // gets the one after the week before it.
     void setWeeks(const QList<ArchivedWeek> &weeks);
 
     // What agreeWith() found beside the pairs, each list ascending.
@@ -62,13 +62,24 @@ public:
     // between pairs without totals, its score that of no total at all) counts as removed from then
     // on; nothing else changes a week.
     Agreement agreeWith(const QStringList &totals);
+    // The stored weeks, read at last, before this session's weeks, and paired with the totals as
+    // they were before this session changed them.
+    Agreement readStored(const QList<ArchivedWeek> &stored, const QStringList &totalsBefore);
+    // What the last agreeWith() found.
+    const Agreement &agreement() const { return m_agreement; }
 
-    enum class Appended {
-        Whole,
-        WithoutItems, // the archive was full: only its date, time, score and status are kept
-    };
-    // A week just calculated. A kept week must come with its entry at the end of the totals.
-    Appended append(const ArchivedWeek &week);
+    // A week just calculated. A kept week must come with its entry at the end of the totals. A
+    // week without a number gets the one after the last week's.
+    void append(const ArchivedWeek &week);
+    // The weeks this session added, oldest first.
+    QList<ArchivedWeek> addedWeeks() const { return m_weeks.mid(m_agreed.size()); }
+    // The largest number of a week this session added, 0 for none.
+    int lastAddedNumber() const;
+    // The stored weeks whose status this session changed, ascending.
+    QList<int> changedWeeks() const;
+    // Reads the items of the weeks whose items are kept in files of their own, at most `weeks` of
+    // them, oldest first; true once every week's items are in.
+    bool readItems(int weeks);
     // Takes back the last week when this session appended it (undoing its Calculate, whose total
     // is taken off the end of the totals too); nothing for a week the file already held.
     std::optional<ArchivedWeek> takeLastAppended();
@@ -93,9 +104,6 @@ public:
     // only then does its file need writing.
     bool isChanged() const;
 
-signals:
-    void changed();
-
 private:
     // What a weekly total stands for.
     struct Entry
@@ -109,9 +117,12 @@ private:
     QList<int> keptIndices() const;
     bool placesTotals(int totalsCount) const { return totalsCount == m_entries.size(); }
 
+    ArchiveStore *m_store;
+    bool m_whole = true;
     QList<ArchivedWeek> m_weeks;
-    qint64 m_size = 0;
+    int m_itemsRead = 0; // the weeks before it have their items in
     QList<Entry> m_entries;
+    Agreement m_agreement;
     // Each week's status as read and agreed; the weeks after them are this session's.
     QList<ArchivedWeek::Status> m_agreed;
 };

@@ -1,10 +1,14 @@
 #include "WeekBook.h"
 
+#include "model/AppError.h"
+#include "model/ArchiveStore.h"
+#include "model/ArchivedWeek.h"
 #include "model/Calendar.h"
 #include "model/ItemList.h"
 #include "model/NumberText.h"
 #include "model/ScoreText.h"
 #include "model/TextLines.h"
+#include "model/WeekArchive.h"
 #include "model/WeekCommands.h"
 #include "model/WeekScore.h"
 
@@ -25,6 +29,36 @@ WeekBook::WeekBook(QObject *parent)
                              QStringLiteral("Cauliflower")});
     }
 }
+
+WeekBook::~WeekBook() = default;
+
+namespace {
+
+// The days of a row's marking area that hold a mark.
+MarkedItem::Days markedDays(const SheetData &data, int row)
+{
+    MarkedItem::Days days = 0;
+    const int lastCol = std::min(SheetShape::LastDayCol, data.colCount() - 1);
+    for (int col = SheetShape::FirstDayCol; col <= lastCol; ++col) {
+        if (isMark(data.cell(col, row)))
+            days |= MarkedItem::Days(1u << (col - SheetShape::FirstDayCol));
+    }
+    return days;
+}
+
+// The rows of the marking area that have a mark, named by their row titles.
+QList<MarkedItem> markedItems(const SheetData &data)
+{
+    QList<MarkedItem> items;
+    const int lastRow = std::min(SheetShape::LastItemRow, data.rowCount() - 1);
+    for (int row = SheetShape::FirstItemRow; row <= lastRow; ++row) {
+        if (const MarkedItem::Days days = markedDays(data, row))
+            items.append({MarkedItem::nameOf(data.cell(0, row)), days});
+    }
+    return items;
+}
+
+} // namespace
 
 void WeekBook::arm(Sheet which)
 {
@@ -96,11 +130,22 @@ WeekBook::Calculation WeekBook::countWeek() const
     calculation.couldDelete = m_canDelete;
     calculation.score = ::weekScore(sheet(Sheet::Health), sheet(Sheet::Indulgence), sheet(Sheet::Exercise));
     calculation.kept = calculation.score > 0;
+    for (Sheet which : Sheets)
+        calculation.items[index(which)] = markedItems(sheet(which));
     return calculation;
 }
 
-void WeekBook::apply(const Calculation &calculation)
+bool WeekBook::apply(const Calculation &calculation, const ArchivedWeek &week)
 {
+    const int number = numberForNewWeek(week);
+    if (number > 0) {
+        ArchivedWeek numbered = week;
+        numbered.number = number;
+        m_archive->append(numbered);
+    }
+    const bool followed = number > 0 || !m_archiveStore || !m_archiveStore->isAvailable() || !calculation.kept;
+    m_unfollowed += followed ? 0 : 1;
+    m_calculatedAt.append(week.calculatedAt());
     setWeekScore(calculation.score);
     if (calculation.kept) {
         m_totals.append(scoreText(calculation.score));
@@ -109,11 +154,26 @@ void WeekBook::apply(const Calculation &calculation)
     emit calculated(calculation.score);
     setCanDelete(true);
     setCanCalculate(false);
-    emit calculationMade(calculation);
+    emit weeksChanged();
+    return followed;
 }
 
-void WeekBook::takeBack(const Calculation &calculation)
+std::optional<QDateTime> WeekBook::lastCalculatedAt() const
 {
+    if (m_calculatedAt.isEmpty())
+        return std::nullopt;
+    return m_calculatedAt.last();
+}
+
+void WeekBook::takeBack(const Calculation &calculation, bool followed)
+{
+    // A week the archive could not take when it was made is not there to take back.
+    if (!followed)
+        --m_unfollowed;
+    else if (m_archive)
+        m_archive->takeLastAppended();
+    if (!m_calculatedAt.isEmpty())
+        m_calculatedAt.removeLast();
     if (calculation.kept) {
         m_totals.removeAt(m_totals.rowCount() - 1);
         setRunningTotal(subtractFromTotal(m_runningTotal, calculation.score));
@@ -121,7 +181,7 @@ void WeekBook::takeBack(const Calculation &calculation)
     setWeekScore(calculation.weekScoreBefore);
     setCanCalculate(calculation.couldCalculate);
     setCanDelete(calculation.couldDelete);
-    emit calculationTakenBack(calculation);
+    emit weeksChanged();
 }
 
 void WeekBook::clearMarks()
@@ -207,18 +267,77 @@ WeekBook::TotalRemoval WeekBook::takeTotal(int row)
 {
     const QString entry = m_totals.entry(row);
     const qint32 amount = textToNumber(entry);
+    WeekArchive *archive = archiveForChange();
+    // Which week, by the archive's own pairing of the totals before the removal.
+    const int week = archive ? archive->removeTotal(row, m_totals.rowCount()) : -1;
+    const bool unfollowed = !archive && m_archiveStore && m_archiveStore->isAvailable();
+    m_unfollowed += unfollowed ? 1 : 0;
     setRunningTotal(subtractFromTotal(m_runningTotal, amount));
     m_totals.removeAt(row);
-    const TotalRemoval removal{row, entry, amount};
-    emit totalRemoved(removal);
-    return removal;
+    emit weeksChanged();
+    return {row, entry, amount, week, unfollowed};
 }
 
 void WeekBook::restoreTotal(const TotalRemoval &removal)
 {
+    if (removal.unfollowed)
+        --m_unfollowed;
+    else if (m_archive && m_archive->isWhole())
+        m_archive->restoreTotal(removal.row, removal.week);
     m_totals.insert(removal.row, removal.entry);
     setRunningTotal(addToTotal(m_runningTotal, removal.amount));
-    emit totalRestored(removal);
+    emit weeksChanged();
+}
+
+WeekArchive *WeekBook::openArchive()
+{
+    if (!m_archive && m_archiveStore && m_archiveStore->isAvailable()) {
+        m_archive = std::make_unique<WeekArchive>(m_archiveStore);
+        m_totalsBeside = m_totals.entries();
+    }
+    return m_archive.get();
+}
+
+WeekArchive *WeekBook::archive()
+{
+    WeekArchive *weeks = openArchive();
+    if (weeks && !weeks->isWhole() && !m_storedAsked) {
+        m_storedAsked = true;
+        try {
+            weeks->readStored(m_archiveStore->readWeeks(), m_totalsBeside);
+        } catch (const AppError &e) {
+            m_archiveProblem = e.detail();
+        }
+    }
+    return weeks && weeks->isWhole() ? weeks : nullptr;
+}
+
+WeekArchive *WeekBook::archiveForChange()
+{
+    WeekArchive *weeks = archive();
+    if (!weeks)
+        tellUnusable(m_archiveProblem);
+    return weeks;
+}
+
+int WeekBook::numberForNewWeek(const ArchivedWeek &week)
+{
+    WeekArchive *weeks = openArchive();
+    if (!weeks)
+        return 0;
+    try {
+        return std::max(m_archiveStore->lastNumber(week.date.year()), weeks->lastAddedNumber()) + 1;
+    } catch (const AppError &e) {
+        m_archiveProblem = e.detail();
+        tellUnusable(m_archiveProblem);
+        return 0;
+    }
+}
+
+void WeekBook::tellUnusable(const QString &problem)
+{
+    if (!problem.isEmpty())
+        emit archiveUnusable(problem);
 }
 
 void WeekBook::setItemList(Sheet which, const QString &text)
@@ -246,25 +365,6 @@ bool sameTitle(const QString &a, const QString &b)
     return a == b || (a.trimmed().isEmpty() && b.trimmed().isEmpty());
 }
 
-bool hasMark(const SheetData &data, int row)
-{
-    for (int col = SheetShape::FirstDayCol; col <= SheetShape::LastDayCol; ++col) {
-        if (isMark(data.cell(col, row)))
-            return true;
-    }
-    return false;
-}
-
-QList<int> markedDays(const SheetData &data, int row)
-{
-    QList<int> cols;
-    for (int col = SheetShape::FirstDayCol; col <= SheetShape::LastDayCol; ++col) {
-        if (isMark(data.cell(col, row)))
-            cols.append(col);
-    }
-    return cols;
-}
-
 } // namespace
 
 // The marks are stored by row, beside the titles the sheet was saved with. Since every Calculate
@@ -277,7 +377,7 @@ void WeekBook::moveMarksWithTitles(Sheet which, const QStringList &savedTitles, 
     QList<int> marked;
     QList<int> renamed; // marked rows whose title changed
     for (int row = SheetShape::FirstItemRow; row <= lastRow; ++row) {
-        if (!hasMark(data, row))
+        if (!markedDays(data, row))
             continue;
         marked.append(row);
         // A row saved without a name had no item for its marks to follow.
@@ -315,16 +415,20 @@ void WeekBook::moveMarksWithTitles(Sheet which, const QStringList &savedTitles, 
         return;
     }
     // Only the marks move; any other text stays in its cell.
-    QList<std::pair<int, QList<int>>> moving;
+    QList<std::pair<int, MarkedItem::Days>> moving;
     for (int row : std::as_const(renamed)) {
-        const QList<int> cols = markedDays(data, row);
-        for (int col : cols)
-            data.setCell(col, row, QString());
-        moving.append({targets.value(row), cols});
+        const MarkedItem::Days days = markedDays(data, row);
+        for (int day = 0; day < SheetShape::DayCount; ++day) {
+            if (MarkedItem::hasDay(days, day))
+                data.setCell(SheetShape::FirstDayCol + day, row, QString());
+        }
+        moving.append({targets.value(row), days});
     }
-    for (const auto &[to, cols] : std::as_const(moving)) {
-        for (int col : cols)
-            data.setCell(col, to, MarkText);
+    for (const auto &[to, days] : std::as_const(moving)) {
+        for (int day = 0; day < SheetShape::DayCount; ++day) {
+            if (MarkedItem::hasDay(days, day))
+                data.setCell(SheetShape::FirstDayCol + day, to, MarkText);
+        }
     }
 }
 

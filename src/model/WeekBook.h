@@ -1,21 +1,31 @@
 #pragma once
 
+#include "model/MarkedItem.h"
 #include "model/SheetData.h"
 #include "model/SheetShape.h"
 #include "model/TotalsList.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QList>
 #include <QObject>
 #include <array>
+#include <memory>
+#include <optional>
 
+class ArchiveStore;
+struct ArchivedWeek;
 class QUndoStack;
+class WeekArchive;
 
 // The week the user keeps: the three week sheets with their arming flags, the week score, the
 // weekly totals and the running total, the texts stored with them (the item lists and the
 // running total's file), and whether the week may be calculated or deleted. The pages show the
 // book and pass the user's actions to it, so all of this works, and is tested, without a window.
 // Each change the user makes goes through the book onto its history, as a command that makes it
-// and can take it back, whichever view asked for it.
+// and can take it back, whichever view asked for it. The book also keeps the week archive, every
+// week calculated before, in step with the weekly totals: a calculation adds its week, a removed
+// total marks its own week removed, and undoing either takes that back.
 class WeekBook : public QObject
 {
     Q_OBJECT
@@ -30,6 +40,8 @@ public:
     {
         qint32 score = 0;
         bool kept = false; // the score went into the totals and the running total
+        // The items of each sheet's marking area that had a mark, in row order, by WeekBook::Sheet.
+        std::array<QList<MarkedItem>, 3> items;
         qint32 weekScoreBefore = 0;
         bool couldCalculate = false;
         bool couldDelete = false;
@@ -55,9 +67,12 @@ public:
         int row = 0;
         QString entry;
         qint32 amount = 0;
+        int week = -1; // the archive's week the total stood for, or -1
+        bool unfollowed = false; // the archive could not follow the removal
     };
 
     explicit WeekBook(QObject *parent = nullptr);
+    ~WeekBook() override;
 
     // The user's changes, from the first show on: undo and redo go through the book again.
     QUndoStack *history() const { return m_history; }
@@ -129,6 +144,24 @@ public:
     };
     QList<RenamedRow> marksBesideOtherNames() const { return m_renamedRows; }
 
+    // Where the archive is read from the first time something needs it; without a store the book
+    // keeps no archive.
+    void setArchiveStore(ArchiveStore *store) { m_archiveStore = store; }
+    // The week archive with all its weeks, read from its store the first time it is asked for and
+    // paired with the weekly totals as they were when the archive was first needed; null when it
+    // may not be used or cannot be read. A calculation adds its week without reading the weeks
+    // before it.
+    WeekArchive *archive();
+    // The archive as this run has it, whole or not, without reading anything.
+    const WeekArchive *readArchive() const { return m_archive.get(); }
+    // Why the archive cannot be read, naming it; empty when it can, or was not tried.
+    QString archiveProblem() const { return m_archiveProblem; }
+    // A change of the weekly totals stands that the archive could not follow: a save would put
+    // totals beside weeks that do not agree with them.
+    bool totalsChangedWithoutArchive() const { return m_unfollowed > 0; }
+    // When the latest of this run's Calculates that stand now was made; nothing without one.
+    std::optional<QDateTime> lastCalculatedAt() const;
+
     // "tot.cfg" as read: the running total in its first line, other lines kept as they stand.
     void setRunningTotalFile(const QString &text) { m_runningTotalFile = text; }
     // That text with the running total written into its first line.
@@ -141,11 +174,11 @@ signals:
     void itemListChanged(WeekBook::Sheet which);
     // A calculation was made, whatever its score; what shows its result follows.
     void calculated(qint32 score);
-    // The changes of the totals, made or taken back, each with what it changed.
-    void calculationMade(const WeekBook::Calculation &calculation);
-    void calculationTakenBack(const WeekBook::Calculation &calculation);
-    void totalRemoved(const WeekBook::TotalRemoval &removal);
-    void totalRestored(const WeekBook::TotalRemoval &removal);
+    // The weeks behind changed: a calculation or a removed total, made or taken back.
+    void weeksChanged();
+    // A change the archive should follow was made while the archive cannot be read, for the
+    // reason given (see archiveProblem()).
+    void archiveUnusable(const QString &reason);
     void canCalculateChanged(bool can);
     void canDeleteChanged(bool can);
 
@@ -157,8 +190,10 @@ private:
     friend class RemoveTotalCommand;
     void writeCell(Sheet which, int col, int row, const QString &text);
     Calculation countWeek() const;
-    void apply(const Calculation &calculation);
-    void takeBack(const Calculation &calculation);
+    // A calculation made, with the week the archive keeps of it; false when the archive could not
+    // take the week.
+    bool apply(const Calculation &calculation, const ArchivedWeek &week);
+    void takeBack(const Calculation &calculation, bool followed);
     Clearing emptyMarks();
     void restore(const Clearing &clearing);
     TotalRemoval takeTotal(int row);
@@ -171,6 +206,14 @@ private:
     void setCanCalculate(bool can);
     void setCanDelete(bool can);
     void moveMarksWithTitles(Sheet which, const QStringList &savedTitles, const QStringList &titles);
+    // The archive as far as it is read, begun beside the totals before the first change it
+    // follows; null without one.
+    WeekArchive *openArchive();
+    // The archive for a change about to be made; null, and told, when it cannot follow it.
+    WeekArchive *archiveForChange();
+    // The number the archive gives a new week, or 0, and told, when it cannot take it.
+    int numberForNewWeek(const ArchivedWeek &week);
+    void tellUnusable(const QString &problem);
 
     std::array<SheetData *, 3> m_sheets;
     std::array<bool, 3> m_armed{};
@@ -183,4 +226,15 @@ private:
     QString m_runningTotalFile;
     QList<RenamedRow> m_renamedRows;
     QUndoStack *m_history;
+
+    ArchiveStore *m_archiveStore = nullptr;
+    std::unique_ptr<WeekArchive> m_archive;
+    bool m_storedAsked = false;
+    QString m_archiveProblem;
+    // The weekly totals as the archive was first needed beside them.
+    QStringList m_totalsBeside;
+    // Changes of the totals standing that the archive could not follow.
+    int m_unfollowed = 0;
+    // When each of this run's Calculates standing now was made, latest last.
+    QList<QDateTime> m_calculatedAt;
 };

@@ -1,5 +1,6 @@
 #include "WeekCommands.h"
 
+#include "model/Clock.h"
 #include "model/ScoreText.h"
 #include "model/SheetWords.h"
 
@@ -71,14 +72,15 @@ void CalculateCommand::redo()
 {
     if (!m_made) {
         m_made = m_book.countWeek();
+        m_week = ArchivedWeek::calculated(*m_made, Clock::now());
         setText(tr("Calculate (%1)").arg(scoreText(m_made->score)));
     }
-    m_book.apply(*m_made);
+    m_followed = m_book.apply(*m_made, m_week);
 }
 
 void CalculateCommand::undo()
 {
-    m_book.takeBack(*m_made);
+    m_book.takeBack(*m_made, m_followed);
 }
 
 ClearMarksCommand::ClearMarksCommand(WeekBook &book)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/ArchivedWeek.h"
 #include "model/WeekBook.h"
 
 #include <QUndoCommand>
@@ -34,7 +35,8 @@ private:
     bool m_typed;
 };
 
-// Calculate: the week's score, and when it is kept, its total and the running total.
+// Calculate: the week's score, and when it is kept, its total and the running total; and the week
+// in the archive, as this calculation found it when it was first made.
 class CalculateCommand : public QUndoCommand
 {
 public:
@@ -46,6 +48,8 @@ public:
 private:
     WeekBook &m_book;
     std::optional<WeekBook::Calculation> m_made;
+    ArchivedWeek m_week;
+    bool m_followed = true; // the archive took the week
 };
 
 // Delete: every mark of the three sheets emptied, and the week score back to 0.
@@ -62,7 +66,8 @@ private:
     WeekBook::Clearing m_clearing;
 };
 
-// A weekly total taken off the list and the running total.
+// A weekly total taken off the list and the running total, and its week in the archive marked
+// removed.
 class RemoveTotalCommand : public QUndoCommand
 {
 public:

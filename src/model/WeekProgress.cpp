@@ -27,18 +27,6 @@ std::optional<qint32> ScorePoint::points(WeekBook::Sheet sheet) const
     return sheetPoints(sheet, marks->at(size_t(sheet)));
 }
 
-std::optional<ScorePoint::Marks> marksOf(const ArchivedWeek &week)
-{
-    if (week.itemCount() == 0 && week.score != 0)
-        return std::nullopt;
-    ScorePoint::Marks marks{};
-    for (WeekBook::Sheet sheet : WeekBook::Sheets) {
-        for (const ArchivedWeek::Item &item : week.itemsOf(sheet))
-            marks[size_t(sheet)] += ArchivedWeek::dayCount(item.days);
-    }
-    return marks;
-}
-
 QList<ScorePoint> scores(const QStringList &undatedTotals, const QList<ArchivedWeek> &weeks)
 {
     QList<ScorePoint> points;
@@ -51,7 +39,7 @@ QList<ScorePoint> scores(const QStringList &undatedTotals, const QList<ArchivedW
     for (int i = 0; i < weeks.size(); ++i) {
         const ArchivedWeek &week = weeks.at(i);
         if (week.status != Status::Removed)
-            points.append({week.date, week.time, week.score, week.status, i, marksOf(week)});
+            points.append({week.date, week.time, week.score, week.status, i, week.sheetMarks()});
     }
     return points;
 }
@@ -94,7 +82,7 @@ ItemLists listedItems(const WeekBook &book)
         for (int row = SheetShape::FirstItemRow; row <= lastRow; ++row) {
             const QString title = data.cell(0, row);
             if (!title.trimmed().isEmpty())
-                lists[size_t(sheet)].append(ArchivedWeek::itemName(title));
+                lists[size_t(sheet)].append(MarkedItem::nameOf(title));
         }
     }
     return lists;

@@ -19,7 +19,7 @@ namespace WeekProgress {
 // week is a weekly total from before the archive.
 struct ScorePoint
 {
-    using Marks = std::array<int, 3>; // indexed by WeekBook::Sheet
+    using Marks = ArchivedWeek::Marks;
 
     QDate date;  // null for an undated week
     QTime time;
@@ -35,10 +35,6 @@ struct ScorePoint
 
     bool operator==(const ScorePoint &) const = default;
 };
-
-// Each sheet's marked days in an archived week, as its items tell them; none when the week was
-// kept without its items (none listed, though its score says it had marks).
-std::optional<ScorePoint::Marks> marksOf(const ArchivedWeek &week);
 
 // The undated totals first, in their order, then every archived week that was not removed
 // (kept or not kept), in the archive's order. A second Calculate of one week is a point of its

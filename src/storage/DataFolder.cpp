@@ -4,6 +4,7 @@
 #include "model/Clock.h"
 #include "storage/FileErrors.h"
 #include "storage/ArchiveFile.h"
+#include "storage/ArchivePaths.h"
 #include "storage/DataFiles.h"
 #include "storage/FileOps.h"
 #include "storage/FolderNote.h"
@@ -122,14 +123,53 @@ void DataFolder::relist()
 
 QString DataFolder::existingName(const QString &name)
 {
+    if (ArchivePaths::isArchivePath(name))
+        return exists(name) ? name : QString();
     if (!m_listed)
         relist();
     return DataFiles::entryFor(m_entries, name);
 }
 
+Fd DataFolder::openCurrent(const QString &diskName) const
+{
+    const ArchivePaths::Place place = ArchivePaths::placeOf(m_folder.get(), diskName);
+    return place ? FileReplacement::openForReading(place.folder, place.entry) : Fd();
+}
+
+bool DataFolder::isStillFile(const QString &diskName) const
+{
+    const ArchivePaths::Place place = ArchivePaths::placeOf(m_folder.get(), diskName);
+    struct stat info = {};
+    return place && ::fstatat(place.folder, FileOps::native(place.entry).constData(), &info, 0) == 0
+        && S_ISREG(info.st_mode);
+}
+
+bool DataFolder::exists(const QString &diskName) const
+{
+    const ArchivePaths::Place place = ArchivePaths::placeOf(m_folder.get(), diskName);
+    struct stat info = {};
+    return place && ::fstatat(place.folder, FileOps::native(place.entry).constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 qint64 DataFolder::maxSizeOf(const QString &name)
 {
     return key(name) == key(DataFiles::Archive) ? ArchiveFile::MaxFileSize : MaxFileSize;
+}
+
+void DataFolder::remove(const QString &name)
+{
+    FileRecord &record = m_files[key(name)];
+    if (record.state != ReadState::Read && record.state != ReadState::Failed)
+        return; // what the run did not read stays
+    Held save;
+    save.name = name;
+    save.entry = record.diskName;
+    save.removal = true;
+    save.reason = record.state == ReadState::Failed ? VersionHistory::Reason::Rejected : VersionHistory::Reason::Replaced;
+    save.expected = record.bytes;
+    m_held.push_back(std::move(save));
+    if (!m_batch)
+        commit();
 }
 
 QString DataFolder::readText(const QString &name)
@@ -165,6 +205,10 @@ void DataFolder::readRecord(const QString &name, FileRecord &record)
 
 void DataFolder::refuseSecondName(const QString &name, const FileRecord &record) const
 {
+    // The archive's files are replaced by a rename alone, never written through: a second name
+    // of one keeps what it held.
+    if (ArchivePaths::isArchivePath(name))
+        return;
     for (auto it = m_files.cbegin(); it != m_files.cend(); ++it) {
         const FileRecord &other = it.value();
         if (&other != &record && (other.state == ReadState::Read || other.state == ReadState::Failed)
@@ -176,17 +220,24 @@ void DataFolder::refuseSecondName(const QString &name, const FileRecord &record)
 QByteArray DataFolder::readFile(const QString &diskName, const QString &name, FileRecord &record) const
 {
     // The type is looked at before opening, and again on what was opened: only a regular file is
-    // read, never a FIFO or device that could block or never end.
+    // read, never a FIFO or device that could block or never end. A file of the archive's folder is
+    // never read through a link.
+    const bool followLink = !ArchivePaths::isArchivePath(name);
+    const ArchivePaths::Place place = ArchivePaths::placeOf(m_folder.get(), diskName);
+    if (!place)
+        throw cannotOpen(name, FileErrors::reasonOf(errno));
     struct stat info = {};
-    const QByteArray entry = QFile::encodeName(diskName);
-    if (::fstatat(m_folder.get(), entry.constData(), &info, 0) != 0)
+    const QByteArray entry = QFile::encodeName(place.entry);
+    if (::fstatat(place.folder, entry.constData(), &info, followLink ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
         throw cannotOpen(name, FileErrors::reasonOf(errno));
     if (!S_ISREG(info.st_mode))
         throw cannotOpen(name, notRegular(info));
     const qint64 maxSize = maxSizeOf(name);
     if (info.st_size > maxSize)
         throw tooLarge(name);
-    const Fd fd = FileReplacement::openForReading(m_folder.get(), diskName);
+    const Fd fd = followLink ? FileReplacement::openForReading(place.folder, place.entry)
+                             : Fd(::openat(place.folder, entry.constData(),
+                                           O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd)
         throw cannotOpen(name, FileErrors::reasonOf(errno));
     QByteArray bytes;
@@ -199,7 +250,8 @@ QByteArray DataFolder::readFile(const QString &diskName, const QString &name, Fi
     record.device = info.st_dev;
     record.inode = info.st_ino;
     struct stat link = {};
-    if (::fstatat(m_folder.get(), entry.constData(), &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode))
+    if (followLink && ::fstatat(place.folder, entry.constData(), &link, AT_SYMLINK_NOFOLLOW) == 0
+        && S_ISLNK(link.st_mode))
         record.linkedPath = FileReplacement::pathOf(fd.get());
     return bytes;
 }
@@ -255,10 +307,7 @@ void DataFolder::hold(const QString &name, TextEncoding::Encoded encoded)
     const QString diskName = existing.isEmpty() ? name : existing;
     // The run did not change it: whatever file is there now, the user's or another program's,
     // stays. Only a file that is gone is made again, so that nothing the program holds is lost.
-    struct stat info = {};
-    if (record.state == ReadState::Read && encoded.bytes == record.bytes && !record.droppedRows
-        && ::fstatat(m_folder.get(), QFile::encodeName(diskName).constData(), &info, 0) == 0
-        && S_ISREG(info.st_mode))
+    if (record.state == ReadState::Read && encoded.bytes == record.bytes && !record.droppedRows && isStillFile(diskName))
         return;
     using Reason = VersionHistory::Reason;
     Held save;
@@ -274,7 +323,17 @@ void DataFolder::hold(const QString &name, TextEncoding::Encoded encoded)
         // The next start would refuse it, and the version on disk is still readable.
         if (save.text.bytes.size() > maxSizeOf(name))
             throw FileErrors::tooLargeToCreate(name, maxSizeOf(name));
-        FileReplacement file(m_folder.get(), diskName, record.linkedPath, name);
+        // A file of the archive goes into its folder, made for it when it is new.
+        ArchivePaths::Place place = ArchivePaths::placeOf(m_folder.get(), diskName, true);
+        if (!place)
+            throw FileErrors::cannotCreate(name, FileErrors::reasonOf(errno));
+        const int folder = place.folder;
+        // What a kill left beside it there goes now: the start cleans only the data folder itself,
+        // so that it never looks through the years.
+        if (ArchivePaths::isArchivePath(diskName))
+            FileOps::removeTemporariesOf(folder, place.entry);
+        save.folder = std::move(place.owned);
+        FileReplacement file(folder, place.entry, record.linkedPath, name);
         file.write(save.text.bytes);
         // The disk starts on it now, so that the syncs at commit() find most of the work done.
         file.startSync();
@@ -300,9 +359,9 @@ void DataFolder::cannotSave(const QString &name, const AppError &why)
 }
 
 // Whether what stands in the file's place now is not what the program last saw there.
-bool DataFolder::changedOutside(const Held &held)
+bool DataFolder::changedOutside(const Held &held) const
 {
-    const Fd fd = held.file->openCurrent();
+    const Fd fd = held.file ? held.file->openCurrent() : openCurrent(held.entry);
     struct stat info = {};
     if (!held.expected)
         return bool(fd);
@@ -325,7 +384,7 @@ void DataFolder::commit()
     // Every new file is on disk before any is put in place; one that is not makes the whole save
     // fail, as one that could not be written does.
     for (Held &h : held) {
-        if (!h.failure && !h.file->sync())
+        if (!h.failure && h.file && !h.file->sync())
             h.failure = FileErrors::cannotSync(h.name, FileErrors::reasonOf(errno));
     }
     for (const Held &h : held) {
@@ -351,8 +410,12 @@ void DataFolder::settle(const std::vector<Held> &held)
         record.bytes = h.text.bytes;
         record.encoding = h.text.encoding;
         record.droppedRows = false;
-        record.state = ReadState::Read;
-        if (!m_entries.contains(h.entry))
+        record.state = h.removal ? ReadState::Missing : ReadState::Read;
+        if (ArchivePaths::isArchivePath(h.entry))
+            continue;
+        if (h.removal)
+            m_entries.removeOne(h.entry);
+        else if (!m_entries.contains(h.entry))
             m_entries.append(h.entry);
     }
 }
@@ -411,10 +474,12 @@ QString DataFolder::keepUnsaved(const std::vector<Held> &held)
     VersionHistory history(m_folder.get());
     const QString stamp = history.begin(Clock::now());
     for (const Held &h : held) {
-        if (h.unknown)
+        if (h.unknown || h.removal)
             continue;
+        const ArchivePaths::Place place = ArchivePaths::placeOf(m_folder.get(), h.entry);
         struct stat info = {};
-        const unsigned mode = ::fstatat(m_folder.get(), QFile::encodeName(h.entry).constData(), &info, 0) == 0
+        const unsigned mode
+            = place && ::fstatat(place.folder, FileOps::native(place.entry).constData(), &info, 0) == 0
             ? unsigned(info.st_mode & 0777)
             : 0644;
         history.keepContent(h.entry, h.text.bytes, VersionHistory::Reason::NotSaved, mode);
@@ -431,8 +496,11 @@ void DataFolder::putInPlace(std::vector<Held> &held)
     const bool kept = keepVersions(held, now);
     QList<SaveJournal::Rename> renames;
     for (Held &h : held) {
-        if (!h.file->inOtherFolder()) {
-            renames.append({h.file->newFileName(), h.file->entry()});
+        if (h.removal) {
+            renames.append({QString(), h.entry});
+        } else if (!h.file->inOtherFolder()) {
+            const QString folder = ArchivePaths::folderOf(h.entry);
+            renames.append({folder.isEmpty() ? h.file->newFileName() : folder + u'/' + h.file->newFileName(), h.entry});
             // The journal uses the new file up, put in place or not.
             h.file->handedOver();
         }
@@ -440,7 +508,7 @@ void DataFolder::putInPlace(std::vector<Held> &held)
     if (!renames.isEmpty())
         SaveJournal(m_folder.get()).commit(renames);
     for (Held &h : held)
-        h.placed = !h.file->inOtherFolder();
+        h.placed = h.removal || !h.file->inOtherFolder();
     putInOtherFolders(held);
     if (!kept)
         return;
@@ -461,8 +529,7 @@ bool DataFolder::keepVersions(std::vector<Held> &held, const QDateTime &now)
     for (Held &h : held) {
         if (h.reason != Reason::Rejected && changedOutside(h))
             h.reason = Reason::ChangedOutside;
-        struct stat info = {};
-        if (::fstatat(m_folder.get(), QFile::encodeName(h.entry).constData(), &info, 0) != 0)
+        if (!isStillFile(h.entry))
             continue; // nothing to keep; a save that only creates files makes no history
         if (stamp.isEmpty())
             stamp = history.begin(now);
@@ -486,7 +553,7 @@ bool DataFolder::keepVersions(std::vector<Held> &held, const QDateTime &now)
 void DataFolder::putInOtherFolders(std::vector<Held> &held)
 {
     for (Held &h : held) {
-        if (!h.file->inOtherFolder())
+        if (h.removal || !h.file->inOtherFolder())
             continue;
         h.file->putInPlace();
         h.placed = true;

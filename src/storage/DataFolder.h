@@ -18,7 +18,8 @@
 // the program started in even when it is renamed or replaced meanwhile. Names are matched without
 // regard to letter case and settled at the first read; each file is written back in the encoding
 // it was read in; and the folder remembers what each read found, so that shutdown never replaces
-// stored data that this run did not hold.
+// stored data that this run did not hold. The week archive's files in their own folder are named
+// by their paths ("weeks/2026.csv", see ArchivePaths), exactly, and never reached through a link.
 class DataFolder
 {
 public:
@@ -66,11 +67,15 @@ public:
     void saveText(const QString &name, const QString &text);
     // The same for a file of a format of its own, written as the bytes given.
     void saveBytes(const QString &name, const QByteArray &bytes);
+    // The save removes the file, which this run read (the archive's single file of earlier
+    // versions, once its weeks are in the archive's folder): its version is kept in the history,
+    // and the removal goes with the other files of the save, all or none.
+    void remove(const QString &name);
     // The save needs to write the file and cannot, for the reason given (it could not be read, say):
     // the save fails as a whole as if writing it had failed, and nothing of it is kept.
     void cannotSave(const QString &name, const AppError &why);
     // The most bytes a data file may hold to be read or written: MaxFileSize, and more for the
-    // week archive.
+    // week archive's single file of earlier versions.
     static qint64 maxSizeOf(const QString &name);
     // The file held more than the program keeps (rows beyond a sheet's last): the version it
     // replaces is kept in the history until a newer one of that kind.
@@ -110,7 +115,9 @@ private:
     // A new file of the save, written and waiting to go in place, or one that failed.
     struct Held
     {
-        std::optional<FileReplacement> file; // none when it could not be written
+        Fd folder; // the archive's folder the file is in, held while the file is
+        std::optional<FileReplacement> file; // none when it could not be written, or is removed
+        bool removal = false;
         QString name;       // as the program names it, for messages
         QString entry;      // the entry in this folder it replaces
         VersionHistory::Reason reason;
@@ -127,11 +134,14 @@ private:
     void relist();
     QString existingName(const QString &name);
     QByteArray readFile(const QString &diskName, const QString &name, FileRecord &record) const;
+    bool exists(const QString &diskName) const;
     void readRecord(const QString &name, FileRecord &record);
     void hold(const QString &name, TextEncoding::Encoded encoded);
     void refuseSecondName(const QString &name, const FileRecord &record) const;
     void removeLinkedLeftovers(const QString &entry);
-    static bool changedOutside(const Held &held);
+    bool changedOutside(const Held &held) const;
+    Fd openCurrent(const QString &diskName) const;
+    bool isStillFile(const QString &diskName) const;
     void putInPlace(std::vector<Held> &held);
     // Whether any version was kept.
     bool keepVersions(std::vector<Held> &held, const QDateTime &now);

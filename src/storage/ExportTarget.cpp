@@ -5,6 +5,7 @@
 #include "storage/FileOps.h"
 #include "storage/FolderLock.h"
 #include "storage/FolderNote.h"
+#include "storage/ArchivePaths.h"
 #include "storage/ReadOnlyFolder.h"
 #include "storage/SaveJournal.h"
 #include "storage/VersionHistory.h"
@@ -154,8 +155,10 @@ QString ExportTarget::refuseData(const QString &path, const ReadOnlyFolder &data
         return cannotWrite(path, QStringLiteral("the data folder cannot be opened"));
     if (isSame(folder, dataFolder) && isOwnName(m_entry))
         return dataFile(path);
-    if (isInHistory(data))
+    if (isInside(data, VersionHistory::FolderName))
         return QStringLiteral("%1 is in the history of Vivelta's data; export to another file").arg(path);
+    if (isInside(data, ArchivePaths::Folder))
+        return QStringLiteral("%1 is in Vivelta's week archive; export to another file").arg(path);
     // A second name of a data file, or the file a data file links to.
     struct stat file = {};
     if (::fstatat(m_folder.get(), FileOps::native(m_entry).constData(), &file, AT_SYMLINK_NOFOLLOW) == 0
@@ -164,10 +167,11 @@ QString ExportTarget::refuseData(const QString &path, const ReadOnlyFolder &data
     return QString();
 }
 
-// The folder reached is the history or a folder inside it: up from it, parent by parent.
-bool ExportTarget::isInHistory(const ReadOnlyFolder &data) const
+// The folder reached is the data folder's folder of that name or a folder inside it: up from it,
+// parent by parent.
+bool ExportTarget::isInside(const ReadOnlyFolder &data, const QString &name) const
 {
-    const Fd history = FileOps::openFolder(data.fd(), VersionHistory::FolderName, false);
+    const Fd history = FileOps::openFolder(data.fd(), name, false);
     struct stat kept = {};
     if (!history || ::fstat(history.get(), &kept) != 0)
         return false;

@@ -11,10 +11,10 @@ class ReadOnlyFolder;
 // time, and the folder the file turns out to be in is the one it is replaced in. A link another
 // user made in a folder anyone may write to and only owners may remove from (a sticky folder
 // such as /tmp) is not followed, as the kernel's protected_symlinks refuses it, whether that
-// setting is on or not. The data folder's files, its own names and its history are refused by the
-// folder and the file reached (device and inode), whatever path led there. The file is then only
-// ever replaced by a rename in the folder held, never written in place: a file that takes its
-// name meanwhile loses that name and nothing else.
+// setting is on or not. The data folder's files, its own names, its history and its week archive's
+// folder are refused by the folder and the file reached (device and inode), whatever path led
+// there. The file is then only ever replaced by a rename in the folder held, never written in
+// place: a file that takes its name meanwhile loses that name and nothing else.
 class ExportTarget
 {
 public:
@@ -30,7 +30,7 @@ public:
 private:
     QString find(const QString &path);
     QString refuseData(const QString &path, const ReadOnlyFolder &data) const;
-    bool isInHistory(const ReadOnlyFolder &data) const;
+    bool isInside(const ReadOnlyFolder &data, const QString &name) const;
 
     Fd m_folder;
     QString m_entry;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -180,7 +181,23 @@ Fd createTemporary(int dirFd, const QString &name, unsigned mode, QString &tempN
 
 void removeTemporariesOf(int dirFd, const QString &name)
 {
-    for (const QString &entry : entries(dirFd)) {
+    // Looked for by the bytes of their names: a save does this beside each file of the archive it
+    // writes, in folders of a hundred entries and more.
+    const QByteArray prefix = '.' + native(name) + ".vivelta-";
+    const int copy = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
+    if (!dir) {
+        if (copy >= 0)
+            ::close(copy);
+        return;
+    }
+    QStringList found;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) == 0)
+            found << QFile::decodeName(entry->d_name);
+    }
+    ::closedir(dir);
+    for (const QString &entry : std::as_const(found)) {
         struct stat info = {};
         if (isTemporaryOf(entry, name) && statEntry(dirFd, entry, info) && S_ISREG(info.st_mode))
             ::unlinkat(dirFd, native(entry).constData(), 0);

@@ -1,5 +1,6 @@
 #include "ReadOnlyFolder.h"
 
+#include "storage/ArchivePaths.h"
 #include "storage/DataFiles.h"
 #include "storage/FileOps.h"
 #include "storage/SaveJournal.h"
@@ -46,11 +47,16 @@ Identity identityOf(const struct stat &info)
             .nanoseconds = qint64(info.st_mtim.tv_nsec)};
 }
 
-// A link is followed, as the reads follow it.
+// A link is followed, as the reads follow it, but in the archive's folder.
 Identity identityAt(int dirFd, const QString &entry, int flags = 0)
 {
     struct stat info = {};
-    if (entry.isEmpty() || ::fstatat(dirFd, FileOps::native(entry).constData(), &info, flags) != 0)
+    if (entry.isEmpty())
+        return Identity();
+    // The archive's files are read only without following a link (see readEntry); their identity
+    // tells only whether a save came in between.
+    const bool archive = ArchivePaths::isArchivePath(entry);
+    if (::fstatat(dirFd, FileOps::native(entry).constData(), &info, archive ? AT_SYMLINK_NOFOLLOW : flags) != 0)
         return Identity();
     return identityOf(info);
 }
@@ -96,7 +102,41 @@ bool ReadOnlyFolder::isRemoved() const
 
 QString ReadOnlyFolder::entryFor(const QString &name) const
 {
+    if (ArchivePaths::isArchivePath(name))
+        return identityAt(m_folder.get(), name).exists ? name : QString();
     return DataFiles::entryFor(m_entries, name);
+}
+
+QStringList ReadOnlyFolder::archivePaths(bool withWeeks, bool &listed) const
+{
+    QStringList paths;
+    listed = true;
+    const Fd weeks = ArchivePaths::openFolder(m_folder.get());
+    if (!weeks) {
+        struct stat info = {};
+        listed = errno == ENOENT
+            && ::fstatat(m_folder.get(), FileOps::native(ArchivePaths::Folder).constData(), &info, AT_SYMLINK_NOFOLLOW) != 0;
+        return paths;
+    }
+    for (const int year : ArchivePaths::yearsIn(weeks.get()))
+        paths << ArchivePaths::yearFile(year);
+    if (withWeeks) {
+        for (const QString &entry : FileOps::entries(weeks.get())) {
+            const int year = ArchivePaths::yearOfFolder(entry);
+            if (year == 0)
+                continue;
+            const Fd folder = FileOps::openFolder(weeks.get(), entry, false);
+            for (const int week : ArchivePaths::weeksIn(folder.get()))
+                paths << ArchivePaths::weekFile(year, week);
+        }
+    }
+    // A save cut short may bring files that are not in place yet.
+    for (const SaveJournal::Source &source : SaveJournal(m_folder.get()).outcome().sources) {
+        const bool weekFile = ArchivePaths::folderOf(source.target) != ArchivePaths::Folder;
+        if (ArchivePaths::isArchivePath(source.target) && (withWeeks || !weekFile) && !paths.contains(source.target))
+            paths << source.target;
+    }
+    return paths;
 }
 
 ReadOnlyFolder::File ReadOnlyFolder::read(const QString &name, qint64 limit) const
@@ -111,12 +151,16 @@ ReadOnlyFolder::File ReadOnlyFolder::readEntry(const QString &entry, qint64 limi
     file.entry = entry;
     if (file.entry.isEmpty())
         return file;
-    // Not blocking: a FIFO in place of the file must not hang the open.
-    opened = Fd(::openat(m_folder.get(), QFile::encodeName(file.entry).constData(),
-                         O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // Not blocking: a FIFO in place of the file must not hang the open. The archive's files are
+    // never read through a link.
+    const bool archive = ArchivePaths::isArchivePath(file.entry);
+    const ArchivePaths::Place place = ArchivePaths::placeOf(m_folder.get(), file.entry);
+    opened = Fd(place ? ::openat(place.folder, QFile::encodeName(place.entry).constData(),
+                                 O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (archive ? O_NOFOLLOW : 0))
+                      : -1);
     struct stat info = {};
     if (!opened) {
-        file.state = errno == ENOENT ? State::NotAFile : State::Unreadable;
+        file.state = errno == ENOENT ? State::NotAFile : errno == ELOOP ? State::NotAFile : State::Unreadable;
         return file;
     }
     if (::fstat(opened.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -202,12 +246,14 @@ QList<ReadOnlyFolder::Source> ReadOnlyFolder::sourcesOf(const QList<Wanted> &wan
     if (!outcome.known)
         return sources;
     for (const Wanted &file : wanted) {
-        const QString name = DataFiles::dataNameOf(file.name);
+        const QString name = ArchivePaths::isArchivePath(file.name) ? file.name : DataFiles::dataNameOf(file.name);
         Source source;
         source.entry = entryFor(file.name);
         source.shownEntry = source.entry.isEmpty() ? file.name : source.entry;
         for (const SaveJournal::Source &saved : outcome.sources) {
-            if (!name.isEmpty() && DataFiles::dataNameOf(saved.target) == name) {
+            const QString target
+                = ArchivePaths::isArchivePath(saved.target) ? saved.target : DataFiles::dataNameOf(saved.target);
+            if (!name.isEmpty() && target == name) {
                 source = {saved.entry, saved.target, true, saved.device, saved.inode};
                 break;
             }

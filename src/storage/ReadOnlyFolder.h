@@ -49,8 +49,13 @@ public:
     bool isRemoved() const;
 
     // The entry for name: the one spelt exactly so, or else the first in code-unit order that
-    // differs only in letter case; empty when there is none.
+    // differs only in letter case; empty when there is none. A file of the week archive's folder
+    // ("weeks/2026.csv") is spelt exactly.
     QString entryFor(const QString &name) const;
+    // The week archive's files as the folder holds them now, the years' and (withWeeks) the weeks',
+    // with those a save cut short would bring; listed is false when the archive's folder cannot be
+    // looked into.
+    QStringList archivePaths(bool withWeeks, bool &listed) const;
     // The whole file, if it is a regular file of at most limit bytes (a link to one is followed).
     File read(const QString &name, qint64 limit) const;
     // The files wanted, in that order, as one save left them, however the program saves

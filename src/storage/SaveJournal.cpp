@@ -2,6 +2,7 @@
 
 #include "model/AppError.h"
 #include "model/Clock.h"
+#include "storage/ArchivePaths.h"
 #include "storage/DataFiles.h"
 #include "storage/FileErrors.h"
 #include "storage/FileOps.h"
@@ -10,6 +11,9 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSet>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -23,10 +27,13 @@ using FileErrors::reasonOf;
 
 namespace {
 
-// Version 2 records the identity of each old file's second name as well. Version 1 journals are
-// what Vivelta 1.0.0 writes: one left by a kill before the update is still finished or undone.
-// The version 1 branches can go when folders of 1.0.0 are no longer read.
-const QByteArray Header = "vivelta journal 2";
+// Version 3 names the week archive's files in its folder (weeks/2026.csv) and files the save
+// removes; a save without them writes version 2, which earlier versions also finish. Version 2
+// records the identity of each old file's second name as well; version 1 journals are what
+// Vivelta 1.0.0 writes: one left by a kill before the update is still finished or undone. The
+// version 1 branches can go when folders of 1.0.0 are no longer read.
+const QByteArray Header = "vivelta journal 3";
+const QByteArray HeaderVersion2 = "vivelta journal 2";
 const QByteArray HeaderVersion1 = "vivelta journal 1";
 // Far more than the data files' names need; a larger file is no journal of ours.
 constexpr qint64 MaxJournalSize = 64 * 1024;
@@ -41,10 +48,48 @@ QString decodeName(const QByteArray &field)
     return field == "-" ? QString() : QFile::decodeName(QByteArray::fromPercentEncoding(field));
 }
 
+// Where a name of the journal is: in the data folder, or in the archive's folder inside it.
+struct At
+{
+    ArchivePaths::Place place;
+    QByteArray entry;
+
+    int folder() const { return place.folder; }
+    const char *name() const { return entry.constData(); }
+};
+
+At at(int dirFd, const QString &path)
+{
+    ArchivePaths::Place place = ArchivePaths::placeOf(dirFd, path);
+    const QByteArray entry = native(place.entry);
+    return {std::move(place), entry};
+}
+
+bool statAt(int dirFd, const QString &path, struct stat &info)
+{
+    const At place = at(dirFd, path);
+    return place.place && ::fstatat(place.folder(), place.name(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 // Removing what is already gone counts as done: a recovery may repeat a step a kill cut off.
 bool unlinkAt(int dirFd, const QString &name)
 {
-    return ::unlinkat(dirFd, native(name).constData(), 0) == 0 || errno == ENOENT;
+    const At place = at(dirFd, name);
+    return (place.place && ::unlinkat(place.folder(), place.name(), 0) == 0) || errno == ENOENT;
+}
+
+bool renameAt(int dirFd, const QString &from, const QString &to)
+{
+    const At source = at(dirFd, from);
+    const At target = at(dirFd, to);
+    return source.place && target.place && ::renameat(source.folder(), source.name(), target.folder(), target.name()) == 0;
+}
+
+// A temporary beside exactly the file at path, in the same folder.
+bool isTemporaryOfPath(const QString &temporary, const QString &path)
+{
+    return ArchivePaths::folderOf(temporary) == ArchivePaths::folderOf(path)
+        && FileOps::isTemporaryOf(ArchivePaths::entryOf(temporary), ArchivePaths::entryOf(path));
 }
 
 bool isFile(const struct stat &info, quint64 device, quint64 inode)
@@ -71,9 +116,12 @@ const QString SaveJournal::FileName = QStringLiteral(".vivelta-journal");
 // One rename as the journal records it. The new file is known by its device and inode, which it
 // keeps when renamed, so a later look tells whether the rename was done. old is a second name of
 // the file the rename replaces, kept until the save has ended so that it can be put back, and
-// known by its device and inode too (not recorded by version 1 journals).
+// known by its device and inode too (not recorded by version 1 journals). A removal has no new
+// file: its device and inode are those of the file it removes.
 struct SaveJournal::Entry
 {
+    bool isRemoval() const { return temporary.isEmpty(); }
+
     QString temporary;
     QString target;
     QString old; // empty when the target did not exist
@@ -108,14 +156,14 @@ void SaveJournal::commit(const QList<Rename> &renames)
     }
     step();
     for (const Entry &entry : entries) {
-        if (::renameat(m_dirFd, native(entry.temporary).constData(), m_dirFd, native(entry.target).constData()) != 0) {
+        if (!(entry.isRemoval() ? unlinkAt(m_dirFd, entry.target) : renameAt(m_dirFd, entry.temporary, entry.target))) {
             error = errno;
             rollBack(entries);
             throw cannotCreate(entry.target, reasonOf(error));
         }
         step();
     }
-    if (!syncFolder()) {
+    if (!syncFolders(entries)) {
         // Renames the disk may not keep are no save: the old files go back, so that the folder
         // holds what the error says.
         error = errno;
@@ -139,7 +187,8 @@ QList<SaveJournal::Entry> SaveJournal::prepare(const QList<Rename> &renames)
         for (Entry &entry : entries) {
             struct stat info = {};
             // What recover() would refuse is never written into a journal.
-            if (!isOwnEntry(entry) || !FileOps::statEntry(m_dirFd, entry.temporary, info) || !S_ISREG(info.st_mode))
+            const QString &file = entry.isRemoval() ? entry.target : entry.temporary;
+            if (!isOwnEntry(entry) || !statAt(m_dirFd, file, info) || (!entry.isRemoval() && !S_ISREG(info.st_mode)))
                 throw cannotCreate(entry.target);
             entry.device = info.st_dev;
             entry.inode = info.st_ino;
@@ -149,7 +198,7 @@ QList<SaveJournal::Entry> SaveJournal::prepare(const QList<Rename> &renames)
     } catch (const AppError &) {
         // The caller's new files, handed over: nothing of this save is left behind.
         for (const Entry &entry : std::as_const(entries)) {
-            if (FileOps::isTemporaryName(entry.temporary))
+            if (!entry.isRemoval() && FileOps::isTemporaryName(ArchivePaths::entryOf(entry.temporary)))
                 unlinkAt(m_dirFd, entry.temporary);
             if (isOldFile(entry))
                 unlinkAt(m_dirFd, entry.old);
@@ -159,23 +208,32 @@ QList<SaveJournal::Entry> SaveJournal::prepare(const QList<Rename> &renames)
     return entries;
 }
 
-// A second name for the file about to be replaced: a hard link, or a copy where links are refused.
+// A second name for the file about to be replaced or removed: a hard link, or a copy where links
+// are refused.
 void SaveJournal::keepOld(Entry &entry)
 {
     struct stat info = {};
-    if (!FileOps::statEntry(m_dirFd, entry.target, info))
+    if (!statAt(m_dirFd, entry.target, info))
         return; // a new file: undoing its rename means removing it
+    const At target = at(m_dirFd, entry.target);
+    const QString folder = ArchivePaths::folderOf(entry.target);
+    const auto inFolder = [&folder](const QString &name) { return folder.isEmpty() ? name : folder + u'/' + name; };
     for (int attempt = 0; attempt < 100; ++attempt) {
-        entry.old = FileOps::temporaryName(entry.target);
-        if (::linkat(m_dirFd, native(entry.target).constData(), m_dirFd, native(entry.old).constData(), 0) == 0)
+        entry.old = inFolder(FileOps::temporaryName(target.place.entry));
+        const At old = at(m_dirFd, entry.old);
+        if (target.place && old.place && ::linkat(target.folder(), target.name(), old.folder(), old.name(), 0) == 0)
             break;
         entry.old.clear();
         if (errno != EEXIST)
             break;
     }
-    if (entry.old.isEmpty())
-        entry.old = FileOps::copyToTemporary(m_dirFd, entry.target, m_dirFd, entry.target);
-    if (entry.old.isEmpty() || !FileOps::statEntry(m_dirFd, entry.old, info))
+    if (entry.old.isEmpty() && target.place) {
+        const QString copy = FileOps::copyToTemporary(target.folder(), target.place.entry, target.folder(),
+                                                      target.place.entry);
+        if (!copy.isEmpty())
+            entry.old = inFolder(copy);
+    }
+    if (entry.old.isEmpty() || !statAt(m_dirFd, entry.old, info))
         throw cannotCreate(entry.target, reasonOf(errno));
     entry.oldDevice = info.st_dev;
     entry.oldInode = info.st_ino;
@@ -183,7 +241,11 @@ void SaveJournal::keepOld(Entry &entry)
 
 QByteArray SaveJournal::journalText(const QList<Entry> &entries) const
 {
-    QByteArray text = Header + '\n';
+    // Version 2 where it is enough, which earlier versions finish as well.
+    const bool newer = std::any_of(entries.cbegin(), entries.cend(), [](const Entry &entry) {
+        return entry.isRemoval() || entry.target.contains(u'/');
+    });
+    QByteArray text = (newer ? Header : HeaderVersion2) + '\n';
     for (const Entry &entry : entries) {
         text += QByteArray::number(entry.device) + ' ' + QByteArray::number(entry.inode) + ' '
             + encodeName(entry.temporary) + ' ' + encodeName(entry.target) + ' ' + encodeName(entry.old) + ' '
@@ -193,12 +255,14 @@ QByteArray SaveJournal::journalText(const QList<Entry> &entries) const
     return text + "sha256 " + QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex() + '\n';
 }
 
-// Only the program's own names in the folder itself: a data file, its new content under exactly
-// the temporary name the program gives it, and the old content's second name likewise.
+// Only the program's own names: a data file of the folder itself or a file of the week archive's
+// folder, its new content under exactly the temporary name the program gives it beside it (none
+// for a removal), and the old content's second name likewise.
 bool SaveJournal::isOwnEntry(const Entry &entry)
 {
-    return DataFiles::isDataName(entry.target) && FileOps::isTemporaryOf(entry.temporary, entry.target)
-        && (entry.old.isEmpty() || FileOps::isTemporaryOf(entry.old, entry.target));
+    return (DataFiles::isDataName(entry.target) || ArchivePaths::isArchivePath(entry.target))
+        && (entry.isRemoval() || isTemporaryOfPath(entry.temporary, entry.target))
+        && (entry.old.isEmpty() || isTemporaryOfPath(entry.old, entry.target));
 }
 
 bool SaveJournal::parse(const QByteArray &text, QList<Entry> &entries)
@@ -211,7 +275,8 @@ bool SaveJournal::parse(const QByteArray &text, QList<Entry> &entries)
     if (sum != QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex())
         return false;
     const bool version1 = body.startsWith(HeaderVersion1 + '\n');
-    if (!version1 && !body.startsWith(Header + '\n'))
+    const bool version2 = body.startsWith(HeaderVersion2 + '\n');
+    if (!version1 && !version2 && !body.startsWith(Header + '\n'))
         return false;
     const QList<QByteArray> lines = body.mid(Header.size() + 1).split('\n');
     QStringList targets;
@@ -233,7 +298,10 @@ bool SaveJournal::parse(const QByteArray &text, QList<Entry> &entries)
             entry.oldDevice = fields[5].toULongLong(&ok[2]);
             entry.oldInode = fields[6].toULongLong(&ok[3]);
         }
-        if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || !isOwnEntry(entry) || targets.contains(entry.target))
+        // Only version 3 names the archive's files or removes a file.
+        const bool newer = entry.isRemoval() || entry.target.contains(u'/');
+        if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || !isOwnEntry(entry) || targets.contains(entry.target)
+            || ((version1 || version2) && newer))
             return false;
         targets.append(entry.target);
         entries.append(entry);
@@ -288,8 +356,11 @@ SaveJournal::Outcome SaveJournal::outcome() const
         // Finished: each file is its new one, renamed already or still under its temporary name.
         for (qsizetype i = 0; i < entries.size(); ++i) {
             const Entry &entry = entries.at(i);
-            outcome.sources.append({entry.target, states.at(i) == State::Done ? entry.target : entry.temporary,
-                                    entry.device, entry.inode});
+            if (entry.isRemoval())
+                outcome.sources.append({entry.target, QString(), 0, 0});
+            else
+                outcome.sources.append({entry.target, states.at(i) == State::Done ? entry.target : entry.temporary,
+                                        entry.device, entry.inode});
         }
         return outcome;
     }
@@ -330,9 +401,14 @@ void SaveJournal::keepDamaged()
 SaveJournal::State SaveJournal::stateOf(const Entry &entry) const
 {
     struct stat info = {};
-    if (FileOps::statEntry(m_dirFd, entry.target, info) && isFile(info, entry.device, entry.inode))
+    if (entry.isRemoval()) {
+        const bool there = statAt(m_dirFd, entry.target, info) && quint64(info.st_dev) == entry.device
+            && quint64(info.st_ino) == entry.inode;
+        return there ? State::Pending : State::Done;
+    }
+    if (statAt(m_dirFd, entry.target, info) && isFile(info, entry.device, entry.inode))
         return State::Done;
-    if (FileOps::statEntry(m_dirFd, entry.temporary, info) && isFile(info, entry.device, entry.inode))
+    if (statAt(m_dirFd, entry.temporary, info) && isFile(info, entry.device, entry.inode))
         return State::Pending;
     return State::Lost;
 }
@@ -342,8 +418,9 @@ SaveJournal::State SaveJournal::stateOf(const Entry &entry) const
 bool SaveJournal::isOldFile(const Entry &entry) const
 {
     struct stat info = {};
-    return entry.oldKnown && !entry.old.isEmpty() && FileOps::statEntry(m_dirFd, entry.old, info)
-        && isFile(info, entry.oldDevice, entry.oldInode);
+    return entry.oldKnown && !entry.old.isEmpty() && statAt(m_dirFd, entry.old, info)
+        && (entry.isRemoval() ? quint64(info.st_dev) == entry.oldDevice && quint64(info.st_ino) == entry.oldInode
+                              : isFile(info, entry.oldDevice, entry.oldInode));
 }
 
 void SaveJournal::complete(const QList<Entry> &entries)
@@ -351,11 +428,11 @@ void SaveJournal::complete(const QList<Entry> &entries)
     for (const Entry &entry : entries) {
         if (stateOf(entry) != State::Pending)
             continue;
-        if (::renameat(m_dirFd, native(entry.temporary).constData(), m_dirFd, native(entry.target).constData()) != 0)
+        if (!(entry.isRemoval() ? unlinkAt(m_dirFd, entry.target) : renameAt(m_dirFd, entry.temporary, entry.target)))
             throw cannotCreate(entry.target, reasonOf(errno));
         step();
     }
-    if (!syncFolder())
+    if (!syncFolders(entries))
         throw folderNotSynced(errno);
     step();
     finish(entries);
@@ -370,15 +447,14 @@ void SaveJournal::rollBack(const QList<Entry> &entries)
             continue;
         if (!entry.old.isEmpty() && !isOldFile(entry))
             throw cannotCreate(entry.target, QStringLiteral("its version before the save is gone"));
-        const bool undone = entry.old.isEmpty()
-            ? unlinkAt(m_dirFd, entry.target)
-            : ::renameat(m_dirFd, native(entry.old).constData(), m_dirFd, native(entry.target).constData()) == 0;
+        const bool undone
+            = entry.old.isEmpty() ? unlinkAt(m_dirFd, entry.target) : renameAt(m_dirFd, entry.old, entry.target);
         if (!undone)
             throw cannotCreate(entry.target, reasonOf(errno));
         step();
     }
     dropTemporaries(entries);
-    if (!syncFolder())
+    if (!syncFolders(entries))
         throw folderNotSynced(errno);
     step();
     finish(entries);
@@ -404,7 +480,7 @@ void SaveJournal::dropTemporaries(const QList<Entry> &entries)
 {
     for (const Entry &entry : entries) {
         const State state = stateOf(entry);
-        if (state == State::Pending)
+        if (state == State::Pending && !entry.isRemoval())
             unlinkAt(m_dirFd, entry.temporary);
         if (state != State::Done && isOldFile(entry))
             unlinkAt(m_dirFd, entry.old);
@@ -414,6 +490,23 @@ void SaveJournal::dropTemporaries(const QList<Entry> &entries)
 bool SaveJournal::syncFolder()
 {
     return FileOps::sync(m_dirFd);
+}
+
+// The archive's folders the entries changed, then the data folder.
+bool SaveJournal::syncFolders(const QList<Entry> &entries)
+{
+    QSet<QString> folders;
+    for (const Entry &entry : entries) {
+        const QString folder = ArchivePaths::folderOf(entry.target);
+        if (folder.isEmpty() || folders.contains(folder))
+            continue;
+        folders.insert(folder);
+        const ArchivePaths::Place place = ArchivePaths::placeOf(m_dirFd, entry.target);
+        // A folder that is gone holds nothing of the save any more.
+        if (place && !FileOps::sync(place.folder))
+            return false;
+    }
+    return syncFolder();
 }
 
 void SaveJournal::step()

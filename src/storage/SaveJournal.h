@@ -14,14 +14,16 @@
 // are all old or all new.
 //
 // Anything in the folder may have been put there by someone else, the journal too. A journal is
-// acted on only when it is whole and names nothing but the program's own names in the folder
-// itself: data files, and their temporaries in the program's exact form. A file is renamed or
-// removed only when it is the very file (device and inode) the journal recorded.
+// acted on only when it is whole and names nothing but the program's own names: the data files
+// and the week archive's files (see ArchivePaths), and their temporaries in the program's exact
+// form beside them. A file is renamed or removed only when it is the very file (device and inode)
+// the journal recorded.
 class SaveJournal
 {
 public:
-    // One file of a save: its new content, complete and synced, under a temporary name in the
-    // folder, and the data file in the folder that it replaces (or creates).
+    // One file of a save: its new content, complete and synced, under a temporary name beside it,
+    // and the data file that it replaces (or creates); a file the save removes has no temporary.
+    // Names of the archive's files are paths in the data folder ("weeks/2026.csv").
     struct Rename
     {
         QString temporary;
@@ -93,6 +95,7 @@ private:
     void finish(const QList<Entry> &entries);
     void dropTemporaries(const QList<Entry> &entries);
     bool syncFolder();
+    bool syncFolders(const QList<Entry> &entries);
     void step();
 
     int m_dirFd;

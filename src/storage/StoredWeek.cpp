@@ -2,6 +2,7 @@
 
 #include "model/AppError.h"
 #include "model/SheetData.h"
+#include "storage/ArchivePaths.h"
 #include "storage/DataFiles.h"
 #include "storage/DataFolder.h"
 #include "storage/ReadOnlyFolder.h"
@@ -9,6 +10,7 @@
 #include "storage/SheetFile.h"
 #include "storage/TextEncoding.h"
 
+#include <algorithm>
 #include <array>
 
 namespace StoredWeek {
@@ -44,28 +46,41 @@ QString loadSheet(const ReadOnlyFolder::File &file, const QString &name, SheetDa
 
 Read readFiles(ReadOnlyFolder &folder, const QDate &since, bool withSheets)
 {
-    QList<ReadOnlyFolder::Wanted> wanted;
+    QList<ReadOnlyFolder::Wanted> sheets;
     if (withSheets) {
         for (const QString &name : SheetNames)
-            wanted.append({name, DataFolder::MaxFileSize});
+            sheets.append({name, DataFolder::MaxFileSize});
     }
-    wanted.append(RecentCalculation::files());
     QList<ReadOnlyFolder::File> files;
-    if (const ReadOnlyFolder::SaveState state = folder.readSave(wanted, files);
-        state != ReadOnlyFolder::SaveState::Read)
-        return {std::nullopt, saveProblem(state)};
+    QList<ReadOnlyFolder::Wanted> archive;
+    // A save that begins a year between the listing and the read is seen by a listing after it.
+    for (int attempt = 0;; ++attempt) {
+        const std::optional<QList<ReadOnlyFolder::Wanted>> listed = RecentCalculation::files(folder, since);
+        if (!listed)
+            return {std::nullopt, QStringLiteral("Cannot open the folder %1").arg(ArchivePaths::Folder)};
+        archive = *listed;
+        if (const ReadOnlyFolder::SaveState state = folder.readSave(sheets + archive, files);
+            state != ReadOnlyFolder::SaveState::Read)
+            return {std::nullopt, saveProblem(state)};
+        const std::optional<QList<ReadOnlyFolder::Wanted>> after = RecentCalculation::files(folder, since);
+        if (after && after->size() == archive.size()
+            && std::equal(after->cbegin(), after->cend(), archive.cbegin(),
+                          [](const auto &a, const auto &b) { return a.name == b.name; }))
+            break;
+        if (attempt == 25)
+            return {std::nullopt, saveProblem(ReadOnlyFolder::SaveState::KeptChanging)};
+    }
 
     WeekState week;
-    qsizetype next = 0;
     if (withSheets) {
-        std::array<SheetData, 3> sheets;
-        for (size_t i = 0; i < sheets.size(); ++i) {
-            if (const QString error = loadSheet(files.at(next++), SheetNames[i], sheets[i]); !error.isEmpty())
+        std::array<SheetData, 3> read;
+        for (size_t i = 0; i < read.size(); ++i) {
+            if (const QString error = loadSheet(files.at(qsizetype(i)), SheetNames[i], read[i]); !error.isEmpty())
                 return {std::nullopt, error};
         }
-        week = WeekState::ofSheets(sheets[0], sheets[1], sheets[2]);
+        week = WeekState::ofSheets(read[0], read[1], read[2]);
     }
-    const RecentCalculation::Found calculation = RecentCalculation::since(files.mid(next), since);
+    const RecentCalculation::Found calculation = RecentCalculation::since(archive, files.mid(sheets.size()), since);
     if (!calculation.error.isEmpty())
         return {std::nullopt, calculation.error};
     week.calculatedAt = calculation.at;

@@ -1,6 +1,7 @@
 #include "storage/VersionHistory.h"
 
 #include "model/AppError.h"
+#include "storage/ArchivePaths.h"
 #include "storage/DataFiles.h"
 #include "storage/FileErrors.h"
 #include "storage/SaveJournal.h"
@@ -65,18 +66,84 @@ bool isProtected(VersionHistory::Reason reason)
         || reason == Reason::NotSaved || reason == Reason::DamagedJournal;
 }
 
-// A folder's regular files and links, then the folder itself; what else it holds keeps it.
-void removeFolder(int parentFd, const QString &name)
+// A folder's regular files and links, and the week archive's folders in it (a stamp keeps the
+// archive's files in them), then the folder itself; what else it holds keeps it.
+void removeFolder(int parentFd, const QString &name, int depth = 2)
 {
     const FileOps::Fd folder = FileOps::openFolder(parentFd, name, false);
     if (!folder)
         return;
     for (const QString &entry : FileOps::entries(folder.get())) {
         struct stat info = {};
-        if (FileOps::statEntry(folder.get(), entry, info) && !S_ISDIR(info.st_mode))
+        if (!FileOps::statEntry(folder.get(), entry, info))
+            continue;
+        if (!S_ISDIR(info.st_mode))
             ::unlinkat(folder.get(), native(entry).constData(), 0);
+        else if (depth > 0 && (entry == ArchivePaths::Folder || ArchivePaths::yearOfFolder(entry) > 0))
+            removeFolder(folder.get(), entry, depth - 1);
     }
     ::unlinkat(parentFd, native(name).constData(), AT_REMOVEDIR);
+}
+
+// The archive's folders of a stamp that hold nothing any more.
+void removeEmptyArchiveFolders(int stampFd)
+{
+    const FileOps::Fd weeks = FileOps::openFolder(stampFd, ArchivePaths::Folder, false);
+    if (!weeks)
+        return;
+    for (const QString &entry : FileOps::entries(weeks.get())) {
+        if (ArchivePaths::yearOfFolder(entry) > 0)
+            ::unlinkat(weeks.get(), native(entry).constData(), AT_REMOVEDIR);
+    }
+    ::unlinkat(stampFd, native(ArchivePaths::Folder).constData(), AT_REMOVEDIR);
+}
+
+// The copies a kill cut short in the archive's folders of a stamp.
+void removeArchiveTemporaries(int stampFd)
+{
+    const FileOps::Fd weeks = FileOps::openFolder(stampFd, ArchivePaths::Folder, false);
+    if (!weeks)
+        return;
+    for (const QString &entry : FileOps::entries(weeks.get())) {
+        struct stat info = {};
+        if (ArchivePaths::yearOfFile(FileOps::temporaryBase(entry)) > 0 && FileOps::statEntry(weeks.get(), entry, info)
+            && S_ISREG(info.st_mode))
+            ::unlinkat(weeks.get(), native(entry).constData(), 0);
+        if (ArchivePaths::yearOfFolder(entry) <= 0)
+            continue;
+        const FileOps::Fd weekFolder = FileOps::openFolder(weeks.get(), entry, false);
+        for (const QString &file : FileOps::entries(weekFolder.get())) {
+            if (ArchivePaths::weekOfFile(FileOps::temporaryBase(file)) > 0
+                && FileOps::statEntry(weekFolder.get(), file, info) && S_ISREG(info.st_mode))
+                ::unlinkat(weekFolder.get(), native(file).constData(), 0);
+        }
+    }
+}
+
+// Each kept file of the archive's folders in a stamp (or a data folder), by its path.
+QStringList archiveFilesIn(int folderFd)
+{
+    QStringList paths;
+    const FileOps::Fd weeks = FileOps::openFolder(folderFd, ArchivePaths::Folder, false);
+    if (!weeks)
+        return paths;
+    for (const QString &entry : FileOps::entries(weeks.get())) {
+        struct stat info = {};
+        if (!FileOps::statEntry(weeks.get(), entry, info))
+            continue;
+        if (const int year = ArchivePaths::yearOfFile(entry); year > 0 && S_ISREG(info.st_mode))
+            paths << ArchivePaths::yearFile(year);
+        const int year = ArchivePaths::yearOfFolder(entry);
+        if (year <= 0 || !S_ISDIR(info.st_mode))
+            continue;
+        const FileOps::Fd weekFolder = FileOps::openFolder(weeks.get(), entry, false);
+        for (const QString &file : FileOps::entries(weekFolder.get())) {
+            const int week = ArchivePaths::weekOfFile(file);
+            if (week > 0 && FileOps::statEntry(weekFolder.get(), file, info) && S_ISREG(info.st_mode))
+                paths << ArchivePaths::weekFile(year, week);
+        }
+    }
+    return paths;
 }
 
 } // namespace
@@ -211,18 +278,20 @@ void VersionHistory::drop()
 bool VersionHistory::keep(const QString &diskName, Reason reason)
 {
     struct stat info = {};
+    const ArchivePaths::Place from = ArchivePaths::placeOf(m_dirFd, diskName);
+    const QByteArray entry = native(from.entry);
     // The content is what is kept: a link is followed to the file it leads to.
-    if (::fstatat(m_dirFd, native(diskName).constData(), &info, 0) != 0 || !S_ISREG(info.st_mode))
+    if (!from || ::fstatat(from.folder, entry.constData(), &info, 0) != 0 || !S_ISREG(info.st_mode))
         return false;
-    if (::linkat(m_dirFd, native(diskName).constData(), m_stampFd.get(), native(diskName).constData(),
-                 AT_SYMLINK_FOLLOW) != 0) {
+    const ArchivePaths::Place to = ArchivePaths::placeOf(m_stampFd.get(), diskName, true);
+    if (!to)
+        throw cannotCreate(kept(diskName), reasonOf(errno));
+    if (::linkat(from.folder, entry.constData(), to.folder, entry.constData(), AT_SYMLINK_FOLLOW) != 0) {
         if (!linksRefused(errno))
             throw cannotCreate(kept(diskName), reasonOf(errno));
         // Another device, or a file system without links: a copy keeps the content as well.
-        const QString temp = FileOps::copyToTemporary(m_dirFd, diskName, m_stampFd.get(), diskName, true);
-        if (temp.isEmpty()
-            || ::renameat(m_stampFd.get(), native(temp).constData(), m_stampFd.get(),
-                          native(diskName).constData()) != 0)
+        const QString temp = FileOps::copyToTemporary(from.folder, from.entry, to.folder, to.entry, true);
+        if (temp.isEmpty() || ::renameat(to.folder, native(temp).constData(), to.folder, entry.constData()) != 0)
             throw cannotCreate(kept(diskName), reasonOf(errno));
     }
     m_kept.append({diskName, reason});
@@ -231,7 +300,8 @@ bool VersionHistory::keep(const QString &diskName, Reason reason)
 
 void VersionHistory::keepContent(const QString &file, const QByteArray &bytes, Reason reason, unsigned mode)
 {
-    if (!FileOps::writeNew(m_stampFd.get(), file, bytes, mode))
+    const ArchivePaths::Place to = ArchivePaths::placeOf(m_stampFd.get(), file, true);
+    if (!to || !FileOps::writeNew(to.folder, to.entry, bytes, mode))
         throw cannotCreate(kept(file), reasonOf(errno));
     m_kept.append({file, reason});
 }
@@ -254,6 +324,20 @@ void VersionHistory::finish()
         const AppError error = cannotCreate(kept(ReasonsName), reasonOf(errno));
         drop();
         throw error;
+    }
+    // The archive's folders of the stamp first, then the stamp that holds them.
+    QStringList synced;
+    for (const Version &version : std::as_const(m_kept)) {
+        const QString folder = ArchivePaths::folderOf(version.file);
+        if (folder.isEmpty() || synced.contains(folder))
+            continue;
+        synced << folder;
+        const ArchivePaths::Place place = ArchivePaths::placeOf(m_stampFd.get(), version.file);
+        if (!place || !FileOps::sync(place.folder)) {
+            const AppError error = FileErrors::cannotSync(where, reasonOf(errno));
+            drop();
+            throw error;
+        }
     }
     if (!FileOps::sync(m_stampFd.get())) {
         const AppError error = FileErrors::cannotSync(where, reasonOf(errno));
@@ -321,6 +405,8 @@ QList<VersionHistory::Version> VersionHistory::versionsIn(int stampFd) const
         if (!file.isEmpty() && FileOps::statEntry(stampFd, file, info) && S_ISREG(info.st_mode))
             versions.append({file, reasons.value(file, Reason::Replaced)});
     }
+    for (const QString &path : archiveFilesIn(stampFd))
+        versions.append({path, reasons.value(path, Reason::Replaced)});
     if (entries.contains(SaveJournal::FileName))
         versions.append({SaveJournal::FileName, Reason::DamagedJournal});
     std::sort(versions.begin(), versions.end(), [](const Version &a, const Version &b) { return a.file < b.file; });
@@ -402,10 +488,15 @@ void VersionHistory::prune(const QDateTime &now)
     for (const Stamp &stamp : all) {
         const FileOps::Fd stampFd = FileOps::openFolder(history.get(), stamp.name, false);
         qsizetype left = 0;
+        bool archiveFiles = false;
         for (const Version &version : stamp.versions) {
-            if (keep[at++] || ::unlinkat(stampFd.get(), native(version.file).constData(), 0) != 0)
+            const ArchivePaths::Place place = ArchivePaths::placeOf(stampFd.get(), version.file);
+            archiveFiles = archiveFiles || place.owned;
+            if (keep[at++] || !place || ::unlinkat(place.folder, native(place.entry).constData(), 0) != 0)
                 ++left;
         }
+        if (archiveFiles)
+            removeEmptyArchiveFolders(stampFd.get());
         if (left == 0) {
             ::unlinkat(stampFd.get(), native(ReasonsName).constData(), 0);
             ::unlinkat(history.get(), native(stamp.name).constData(), AT_REMOVEDIR);
@@ -420,7 +511,9 @@ QString VersionHistory::restore(const QString &stamp, const QDateTime &now)
     const FileOps::Fd stampFd = sequenceOf(stamp) >= 0 && history ? FileOps::openFolder(history.get(), stamp, false)
                                                                    : FileOps::Fd();
     QList<Version> versions = stampFd ? versionsIn(stampFd.get()) : QList<Version>();
-    versions.removeIf([](const Version &version) { return !DataFiles::isDataName(version.file); });
+    versions.removeIf([](const Version &version) {
+        return !DataFiles::isDataName(version.file) && !ArchivePaths::isArchivePath(version.file);
+    });
     if (versions.isEmpty())
         throw AppError(QStringLiteral("No version %1 is kept").arg(stamp));
     SaveJournal journal(m_dirFd);
@@ -430,11 +523,13 @@ QString VersionHistory::restore(const QString &stamp, const QDateTime &now)
     QStringList targets;
     for (const Version &version : std::as_const(versions)) {
         // The entry the program reads for that data file; the kept spelling when there is none.
-        const QString existing = DataFiles::entryFor(entries, version.file);
+        const QString existing = ArchivePaths::isArchivePath(version.file) ? QString()
+                                                                        : DataFiles::entryFor(entries, version.file);
         const QString target = existing.isEmpty() ? version.file : existing;
+        const ArchivePaths::Place place = ArchivePaths::placeOf(m_dirFd, target);
         struct stat info = {};
         // Only a regular file is replaced; a link, a folder or a device stays as the user made it.
-        if (FileOps::statEntry(m_dirFd, target, info) && !S_ISREG(info.st_mode))
+        if (place && FileOps::statEntry(place.folder, place.entry, info) && !S_ISREG(info.st_mode))
             throw cannotCreate(target, QStringLiteral("it is not a regular file"));
         targets.append(target);
     }
@@ -448,14 +543,20 @@ QString VersionHistory::restore(const QString &stamp, const QDateTime &now)
 
     QList<SaveJournal::Rename> renames;
     for (qsizetype i = 0; i < versions.size(); ++i) {
-        const QString temp = FileOps::copyToTemporary(stampFd.get(), versions[i].file, m_dirFd, targets[i]);
+        const ArchivePaths::Place from = ArchivePaths::placeOf(stampFd.get(), versions[i].file);
+        const ArchivePaths::Place to = ArchivePaths::placeOf(m_dirFd, targets[i], true);
+        const QString temp = from && to ? FileOps::copyToTemporary(from.folder, from.entry, to.folder, to.entry)
+                                        : QString();
         if (temp.isEmpty()) {
             const AppError error = FileErrors::streamWriteError(targets[i], reasonOf(errno));
-            for (const SaveJournal::Rename &rename : std::as_const(renames))
-                ::unlinkat(m_dirFd, native(rename.temporary).constData(), 0);
+            for (const SaveJournal::Rename &rename : std::as_const(renames)) {
+                const ArchivePaths::Place made = ArchivePaths::placeOf(m_dirFd, rename.temporary);
+                ::unlinkat(made.folder, native(made.entry).constData(), 0);
+            }
             throw error;
         }
-        renames.append({temp, targets[i]});
+        const QString folder = ArchivePaths::folderOf(targets[i]);
+        renames.append({folder.isEmpty() ? temp : folder + u'/' + temp, targets[i]});
     }
     journal.commit(renames);
     return keptAs;
@@ -483,5 +584,6 @@ void VersionHistory::removeLeftovers()
                 && S_ISREG(info.st_mode))
                 ::unlinkat(stampFd.get(), native(entry).constData(), 0);
         }
+        removeArchiveTemporaries(stampFd.get());
     }
 }

@@ -319,9 +319,11 @@ bool WeekWindow::showsItems() const
 void WeekWindow::countItems()
 {
     m_itemsCounted = true;
-    const WeekArchive *archive = m_archive ? m_archive->archive() : nullptr;
-    m_counter->count(archive ? archive->weeks() : QList<ArchivedWeek>(), Clock::now().date(),
-                     WeekProgress::listedItems(m_book));
+    WeekArchive *archive = m_archive ? m_archive->archive() : nullptr;
+    if (archive)
+        m_counter->count(*archive, Clock::now().date(), WeekProgress::listedItems(m_book));
+    else
+        m_counter->count(QList<ArchivedWeek>(), Clock::now().date(), WeekProgress::listedItems(m_book));
 }
 
 // A count that takes more than a moment shows and says so, once, and says when it is done.
@@ -346,12 +348,16 @@ void WeekWindow::connectCounter()
 
 void WeekWindow::exportWeeks()
 {
-    const QString path = QFileDialog::getSaveFileName(this, tr("Export the Weeks"),
-                                                      QDir::home().filePath(QStringLiteral("vivelta-weeks.csv")),
-                                                      tr("CSV files (*.csv);;All files (*)"));
+    // The choice of filter is the choice of layout: each marked item, or one row a week.
+    const QString items = tr("CSV, a line for each marked item (*.csv)");
+    const QString weekly = tr("CSV, one row a week (*.csv)");
+    QString chosen = items;
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Export the Weeks"), QDir::home().filePath(QStringLiteral("vivelta-weeks.csv")),
+        QStringList{items, weekly, tr("All files (*)")}.join(QStringLiteral(";;")), &chosen);
     if (path.isEmpty())
         return;
-    const QString problem = m_archive->exportTo(path);
+    const QString problem = m_archive->exportTo(path, chosen == weekly ? ExportLayout::Weekly : ExportLayout::Items);
     QMessageBox box(problem.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, tr("Vivelta: Week"),
                     problem.isEmpty() ? tr("The weeks were written to %1.").arg(path) : problem, QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
@@ -438,11 +444,7 @@ void WeekWindow::connectBook()
     connect(&m_book, &WeekBook::canDeleteChanged, m_delete, &QWidget::setEnabled);
     for (SheetTableModel *model : m_models)
         connect(model, &QAbstractItemModel::dataChanged, this, &WeekWindow::showScore);
-    // The weeks behind change with a calculation, a removed total and their undoing.
-    for (auto signal : {&WeekBook::calculationMade, &WeekBook::calculationTakenBack})
-        connect(&m_book, signal, this, &WeekWindow::weeksChanged);
-    for (auto signal : {&WeekBook::totalRemoved, &WeekBook::totalRestored})
-        connect(&m_book, signal, this, &WeekWindow::weeksChanged);
+    connect(&m_book, &WeekBook::weeksChanged, this, &WeekWindow::weeksChanged);
 }
 
 // Calculate is offered on any day: before the week's end it asks first, and then does what the day

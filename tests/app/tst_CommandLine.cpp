@@ -42,6 +42,8 @@ private slots:
     void request();
     void restoreStampIsTheNextWord_data();
     void restoreStampIsTheNextWord();
+    void weeklyChoosesTheLayout_data();
+    void weeklyChoosesTheLayout();
     void exportTargetIsTheNextWord_data();
     void exportTargetIsTheNextWord();
     void dryRunGoesWithRemind_data();
@@ -112,6 +114,12 @@ void TestCommandLine::request_data()
     QTest::newRow("plain words are Qt's") << QByteArrayList{"notes.txt", "-", "--"} << Request::Run;
     QTest::newRow("week") << QByteArrayList{"--week"} << Request::Week;
     QTest::newRow("help before week") << QByteArrayList{"--help", "--week"} << Request::Help;
+    QTest::newRow("weekly export") << QByteArrayList{"--export", "a.csv", "--weekly"} << Request::Export;
+    QTest::newRow("weekly before the export") << QByteArrayList{"--weekly", "--export", "-"} << Request::Export;
+    QTest::newRow("weekly alone") << QByteArrayList{"--weekly"} << Request::Alone;
+    QTest::newRow("weekly with the window") << QByteArrayList{"--week", "--weekly"} << Request::Alone;
+    QTest::newRow("weekly as export's file") << QByteArrayList{"--export", "--weekly"} << Request::Export;
+    QTest::newRow("help before weekly alone") << QByteArrayList{"--weekly", "--help"} << Request::Help;
     QTest::newRow("remind") << QByteArrayList{"--remind"} << Request::Remind;
     QTest::newRow("remind, dry run") << QByteArrayList{"--remind", "--dry-run"} << Request::Remind;
     QTest::newRow("dry run before remind") << QByteArrayList{"--dry-run", "--remind"} << Request::Remind;
@@ -187,6 +195,24 @@ void TestCommandLine::exportTargetIsTheNextWord_data()
     QTest::newRow("not the request") << QByteArrayList{"--version", "--export", "a"} << QByteArray() << false;
 }
 
+void TestCommandLine::weeklyChoosesTheLayout_data()
+{
+    QTest::addColumn<QByteArrayList>("args");
+    QTest::addColumn<bool>("weekly");
+    QTest::newRow("items") << QByteArrayList{"--export", "a.csv"} << false;
+    QTest::newRow("weekly after") << QByteArrayList{"--export", "a.csv", "--weekly"} << true;
+    QTest::newRow("weekly before") << QByteArrayList{"--weekly", "--export", "a.csv"} << true;
+    QTest::newRow("the file named so") << QByteArrayList{"--export", "--weekly"} << false;
+}
+
+void TestCommandLine::weeklyChoosesTheLayout()
+{
+    QFETCH(QByteArrayList, args);
+    QFETCH(bool, weekly);
+    const Arguments arguments(args);
+    QCOMPARE(CommandLine::weeklyExport(arguments.argc(), arguments.argv()), weekly);
+}
+
 void TestCommandLine::exportTargetIsTheNextWord()
 {
     QFETCH(QByteArrayList, args);
@@ -219,6 +245,9 @@ void TestCommandLine::wrongCommandLineFailsClearly_data()
     QTest::newRow("unknown after week") << QByteArrayList{
         "--week",
         "--frobnicate"} << QByteArray("vivelta: unknown option --frobnicate\nTry 'vivelta --help' for the options.\n");
+    QTest::newRow("weekly without an export")
+        << QByteArrayList{"--weekly"}
+        << QByteArray("vivelta: --weekly goes with --export FILE\nTry 'vivelta --help' for the options.\n");
     QTest::newRow("dry run without remind")
         << QByteArrayList{"--week", "--dry-run"}
         << QByteArray("vivelta: --dry-run goes only with --remind\nTry 'vivelta --help' for the options.\n");
@@ -285,7 +314,7 @@ void TestCommandLine::helpNamesTheDataFolderAndOptions()
     QVERIFY(help.contains("$XDG_DATA_HOME/vivelta"));
     QVERIFY(help.contains("~/.local/share/vivelta"));
     QVERIFY(help.startsWith("Usage: vivelta [-h | --help | --version]\n"
-                            "       vivelta [--history | --restore STAMP | --export FILE]\n"
+                            "       vivelta [--history | --restore STAMP | --export FILE [--weekly]]\n"
                             "       vivelta [--week]\n"
                             "       vivelta --remind [--dry-run]\n"));
     QVERIFY(help.contains("\n  -h, --help "));
@@ -294,9 +323,10 @@ void TestCommandLine::helpNamesTheDataFolderAndOptions()
     QVERIFY(help.contains("\n  --restore STAMP"));
     QVERIFY(help.contains("\n  --week "));
     QVERIFY(help.contains("\n  --export FILE"));
+    QVERIFY(help.contains("\n  --weekly "));
+    QVERIFY(help.contains("the\nfolder weeks"));
     QVERIFY(help.contains("\n  --remind "));
     QVERIFY(help.contains("\n  --dry-run "));
-    QVERIFY(help.contains("weeks.csv"));
     QVERIFY(help.contains("Exit status: 0 done, 1 failed, 2 wrong command line, 3 "));
     QVERIFY(help.endsWith('\n'));
     // Fits a terminal of 80 columns without wrapping.

@@ -19,6 +19,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+Q_DECLARE_METATYPE(ExportLayout)
+
 namespace {
 
 const QByteArray Header = "week,date,time,score,status,sheet,item,MON,TUE,WED,THU,FRI,SAT,SUN\r\n";
@@ -41,6 +43,30 @@ const QByteArray Exported = Header
 const QByteArray WeeksAfter = Weeks + "3,2026-12-27,10:00:00,50,kept,Exercises,Running,,,,,,,Y\r\n";
 const QByteArray TotalsAfter = Totals + "000050\r\n";
 const QByteArray ExportedAfter = Exported + "5,2026-12-27,10:00:00,50,kept,Exercises,Running,,,,,,,Y\r\n";
+
+// The same weeks as the archive keeps them now: a file a year and one a week.
+const QByteArray YearHeader = "week,date,time,score,status,Healthy Food points,Healthy Food marks,Indulgences points,"
+                              "Indulgences marks,Exercises points,Exercises marks\r\n";
+const QByteArray ItemsHeader = "sheet,item,MON,TUE,WED,THU,FRI,SAT,SUN\r\n";
+const QByteArray Year = YearHeader
+    + "1,2026-12-13,19:30:05,90,kept,30,1,0,0,100,2\r\n"
+      "2,2026-12-20,18:02:41,-20,not kept,0,0,0,0,0,0\r\n";
+const QByteArray WeekOne = ItemsHeader + "Healthy Food,Apples,,Y,,,,,\r\nExercises,Walking,Y,,,,,,Y\r\n";
+const QByteArray YearAfter = Year + "3,2026-12-27,10:00:00,50,kept,0,0,0,0,50,1\r\n";
+const QByteArray WeekThree = ItemsHeader + "Exercises,Running,,,,,,,Y\r\n";
+const QByteArray ExportedWeekly = YearHeader
+    + "1,,,450,kept,,,,,,\r\n"
+      "2,,,120,kept,,,,,,\r\n"
+      "3,2026-12-13,19:30:05,90,kept,30,1,0,0,100,2\r\n"
+      "4,2026-12-20,18:02:41,-20,not kept,0,0,0,0,0,0\r\n";
+
+void writeYears(const QString &folder, const QByteArray &year = Year)
+{
+    QVERIFY(QDir(folder).mkpath("weeks/2026"));
+    writeFile(folder + "/weeks/2026.csv", year);
+    writeFile(folder + "/weeks/2026/1.csv", WeekOne);
+    QFile::remove(folder + "/weeks.csv");
+}
 
 QByteArray native(const QString &path)
 {
@@ -69,12 +95,12 @@ struct Run
     QByteArray err;
 };
 
-Run exportTo(const QString &folder, const QString &target)
+Run exportTo(const QString &folder, const QString &target, ExportLayout layout = ExportLayout::Items)
 {
     const File out(std::tmpfile(), std::fclose);
     const File err(std::tmpfile(), std::fclose);
     Run run;
-    run.code = ExportCommand::run(folder, target, out.get(), err.get());
+    run.code = ExportCommand::run(folder, target, out.get(), err.get(), layout);
     run.out = contentOf(out.get());
     run.err = contentOf(err.get());
     return run;
@@ -164,6 +190,10 @@ private slots:
     void exportAtEveryKillPointReadsOneSave_data();
     void exportAtEveryKillPointReadsOneSave();
     void exportDuringSavesReadsOneSave();
+    void exportsTheYearsAsTheSingleFile_data();
+    void exportsTheYearsAsTheSingleFile();
+    void damagedYearsExportWhatIsSound();
+    void refusesTheArchivesFolder();
 
 private:
     std::unique_ptr<QTemporaryDir> m_data;
@@ -573,9 +603,12 @@ void TestExportCommand::killedExportLeavesOnlyATemporaryTheNextRemoves()
 
 void TestExportCommand::exportAtEveryKillPointReadsOneSave_data()
 {
+    QTest::addColumn<bool>("years"); // the archive in its years' files, or weeks.csv
     QTest::addColumn<bool>("lost"); // the new archive is lost after the kill, so the save is undone
-    QTest::newRow("the save finishes") << false;
-    QTest::newRow("the save is undone") << true;
+    QTest::newRow("weeks.csv, the save finishes") << false << false;
+    QTest::newRow("weeks.csv, the save is undone") << false << true;
+    QTest::newRow("the years, the save finishes") << true << false;
+    QTest::newRow("the years, the save is undone") << true << true;
 }
 
 // A save killed at each of its steps leaves the journal for the next start: the export, which
@@ -583,17 +616,31 @@ void TestExportCommand::exportAtEveryKillPointReadsOneSave_data()
 // save beside the archive of the other.
 void TestExportCommand::exportAtEveryKillPointReadsOneSave()
 {
+    QFETCH(bool, years);
     QFETCH(bool, lost);
+    // In the years, the save replaces the year's file and makes the new week's beside cfig.vtz.
+    const QList<SaveJournal::Rename> save = years
+        ? QList<SaveJournal::Rename>{{".cfig.vtz.vivelta-Next01", "cfig.vtz"},
+                                     {"weeks/.2026.csv.vivelta-Next02", "weeks/2026.csv"},
+                                     {"weeks/2026/.3.csv.vivelta-Next03", "weeks/2026/3.csv"}}
+        : NextSave;
     QList<QByteArray> exported;
     for (int killAt = 1;; ++killAt) {
         QTemporaryDir dir;
-        writeFile(dir.filePath("weeks.csv"), Weeks);
         writeFile(dir.filePath("cfig.vtz"), Totals);
-        writeNextSave(dir.path(), TotalsAfter, WeeksAfter);
-        const int code = runKilledAt(dir.path(), killAt, [](SaveJournal &journal) { journal.commit(NextSave); });
+        if (years) {
+            writeYears(dir.path());
+            writeFile(dir.filePath(save[0].temporary), TotalsAfter);
+            writeFile(dir.filePath(save[1].temporary), YearAfter);
+            writeFile(dir.filePath(save[2].temporary), WeekThree);
+        } else {
+            writeFile(dir.filePath("weeks.csv"), Weeks);
+            writeNextSave(dir.path(), TotalsAfter, WeeksAfter);
+        }
+        const int code = runKilledAt(dir.path(), killAt, [&save](SaveJournal &journal) { journal.commit(save); });
         QVERIFY(code == Killed || code == 0);
         if (lost)
-            QFile::remove(dir.filePath(NextSave[1].temporary));
+            QFile::remove(dir.filePath(save[1].temporary));
         const QStringList before = snapshot(dir.path());
         const Run run = exportTo(dir.path(), "-");
         const QString where = QStringLiteral("killed at step %1").arg(killAt);
@@ -608,7 +655,7 @@ void TestExportCommand::exportAtEveryKillPointReadsOneSave()
         if (code == 0)
             break;
     }
-    // Killed before the journal was in place, the save never happened; once both files were
+    // Killed before the journal was in place, the save never happened; once every file was
     // renamed, it is finished whatever was lost.
     QVERIFY(exported.contains(Exported));
     QVERIFY(exported.contains(ExportedAfter));
@@ -641,6 +688,74 @@ void TestExportCommand::exportDuringSavesReadsOneSave()
         seen.insert(done.out);
     }
     QCOMPARE(seen.size(), 2);
+}
+
+void TestExportCommand::exportsTheYearsAsTheSingleFile_data()
+{
+    QTest::addColumn<ExportLayout>("layout");
+    QTest::addColumn<bool>("years");
+    QTest::addColumn<QByteArray>("exported");
+    QTest::newRow("the years, a line an item") << ExportLayout::Items << true << Exported;
+    QTest::newRow("the years, a row a week") << ExportLayout::Weekly << true << ExportedWeekly;
+    // Without an item, a score below zero says the week had marks that were not kept: not known.
+    QTest::newRow("weeks.csv, a row a week")
+        << ExportLayout::Weekly << false
+        << ExportedWeekly.chopped(ExportedWeekly.size() - ExportedWeekly.lastIndexOf("4,")) + "4,2026-12-20,18:02:41,-20,not kept,,,,,,\r\n";
+}
+
+// The archive exports the same whether it is kept in its years or in the single file of earlier
+// versions; one row a week, as a spreadsheet charts it, reads no week's items.
+void TestExportCommand::exportsTheYearsAsTheSingleFile()
+{
+    QFETCH(ExportLayout, layout);
+    QFETCH(bool, years);
+    QFETCH(QByteArray, exported);
+    if (years)
+        writeYears(m_data->path());
+    const Run run = exportTo(m_data->path(), "-", layout);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.code, 0);
+    QCOMPARE(run.out, exported);
+    if (years && layout == ExportLayout::Weekly) {
+        // The items are not looked at: a week's file that cannot be read is nothing to it.
+        QVERIFY(QFile::remove(m_data->filePath("weeks/2026/1.csv")));
+        QVERIFY(QDir(m_data->path()).mkpath("weeks/2026/1.csv"));
+        QCOMPARE(exportTo(m_data->path(), "-", layout).out, exported);
+    }
+}
+
+void TestExportCommand::damagedYearsExportWhatIsSound()
+{
+    writeYears(m_data->path(), Year + "3,2026-12-27,10:00:00,50,done,0,0,0,0,50,1\r\n");
+    writeFile(m_data->filePath("weeks/2026/1.csv"), WeekOne + "Exercises,Rowing,x\r\n");
+    const Run run = exportTo(m_data->path(), "-");
+    QCOMPARE(run.code, ExportCommand::ExportedDamaged);
+    QCOMPARE(run.out, Exported);
+    QCOMPARE(run.err, QByteArray("vivelta: weeks/2026.csv is damaged: line 4 left out: the status \"done\" is not kept, "
+                                 "not kept or removed.\n"
+                                 "vivelta: weeks/2026/1.csv is damaged: line 4 left out: MON holds \"x\", not Y or nothing.\n"
+                                 "vivelta: the rest was exported.\n"));
+    // A week whose items file is gone is exported without its items, and told.
+    QVERIFY(QFile::remove(m_data->filePath("weeks/2026/1.csv")));
+    writeFile(m_data->filePath("weeks/2026.csv"), Year);
+    const Run missing = exportTo(m_data->path(), "-");
+    QCOMPARE(missing.code, ExportCommand::ExportedDamaged);
+    QVERIFY2(missing.err.startsWith("vivelta: The items of week 1 are missing: weeks/2026/1.csv is not there.\n"),
+             missing.err.constData());
+}
+
+void TestExportCommand::refusesTheArchivesFolder()
+{
+    writeYears(m_data->path());
+    const QStringList before = snapshot(m_data->filePath("weeks"));
+    for (const QString &target : {QStringLiteral("weeks/2026.csv"), QStringLiteral("weeks/2026/new.csv")}) {
+        const QString path = m_data->filePath(target);
+        const Run run = exportTo(m_data->path(), path);
+        QCOMPARE(run.code, 1);
+        QCOMPARE(run.err, (QStringLiteral("vivelta: %1 is in Vivelta's week archive; export to another file\n").arg(path)).toUtf8());
+    }
+    QCOMPARE(snapshot(m_data->filePath("weeks")), before);
+    QCOMPARE(fileBytes(m_data->filePath("weeks/2026.csv")), Year);
 }
 
 QTEST_GUILESS_MAIN(TestExportCommand)

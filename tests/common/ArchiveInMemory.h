@@ -8,7 +8,7 @@ class ArchiveInMemory : public ArchiveSource
 {
 public:
     WeekArchive *archive() override { return &weeks; }
-    QString exportTo(const QString &) override { return QString(); }
+    QString exportTo(const QString &, ExportLayout) override { return QString(); }
 
     WeekArchive weeks;
 };

@@ -42,7 +42,7 @@ inline WeekMaker week(const QString &when, qint32 score)
     maker.week.date = at.date();
     maker.week.time = at.time();
     maker.week.score = score;
-    maker.week.status = ArchivedWeek::isKeptScore(score) ? ArchivedWeek::Status::Kept : ArchivedWeek::Status::NotKept;
+    maker.week.status = score > 0 ? ArchivedWeek::Status::Kept : ArchivedWeek::Status::NotKept;
     return maker;
 }
 
@@ -74,7 +74,7 @@ inline QList<ArchivedWeek> longArchive(int years, int itemsPerWeek = 30)
             marks[i % 3] += ArchivedWeek::dayCount(days);
         }
         week.score = 30 * marks[0] - 20 * marks[1] + 50 * marks[2];
-        week.status = ArchivedWeek::isKeptScore(week.score) ? ArchivedWeek::Status::Kept : ArchivedWeek::Status::NotKept;
+        week.status = week.score > 0 ? ArchivedWeek::Status::Kept : ArchivedWeek::Status::NotKept;
         weeks.append(week);
     }
     return weeks;

@@ -395,8 +395,8 @@ scenario_week() {
   go_to_page "$main" "Vivelta <Main Screen>"
   keys_to "$main" alt+c
   close_with_alt_f4 "$main"
-  # The eight files and the archive, which keeps the week calculated.
-  expect_folder_holds $EIGHT_FILES weeks.csv
+  # The eight files and the archive's folder, which keeps the week calculated.
+  expect_folder_holds $EIGHT_FILES weeks
   expect_sheet_file Hfood.txt
   local row1
   row1=$(line_of Hfood.txt 4)
@@ -445,10 +445,16 @@ scenario_calculate_by_keys() {
   close_with_alt_f4 "$main"
   expect_content cfig.vtz '000030\r\n'
   expect_content tot.cfg '30'
-  # The week is kept in the archive, its item with the day it was marked, and the export prints it.
+  # The week is kept in its year's file, its item with the day it was marked in the week's own, and
+  # the export prints it.
+  local year
+  year=$(date +%Y)
+  tr -d '\r' <"$data/weeks/$year.csv" | tail -n +2 |
+    grep -qxE '1,[0-9]{4}-[0-9]{2}-[0-9]{2},[0-9]{2}:[0-9]{2}:[0-9]{2},30,kept,30,1,0,0,0,0' ||
+    fail "weeks/$year.csv holds: $(cat -A "$data/weeks/$year.csv")"
+  tr -d '\r' <"$data/weeks/$year/1.csv" | tail -n +2 | grep -qx 'Healthy Food,Salmon,Y,,,,,,' ||
+    fail "weeks/$year/1.csv holds: $(cat -A "$data/weeks/$year/1.csv")"
   local week='^1,[0-9]{4}-[0-9]{2}-[0-9]{2},[0-9]{2}:[0-9]{2}:[0-9]{2},30,kept,Healthy Food,Salmon,Y,,,,,,$'
-  [ "$(wc -l <"$data/weeks.csv")" -eq 2 ] && tr -d '\r' <"$data/weeks.csv" | grep -qE "$week" ||
-    fail "weeks.csv holds: $(cat -A "$data/weeks.csv")"
   run_in "$data" "$exe" --export -
   [ "$rc" -eq 0 ] && tr -d '\r' <"$work/stdout" | grep -qE "$week" ||
     fail "--export - ended with $rc and printed: $(cat "$work/stdout")"
@@ -533,8 +539,9 @@ scenario_damaged_archive() {
   main=$(window_named "Vivelta <Main Screen>") || exit 1
   keys_to "$main" shift+Tab Return alt+c
   close_with_alt_f4 "$main"
-  [ "$(grep -c ',kept,' "$data/weeks.csv")" -eq 2 ] && grep -q '^1,2026-12-06,10:00:00,90,kept' "$data/weeks.csv" ||
-    fail "weeks.csv holds: $(cat -A "$data/weeks.csv")"
+  # What is sound moved into the years' files with the new week.
+  [ "$(cat "$data"/weeks/*.csv | grep -c ',kept,')" -eq 2 ] && grep -q '^1,2026-12-06,10:00:00,90,kept' "$data/weeks/2026.csv" &&
+    [ ! -e "$data/weeks.csv" ] || fail "the archive holds: $(cat -A "$data"/weeks/*.csv)"
   cmp -s "$work/damaged" "$(ls -d "$data"/history/*/weeks.csv | head -1)" || fail "the damaged archive was not kept"
   grep -q 'weeks.csv' "$data/.vivelta-note" && grep -q 'line 3' "$data/.vivelta-note" ||
     fail "the note holds: $(cat "$data/.vivelta-note" 2>&1)"
@@ -1741,27 +1748,10 @@ scenario_read_only_file() {
 
 ARCHIVE_HEADER='week,date,time,score,status,sheet,item,MON,TUE,WED,THU,FRI,SAT,SUN\r\n'
 
-# A weeks.csv of exactly SIZE bytes as the program writes it: 64 weeks not kept, each with one
-# item of a long name, so that it reads whole and no further week fits beside them.
-write_archive_of_size() { # write_archive_of_size SIZE
-  local f="$data/weeks.csv" n last
-  printf "$ARCHIVE_HEADER" >"$f"
-  for n in $(seq 64); do
-    printf '%d,2026-12-06,10:00:00,-20,not kept,Healthy Food,' "$n" >>"$f"
-    if [ "$n" -lt 64 ]; then
-      head -c 1000000 /dev/zero | tr '\0' a >>"$f"
-    else
-      last=$(($1 - $(stat -c %s "$f") - 10))
-      head -c "$last" /dev/zero | tr '\0' a >>"$f"
-    fi
-    printf ',Y,,,,,,\r\n' >>"$f"
-  done
-  [ "$(stat -c %s "$f")" -eq "$1" ] || fail "weeks.csv is $(stat -c %s "$f") bytes, not $1"
-}
-
 # As an ordinary user (CI runs as root, who may read anything): a weeks.csv that cannot be read
 # (unreadable to him, a folder in its place, above its 64 MiB bound) is told in a box at the
-# Calculate; one just under its bound, which the new week would take past it, cannot be written.
+# Calculate; a year's file just under its bound, which the new week would take past it, cannot be
+# written.
 # Either way the save at the end replaces nothing, the box and stderr say why, and the note says
 # how to put the run's versions in place.
 scenario_archive_unusable() {
@@ -1773,7 +1763,10 @@ scenario_archive_unusable() {
   mkdir -p "$home/runtime"
   chmod 700 "$home/runtime"
   install -m 755 "$exe" "$work/vivelta"
+  local archive year
+  year=$(date +%Y)
   for state in unreadable folder larger full; do
+    archive=weeks.csv
     rm -rf "$data" && mkdir "$data"
     write_full_folder
     write_sheet Hfood.txt ',Y,,,,,,'
@@ -1785,12 +1778,22 @@ scenario_archive_unusable() {
       folder) mkdir "$data/weeks.csv"; reason='Cannot open file weeks.csv: it is a folder' ;;
       larger) printf "$ARCHIVE_HEADER" >"$data/weeks.csv"; truncate -s $((64 * 1024 * 1024 + 1)) "$data/weeks.csv"
               reason='Cannot open file weeks.csv: it is larger than 64 MiB' ;;
-      full) write_archive_of_size $((64 * 1024 * 1024 - 20))
-            reason='Cannot create file weeks.csv: it would be larger than 64 MiB' ;;
+      # This year's file, as the program writes it, with no room for one more week.
+      full) archive=weeks/$year.csv
+            mkdir "$data/weeks"
+            awk -v year="$year" 'BEGIN {
+                  header = "week,date,time,score,status,Healthy Food points,Healthy Food marks,Indulgences points,Indulgences marks,Exercises points,Exercises marks\r\n"
+                  printf "%s", header; size = length(header)
+                  for (n = 1; ; n++) {
+                    row = sprintf("%d,%s-01-05,10:00:00,-20,not kept,,,,,,\r\n", n, year)
+                    if (size + length(row) > 4 * 1024 * 1024) exit
+                    printf "%s", row; size += length(row)
+                  } }' >"$data/$archive"
+            reason="Cannot create file $archive: it would be larger than 4 MiB" ;;
     esac
     chown -R "$user:$user" "$data" "$home"
     [ "$state" = unreadable ] && chmod 000 "$data/weeks.csv"
-    before=$(stat -c '%i %a %s' "$data/weeks.csv")
+    before=$(stat -c '%i %a %s' "$data/$archive")
     (cd "$data" && exec setpriv --reuid=$user --regid=$user --clear-groups \
        env HOME="$home" XDG_RUNTIME_DIR="$home/runtime" XDG_CONFIG_HOME="$home" "$work/vivelta") \
       >"$work/stdout" 2>"$work/stderr" &
@@ -1810,7 +1813,7 @@ scenario_archive_unusable() {
     grep -qx "Vivelta: $reason." "$work/stderr" || fail "$state: stderr does not say why: $(cat "$work/stderr")"
     expect_content cfig.vtz '000090\r\n'
     expect_content tot.cfg '90'
-    [ "$(stat -c '%i %a %s' "$data/weeks.csv")" = "$before" ] || fail "$state: weeks.csv changed"
+    [ "$(stat -c '%i %a %s' "$data/$archive")" = "$before" ] || fail "$state: $archive changed"
     grep -qx "$reason." "$data/.vivelta-note" || fail "$state: the note holds: $(cat "$data/.vivelta-note")"
     grep -q '"vivelta --restore [0-9T-]*" puts it in place.$' "$data/.vivelta-note" ||
       fail "$state: the note does not say how to restore: $(cat "$data/.vivelta-note")"

@@ -1,4 +1,5 @@
 #include "common/ArchiveWeeks.h"
+#include "common/WeeksInMemory.h"
 #include "model/ArchivedWeek.h"
 #include "model/SheetData.h"
 #include "model/WeekBook.h"
@@ -37,7 +38,7 @@ private slots:
     void timeIsLocalToTheSecond();
     void longTitlesAreCut_data();
     void longTitlesAreCut();
-    void rowsAndBareWeek();
+    void marksFromTheRowOrTheItems();
 };
 
 void TestArchivedWeek::recordsMarkedItemsWithTheirDays()
@@ -53,7 +54,7 @@ void TestArchivedWeek::recordsMarkedItemsWithTheirDays()
     health.setCell(4, 2, " Y");           // no mark
     book.sheet(Sheet::Exercise).setCell(5, 7, "Y"); // a row without a title: an item without a name
 
-    const ArchivedWeek week = ArchivedWeek::fromBook(book, Sunday);
+    const ArchivedWeek week = calculatedWeek(book, Sunday);
     QCOMPARE(week.itemsOf(Sheet::Health), (Items{{"Apples", 0b0000010}, {"Salmon", 0b1000001}}));
     QCOMPARE(week.itemsOf(Sheet::Indulgence), Items{});
     QCOMPARE(week.itemsOf(Sheet::Exercise), (Items{{"", 0b0010000}}));
@@ -89,11 +90,10 @@ void TestArchivedWeek::scoreAndStatusAsCalculateDecides()
         for (int i = 0; i < marks[size_t(sheet)]; ++i)
             book.sheet(sheet).setCell(1 + i, 1, "Y");
     }
-    const ArchivedWeek week = ArchivedWeek::fromBook(book, Sunday);
+    const int totalsBefore = book.totals()->rowCount();
+    const ArchivedWeek week = calculatedWeek(book, Sunday);
     QCOMPARE(week.score, score);
     QCOMPARE(week.status, status);
-    const int totalsBefore = book.totals()->rowCount();
-    book.calculate();
     QCOMPARE(book.weekScore(), week.score);
     QCOMPARE(book.totals()->rowCount() - totalsBefore, status == Status::Kept ? 1 : 0);
 }
@@ -105,7 +105,7 @@ void TestArchivedWeek::titleCellMarksCountButAreNoItems()
     titleSheet(book, Sheet::Health, {"", "Y", "Salmon"});
     book.sheet(Sheet::Health).setCell(3, 0, "Y"); // a day title reading Y
     book.sheet(Sheet::Health).setCell(1, 2, "Y");
-    const ArchivedWeek week = ArchivedWeek::fromBook(book, Sunday);
+    const ArchivedWeek week = calculatedWeek(book, Sunday);
     QCOMPARE(week.score, 90);
     QCOMPARE(week.itemsOf(Sheet::Health), (Items{{"Salmon", 0b0000001}}));
 }
@@ -118,24 +118,26 @@ void TestArchivedWeek::onlyTheMarkingAreaIsListed()
     sheet.setCell(7, 100, "Y"); // the last row of the marking area
     sheet.setCell(1, 101, "Y"); // outside the counts: neither counted nor listed
     sheet.setCell(8, 5, "Y");   // beyond the columns
-    QCOMPARE(ArchivedWeek::fromBook(book, Sunday).itemsOf(Sheet::Indulgence), (Items{{"", 0b1000000}}));
+    QCOMPARE(calculatedWeek(book, Sunday).itemsOf(Sheet::Indulgence), (Items{{"", 0b1000000}}));
 
     // A sheet file may give fewer columns: only those days can be marked.
     sheet.setColCount(4);
     sheet.setCell(3, 9, "Y");
     sheet.setRowTitles({"", "", "", "", "", "", "", "", "", "Cake"});
-    QCOMPARE(ArchivedWeek::fromBook(book, Sunday).itemsOf(Sheet::Indulgence), (Items{{"Cake", 0b0000100}}));
+    QCOMPARE(calculatedWeek(book, Sunday).itemsOf(Sheet::Indulgence), (Items{{"Cake", 0b0000100}}));
 }
 
 void TestArchivedWeek::timeIsLocalToTheSecond()
 {
-    const ArchivedWeek week = ArchivedWeek::fromBook(WeekBook(), Sunday);
+    WeekBook book;
+    const ArchivedWeek week = calculatedWeek(book, Sunday);
     QCOMPARE(week.date, QDate(2026, 12, 13));
     QCOMPARE(week.time, QTime(19, 30, 5));
     QCOMPARE(week.calculatedAt(), QDateTime(QDate(2026, 12, 13), QTime(19, 30, 5)));
     // A time given in UTC is the user's local time in the archive.
     const QDateTime utc = Sunday.toUTC();
-    QCOMPARE(ArchivedWeek::fromBook(WeekBook(), utc).time, QTime(19, 30, 5));
+    WeekBook other;
+    QCOMPARE(calculatedWeek(other, utc).time, QTime(19, 30, 5));
 }
 
 void TestArchivedWeek::longTitlesAreCut_data()
@@ -154,23 +156,25 @@ void TestArchivedWeek::longTitlesAreCut()
 {
     QFETCH(QString, title);
     QFETCH(int, length);
-    const QString name = ArchivedWeek::itemName(title);
+    const QString name = MarkedItem::nameOf(title);
     QCOMPARE(name.size(), length);
     QVERIFY(title.startsWith(name));
     QVERIFY(!name.back().isHighSurrogate());
 }
 
-void TestArchivedWeek::rowsAndBareWeek()
+// The marks a week's row tells, or its items, or nothing for a week kept without its items.
+void TestArchivedWeek::marksFromTheRowOrTheItems()
 {
     ArchivedWeek full = week("2026-12-13 19:30:05", 80)
                             .item(Sheet::Health, "Apples", "-T-----")
                             .item(Sheet::Exercise, "Walking", "M-----S");
-    QCOMPARE(full.rowCount(), 2);
-    const ArchivedWeek bare = full.withoutItems();
-    QCOMPARE(bare.rowCount(), 1);
-    QCOMPARE(bare.itemCount(), 0);
-    QCOMPARE(bare.score, 80);
-    QCOMPARE(bare.date, full.date);
+    QCOMPARE(full.sheetMarks(), std::optional<ArchivedWeek::Marks>({1, 0, 2}));
+    ArchivedWeek bare = week("2026-12-13 19:30:05", 80);
+    QCOMPARE(bare.sheetMarks(), std::nullopt);
+    QCOMPARE(ArchivedWeek(week("2026-12-13 19:30:05", 0)).sheetMarks(), std::optional<ArchivedWeek::Marks>({0, 0, 0}));
+    bare.marks = ArchivedWeek::Marks{3, 1, 0};
+    bare.itemsUnread = true;
+    QCOMPARE(bare.sheetMarks(), bare.marks);
     QCOMPARE(ArchivedWeek::dayCount(WeekMaker::days("MTWTFSS")), 7);
 }
 

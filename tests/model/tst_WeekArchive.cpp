@@ -1,8 +1,8 @@
 #include "common/ArchiveWeeks.h"
+#include "common/WeeksInMemory.h"
 #include "model/ScoreText.h"
 #include "model/WeekArchive.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 using Sheet = WeekBook::Sheet;
@@ -86,12 +86,11 @@ private slots:
     void restoreTotalUndoesARemoval();
     void calculateAppendsAWeekAndItsTotalTogether();
     void takeLastAppendedOnlyThisSession();
-    void fullArchiveKeepsNewWeeksWithoutItems();
-    void fiftyYearsOfThirtyItemsFit();
+    void storedWeeksReadLaterPairAsIfReadFirst();
+    void itemsAreReadInSlices();
     void agreeWithTotalsEditedOutside_data();
     void agreeWithTotalsEditedOutside();
     void onlyTheSessionChangesIt();
-    void changesAreSignalled();
 };
 
 void TestWeekArchive::totalsFindTheirWeeks_data()
@@ -236,17 +235,16 @@ void TestWeekArchive::restoreTotalUndoesARemoval()
 void TestWeekArchive::calculateAppendsAWeekAndItsTotalTogether()
 {
     WeekBook book;
-    WeekArchive archive;
+    WeeksInMemory stored;
+    book.setArchiveStore(&stored);
     book.totals()->setEntries({"000040"});
-    archive.agreeWith(book.totals()->entries());
     book.sheet(Sheet::Health).setCell(1, 1, "Y");
     book.calculate();
-    QCOMPARE(archive.append(ArchivedWeek::fromBook(book, QDateTime::currentDateTime())), WeekArchive::Appended::Whole);
     book.sheet(Sheet::Indulgence).setCell(1, 1, "Y");
     book.sheet(Sheet::Indulgence).setCell(2, 1, "Y");
     book.calculate(); // -10: not kept, no total
-    archive.append(ArchivedWeek::fromBook(book, QDateTime::currentDateTime()));
     QCOMPARE(book.totals()->entries(), QStringList({"000040", "000030"}));
+    const WeekArchive &archive = *book.archive();
     QCOMPARE(statusesOf(archive), QString("KN"));
     QCOMPARE(archive.weekOfTotal(1, 2), 0);
     QCOMPARE(archive.weekOfTotal(0, 2), -1);
@@ -257,52 +255,68 @@ void TestWeekArchive::takeLastAppendedOnlyThisSession()
     WeekArchive archive;
     archive.setWeeks(weeksOf("KN"));
     QCOMPARE(archive.takeLastAppended(), std::nullopt);
-    const ArchivedWeek added = weekOfRows(3);
+    ArchivedWeek added = weekOfRows(3);
     archive.append(added);
-    // Two weeks without items, three items named "Item 0" to "Item 2".
-    QCOMPARE(archive.sizeBound(), 2 * 59 + 3 * (81 + 3 * 6));
+    added.number = 3; // the one after the weeks before it
+    QCOMPARE(archive.addedWeeks(), QList<ArchivedWeek>{added});
+    QCOMPARE(archive.lastAddedNumber(), 3);
     QCOMPARE(archive.takeLastAppended(), std::optional<ArchivedWeek>(added));
-    QCOMPARE(archive.sizeBound(), 2 * 59);
     QCOMPARE(archive.takeLastAppended(), std::nullopt);
     QCOMPARE(statusesOf(archive), QString("KN"));
+    QCOMPARE(archive.lastAddedNumber(), 0);
 }
 
-void TestWeekArchive::fullArchiveKeepsNewWeeksWithoutItems()
+// Before its stored weeks are needed, the archive takes this session's weeks alone; read later,
+// the stored weeks come first and the totals pair as if they had been read at the start.
+void TestWeekArchive::storedWeeksReadLaterPairAsIfReadFirst()
 {
-    // 1,321 weeks of 100 items with names of 100 characters: 381 bytes a line at most, 1,548
-    // bytes short of the bound.
-    WeekMaker wide = week(QStringLiteral("2026-12-13 19:30:05"), 3000);
-    for (int i = 0; i < 100; ++i)
-        wide.item(Sheet::Health, QString(100, u'a'), "M------");
-    WeekArchive archive;
-    archive.setWeeks(QList<ArchivedWeek>(1321, wide));
-    QCOMPARE(archive.sizeBound(), WeekArchive::MaxSizeWithItems - 1548);
-
-    QCOMPARE(archive.append(weekOfRows(3)), WeekArchive::Appended::Whole); // 297 bytes
-    const ArchivedWeek next = weekOfRows(13); // 1,296 bytes, 45 too many
-    QCOMPARE(archive.append(next), WeekArchive::Appended::WithoutItems);
-    QCOMPARE(archive.at(archive.count() - 1), next.withoutItems());
-    QCOMPARE(archive.at(archive.count() - 2).itemCount(), 3);
-    QCOMPARE(archive.sizeBound(), WeekArchive::MaxSizeWithItems - 1548 + 297 + 59);
-    // A week with nothing marked loses nothing, and neither does one that still fits.
-    QCOMPARE(archive.append(weekOfRows(0)), WeekArchive::Appended::Whole);
-    QCOMPARE(archive.append(weekOfRows(10)), WeekArchive::Appended::Whole);
-    // Taking weeks back frees what they took.
-    archive.takeLastAppended();
-    archive.takeLastAppended();
-    QCOMPARE(archive.takeLastAppended(), std::optional<ArchivedWeek>(next.withoutItems()));
-    QCOMPARE(archive.sizeBound(), WeekArchive::MaxSizeWithItems - 1548 + 297);
+    WeeksInMemory stored(weeksOf("KNK"));
+    WeekArchive archive(&stored);
+    QVERIFY(!archive.isWhole());
+    const QStringList before = totalsOf({0, 2});
+    ArchivedWeek added = weekOfRows(1); // 30, kept
+    added.number = 7;
+    archive.append(added);
+    QCOMPARE(archive.count(), 1);
+    QCOMPARE(archive.weekOfTotal(2, 3), -1); // nothing is paired before the stored weeks are in
+    archive.readStored(stored.weeks, before);
+    QVERIFY(archive.isWhole());
+    QCOMPARE(statusesOf(archive), QString("KNKK"));
+    QCOMPARE(archive.at(3).number, 7);
+    QCOMPARE(archive.weekOfTotal(0, 3), 0);
+    QCOMPARE(archive.weekOfTotal(1, 3), 2);
+    QCOMPARE(archive.weekOfTotal(2, 3), 3);
+    QCOMPARE(archive.addedWeeks(), QList<ArchivedWeek>{added});
+    QCOMPARE(archive.changedWeeks(), QList<int>{});
+    QCOMPARE(archive.removeTotal(1, 3), 2);
+    QCOMPARE(archive.changedWeeks(), QList<int>{2});
 }
 
-void TestWeekArchive::fiftyYearsOfThirtyItemsFit()
+// The items kept in files of their own are read a few weeks at a time, oldest first.
+void TestWeekArchive::itemsAreReadInSlices()
 {
-    WeekArchive archive;
-    const QList<ArchivedWeek> weeks = longArchive(50, 30);
-    QCOMPARE(weeks.size(), 2608);
-    archive.setWeeks(weeks.mid(0, weeks.size() - 1));
-    QCOMPARE(archive.append(weeks.last()), WeekArchive::Appended::Whole);
-    // Room for five times as much.
-    QVERIFY2(archive.sizeBound() * 5 < WeekArchive::MaxSizeWithItems, QByteArray::number(archive.sizeBound()));
+    struct Items : WeeksInMemory
+    {
+        void readItems(ArchivedWeek &week) override
+        {
+            week.itemsOf(Sheet::Health).append({QStringLiteral("Apples %1").arg(week.number), 1});
+            read << week.number;
+        }
+        QList<int> read;
+    } stored;
+    QList<ArchivedWeek> weeks = weeksOf("KKKNK");
+    for (int i : {0, 1, 3, 4})
+        weeks[i].itemsUnread = true;
+    WeekArchive archive(&stored);
+    archive.setWeeks(weeks);
+    QVERIFY(!archive.readItems(2));
+    QCOMPARE(stored.read, (QList<int>{1, 2}));
+    QVERIFY(archive.readItems(2));
+    QCOMPARE(stored.read, (QList<int>{1, 2, 4, 5}));
+    QVERIFY(archive.readItems(2));
+    QCOMPARE(archive.at(3).itemsOf(Sheet::Health).constFirst().name, QStringLiteral("Apples 4"));
+    QVERIFY(!archive.at(3).itemsUnread);
+    QCOMPARE(archive.at(2).itemCount(), 0);
 }
 
 void TestWeekArchive::agreeWithTotalsEditedOutside_data()
@@ -373,22 +387,6 @@ void TestWeekArchive::onlyTheSessionChangesIt()
     QVERIFY(archive.isChanged());
     QVERIFY(archive.restoreTotal(0, 0));
     QVERIFY(!archive.isChanged());
-}
-
-void TestWeekArchive::changesAreSignalled()
-{
-    WeekArchive archive;
-    QSignalSpy changed(&archive, &WeekArchive::changed);
-    archive.setWeeks(weeksOf("KK"));
-    archive.agreeWith(totalsOf({0, 1}));
-    archive.append(weekOfRows(1));
-    archive.removeTotal(0, 3);
-    archive.restoreTotal(0, 0);
-    archive.takeLastAppended();
-    QCOMPARE(changed.count(), 5);
-    archive.removeTotal(0, 5); // an undated entry: no change
-    archive.agreeWith(totalsOf({0, 1}));
-    QCOMPARE(changed.count(), 5);
 }
 
 QTEST_GUILESS_MAIN(TestWeekArchive)

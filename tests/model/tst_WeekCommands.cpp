@@ -1,6 +1,12 @@
+#include "common/ArchiveWeeks.h"
+#include "common/WeeksInMemory.h"
+#include "model/NumberText.h"
 #include "model/WeekBook.h"
 #include "model/WeekScore.h"
 
+#include <QScopeGuard>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 #include <QUndoStack>
 
@@ -19,6 +25,7 @@ struct State
     qint32 weekScore = 0;
     bool canCalculate = false;
     bool canDelete = false;
+    QStringList weeks; // the archive's weeks, "score status items", once it is read
 
     bool operator==(const State &) const = default;
 };
@@ -40,7 +47,53 @@ State stateOf(const WeekBook &book)
     state.weekScore = book.weekScore();
     state.canCalculate = book.canCalculate();
     state.canDelete = book.canDelete();
+    if (const WeekArchive *archive = book.readArchive()) {
+        for (const ArchivedWeek &week : archive->weeks()) {
+            QStringList items;
+            for (Sheet sheet : WeekBook::Sheets) {
+                for (const ArchivedWeek::Item &item : week.itemsOf(sheet))
+                    items << QStringLiteral("%1:%2:%3").arg(int(sheet)).arg(item.name).arg(item.days);
+            }
+            state.weeks << QStringLiteral("%1 %2 %3").arg(week.score).arg(int(week.status)).arg(items.join(u' '));
+        }
+    }
     return state;
+}
+
+// Why the archive and the weekly totals do not agree, or nothing when they do: every total after
+// the undated ones stands for a kept week with its score, no two for the same, and every kept
+// week has its total.
+QString disagreement(const WeekBook &book)
+{
+    const WeekArchive *archive = book.readArchive();
+    if (!archive)
+        return QStringLiteral("no archive");
+    const QStringList totals = book.totals()->entries();
+    const int count = int(totals.size());
+    const int undated = archive->undatedCount(count);
+    QSet<int> paired;
+    for (int row = 0; row < count; ++row) {
+        const int week = archive->weekOfTotal(row, count);
+        if (row < undated) {
+            if (week != -1)
+                return QStringLiteral("undated total %1 has week %2").arg(row).arg(week);
+            continue;
+        }
+        if (week < 0 || week >= archive->count())
+            return QStringLiteral("total %1 has no week").arg(row);
+        if (archive->at(week).status != ArchivedWeek::Status::Kept)
+            return QStringLiteral("total %1 stands for week %2, which is not kept").arg(row).arg(week);
+        if (NumberText::tryRead(totals.at(row)) != archive->at(week).score)
+            return QStringLiteral("total %1 is not week %2's score").arg(row).arg(week);
+        if (paired.contains(week))
+            return QStringLiteral("week %1 has two totals").arg(week);
+        paired.insert(week);
+    }
+    for (int week = 0; week < archive->count(); ++week) {
+        if (archive->at(week).status == ArchivedWeek::Status::Kept && !paired.contains(week))
+            return QStringLiteral("kept week %1 has no total").arg(week);
+    }
+    return QString();
 }
 
 char *toString(const State &state)
@@ -50,7 +103,8 @@ char *toString(const State &state)
                                .arg(state.runningTotal)
                                .arg(state.weekScore)
                                .arg(state.canCalculate)
-                               .arg(state.canDelete));
+                               .arg(state.canDelete)
+                               + QStringLiteral(" weeks [%1]").arg(state.weeks.join(QStringLiteral(", "))));
 }
 
 // A week as a user keeps it: Salmon and Runner Beans on Healthy Food, 450 points from before.
@@ -83,6 +137,11 @@ private slots:
     void typingBackToTheOldTextLeavesNoChange();
     void aCellBeyondTheSheetIsNoChange();
     void aRefusedRemovalLeavesNoChange();
+    void theArchiveAndTheTotalsAgreeAfterEveryStep_data();
+    void theArchiveAndTheTotalsAgreeAfterEveryStep();
+    void theArchiveIsReadOnceBesideTheTotalsBefore();
+    void aChangeTheArchiveCannotFollowIsTold();
+    void theLatestCalculateIsTheOneStanding();
     void changesAreNamed_data();
     void changesAreNamed();
 };
@@ -204,6 +263,161 @@ void TestWeekCommands::aRefusedRemovalLeavesNoChange()
     QVERIFY_THROWS_EXCEPTION(std::exception, book.removeTotal(0));
     QCOMPARE(book.history()->count(), 0);
     QCOMPARE(book.totals()->entries(), QStringList{"12x"});
+}
+
+void TestWeekCommands::theArchiveAndTheTotalsAgreeAfterEveryStep_data()
+{
+    const Step mark = [](WeekBook &b) { b.editCell(Sheet::Indulgence, 3, 1, "Y"); };
+    const Step markExercise = [](WeekBook &b) { b.editCell(Sheet::Exercise, 5, 3, "Y"); };
+    const Step unmark = [](WeekBook &b) { b.editCell(Sheet::Health, 2, 2, QString()); };
+    const Step calculate = [](WeekBook &b) { b.calculate(); };
+    const Step clear = [](WeekBook &b) { b.clearMarks(); };
+    const Step removeUndated = [](WeekBook &b) { b.removeTotal(0); };
+    const Step removeArchived = [](WeekBook &b) { b.removeTotal(1); };
+    const Step removeLast = [](WeekBook &b) { b.removeTotal(b.totals()->rowCount() - 1); };
+    QTest::addColumn<QList<Step>>("steps");
+    QTest::newRow("a week: mark, calculate, delete") << QList<Step>{mark, markExercise, calculate, clear};
+    QTest::newRow("calculate, then its own total removed")
+        << QList<Step>{markExercise, calculate, removeLast, clear};
+    QTest::newRow("an archived week's total removed, then calculate")
+        << QList<Step>{removeArchived, mark, calculate, clear};
+    QTest::newRow("a total from before the archive removed")
+        << QList<Step>{removeUndated, markExercise, calculate, removeLast};
+    QTest::newRow("a score below one, not kept, then the last total removed")
+        << QList<Step>{unmark, mark, calculate, clear, removeLast};
+    QTest::newRow("two weeks, the first one's total removed")
+        << QList<Step>{calculate, clear, markExercise, calculate, removeArchived, removeArchived};
+    QTest::newRow("delete before calculate") << QList<Step>{mark, clear, markExercise, calculate, removeUndated};
+}
+
+// Whatever the order of the changes, of their undoing and of their making again, each weekly
+// total stands for its own week and every kept week has its total.
+void TestWeekCommands::theArchiveAndTheTotalsAgreeAfterEveryStep()
+{
+    QFETCH(QList<Step>, steps);
+    Clock::setNowForTesting([] { return QDateTime(QDate(2026, 12, 13), QTime(19, 30, 5)); });
+    const auto realClock = qScopeGuard([] { Clock::setNowForTesting({}); });
+    // 000450 is from before the archive; 000090 is the archived week's.
+    WeeksInMemory stored({week("2026-12-06 20:00:00", 90).item(Sheet::Health, "Salmon", "--W----")});
+    WeekBook book;
+    book.setArchiveStore(&stored);
+    fillWeek(book);
+    QVERIFY(book.archive());
+    QList<State> states{stateOf(book)};
+    QCOMPARE(disagreement(book), QString());
+    for (const Step &step : steps) {
+        step(book);
+        states << stateOf(book);
+        QCOMPARE(disagreement(book), QString());
+    }
+    QUndoStack *history = book.history();
+    for (qsizetype i = steps.size(); i > 0; --i) {
+        history->undo();
+        QCOMPARE(stateOf(book), states.at(i - 1));
+        QCOMPARE(disagreement(book), QString());
+    }
+    for (qsizetype i = 1; i <= steps.size(); ++i) {
+        history->redo();
+        QCOMPARE(stateOf(book), states.at(i));
+        QCOMPARE(disagreement(book), QString());
+    }
+    for (qsizetype back = 1; back <= steps.size(); ++back) {
+        history->setIndex(int(steps.size() - back));
+        QCOMPARE(stateOf(book), states.at(steps.size() - back));
+        QCOMPARE(disagreement(book), QString());
+        history->setIndex(int(steps.size()));
+        QCOMPARE(stateOf(book), states.last());
+    }
+    QCOMPARE(stored.reads, 1);
+}
+
+// A Calculate reads none of the weeks before it; they are read when first needed, beside the
+// totals as they were before the first change, and the week a Calculate archives is that
+// calculation's own.
+void TestWeekCommands::theArchiveIsReadOnceBesideTheTotalsBefore()
+{
+    Clock::setNowForTesting([] { return QDateTime(QDate(2026, 12, 13), QTime(19, 30, 5, 250)); });
+    const auto realClock = qScopeGuard([] { Clock::setNowForTesting({}); });
+    WeeksInMemory stored({week("2026-12-06 20:00:00", 90)});
+    WeekBook book;
+    book.setArchiveStore(&stored);
+    fillWeek(book);
+    book.editCell(Sheet::Indulgence, 1, 3, "Y");
+    book.calculate(); // 30 - 20
+    QCOMPARE(stored.reads, 0);
+    QCOMPARE(book.readArchive()->count(), 1);
+    const WeekArchive *archive = book.archive();
+    QCOMPARE(stored.reads, 1);
+    QCOMPARE(archive->count(), 2);
+    ArchivedWeek made = week("2026-12-13 19:30:05", 10)
+                            .item(Sheet::Health, "Salmon", "-T-----")
+                            .item(Sheet::Indulgence, "Cauliflower", "M------");
+    made.number = 2;
+    QCOMPARE(archive->at(1), made);
+    QCOMPARE(archive->undatedCount(3), 1);
+    QCOMPARE(archive->weekOfTotal(2, 3), 1);
+    // Undone and made again later, it is the same week, not one of the later moment.
+    book.history()->undo();
+    QCOMPARE(archive->count(), 1);
+    Clock::setNowForTesting([] { return QDateTime(QDate(2026, 12, 14), QTime(8, 0)); });
+    book.history()->redo();
+    QCOMPARE(archive->at(1), made);
+    QCOMPARE(stored.reads, 1);
+}
+
+// A change that the archive cannot follow is told when it is made, each time it is made; while it
+// stands, the totals are not those the archive stood beside.
+void TestWeekCommands::aChangeTheArchiveCannotFollowIsTold()
+{
+    WeeksInMemory stored;
+    stored.problem = QStringLiteral("Cannot open file weeks.csv: it is a folder");
+    WeekBook book;
+    book.setArchiveStore(&stored);
+    fillWeek(book);
+    QSignalSpy told(&book, &WeekBook::archiveUnusable);
+    book.calculate();
+    book.removeTotal(0);
+    QCOMPARE(told.count(), 2);
+    QCOMPARE(told.at(0).at(0).toString(), stored.problem);
+    QCOMPARE(book.archiveProblem(), stored.problem);
+    QVERIFY(book.totalsChangedWithoutArchive());
+    book.history()->undo();
+    QVERIFY(book.totalsChangedWithoutArchive());
+    book.history()->undo();
+    QVERIFY(!book.totalsChangedWithoutArchive());
+    book.history()->redo();
+    QCOMPARE(told.count(), 3);
+    // Marks are no change of the weeks behind.
+    book.editCell(Sheet::Health, 3, 3, "Y");
+    QCOMPARE(told.count(), 3);
+}
+
+// What a reminder asks a running program: when it last calculated, its undone Calculates aside,
+// with or without an archive behind the book.
+void TestWeekCommands::theLatestCalculateIsTheOneStanding()
+{
+    const QDateTime sunday(QDate(2026, 12, 13), QTime(19, 30, 5));
+    QDateTime now = sunday;
+    Clock::setNowForTesting([&now] { return now; });
+    const auto realClock = qScopeGuard([] { Clock::setNowForTesting({}); });
+    WeekBook book;
+    QCOMPARE(book.lastCalculatedAt(), std::nullopt);
+    fillWeek(book);
+    book.calculate();
+    QCOMPARE(book.lastCalculatedAt(), std::optional<QDateTime>(sunday));
+    book.clearMarks();
+    book.editCell(Sheet::Health, 2, 2, "Y");
+    now = sunday.addDays(1);
+    book.calculate();
+    QCOMPARE(book.lastCalculatedAt(), std::optional<QDateTime>(sunday.addDays(1)));
+    for (int step = 0; step < 3; ++step)
+        book.history()->undo();
+    QCOMPARE(book.lastCalculatedAt(), std::optional<QDateTime>(sunday));
+    book.history()->undo();
+    QCOMPARE(book.lastCalculatedAt(), std::nullopt);
+    now = sunday.addDays(2);
+    book.history()->redo();
+    QCOMPARE(book.lastCalculatedAt(), std::optional<QDateTime>(sunday));
 }
 
 void TestWeekCommands::changesAreNamed_data()

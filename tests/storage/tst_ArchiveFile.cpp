@@ -1,7 +1,9 @@
 #include "common/ArchiveWeeks.h"
+#include "common/WeeksInMemory.h"
 #include "model/SheetData.h"
 #include "model/WeekArchive.h"
 #include "storage/ArchiveFile.h"
+#include "storage/DataFolder.h"
 
 #include <QTest>
 
@@ -11,6 +13,8 @@ using ArchiveFile::Problem;
 
 Q_DECLARE_METATYPE(QList<ArchivedWeek>)
 Q_DECLARE_METATYPE(QList<ArchiveFile::Problem>)
+using SheetItems = std::array<QList<ArchivedWeek::Item>, 3>;
+Q_DECLARE_METATYPE(SheetItems)
 
 namespace {
 
@@ -123,11 +127,19 @@ private slots:
     void reportTellsOnce();
     void reportTellsDisagreements();
     void tooLargeIsNotRead();
-    void linesStayWithinTheModelsBound_data();
-    void linesStayWithinTheModelsBound();
-    void boundLeavesRoomForBareWeeks();
+    void weekFilesStayWithinTheirBound_data();
+    void weekFilesStayWithinTheirBound();
+    void yearFilesHoldAYearOfCalculates();
     void neverWritesAboveTheBound();
     void fiftyYears();
+
+    void writesTheYearsAndTheWeeks();
+    void writesOneRowAWeek();
+    void yearsReadAsFarAsSound_data();
+    void yearsReadAsFarAsSound();
+    void weeksItemsReadAsFarAsSound_data();
+    void weeksItemsReadAsFarAsSound();
+    void yearsAndSingleFileMerge();
 };
 
 void TestArchiveFile::writesTheLayout()
@@ -202,7 +214,7 @@ void TestArchiveFile::calculatedWeekReadsBack()
     health.setRowTitles({"", QString::fromUtf8("Pe\0ars", 6), "=SUM(A1)", " Tea ", "Dried\r\nfigs", QString(150, u'a')});
     for (int row = 1; row <= 5; ++row)
         health.setCell(row, row, "Y");
-    const ArchivedWeek kept = ArchivedWeek::fromBook(book, QDateTime(QDate(2026, 12, 13), QTime(19, 30, 5)));
+    const ArchivedWeek kept = calculatedWeek(book, QDateTime(QDate(2026, 12, 13), QTime(19, 30, 5)));
     QCOMPARE(kept.itemCount(), 5);
     const std::optional<QByteArray> bytes = ArchiveFile::write({kept});
     QVERIFY(bytes);
@@ -455,7 +467,7 @@ void TestArchiveFile::tooLargeIsNotRead()
     QCOMPARE(ArchiveFile::read(bytes).weeks, twoWeeks());
 }
 
-void TestArchiveFile::linesStayWithinTheModelsBound_data()
+void TestArchiveFile::weekFilesStayWithinTheirBound_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("short") << QString("Apples");
@@ -467,30 +479,34 @@ void TestArchiveFile::linesStayWithinTheModelsBound_data()
     QTest::newRow("two code units") << QString::fromUcs4(U"\U0001F34E").repeated(50);
 }
 
-// Every line is within what the archive counts for it, however long its fields: the lowest
-// score, the longest status and sheet name, every day marked, and a week number of seven digits
-// (six more than here), since no file within the bound holds ten million lines.
-void TestArchiveFile::linesStayWithinTheModelsBound()
+// The most a week can hold, every row of the three sheets marked every day under a long name,
+// stays far within the bound of a week's file, and reads back as it was.
+void TestArchiveFile::weekFilesStayWithinTheirBound()
 {
     QFETCH(QString, name);
-    QVERIFY(ArchiveFile::MaxFileSize / QByteArray("1,2026-12-13,19:30:05,0,kept,,,,,,,,,\r\n").size() < 10000000);
-    const qint32 lowest = std::numeric_limits<qint32>::min();
-    const ArchivedWeek bare = week("2026-12-13 19:30:05", lowest);
-    const ArchivedWeek item = week("2026-12-13 19:30:05", lowest).item(Sheet::Health, name, "MTWTFSS");
-    for (const ArchivedWeek &one : {bare, item}) {
-        const std::optional<QByteArray> bytes = ArchiveFile::write({one});
-        QVERIFY(bytes);
-        const QByteArray line = bytes->mid(ArchiveFile::header().size());
-        QVERIFY2(line.size() + 6 <= one.sizeBound(), line.constData());
-        QCOMPARE(ArchiveFile::read(*bytes).weeks, QList<ArchivedWeek>{one});
+    WeekMaker full = week("2026-12-13 19:30:05", std::numeric_limits<qint32>::min());
+    for (Sheet sheet : WeekBook::Sheets) {
+        for (int row = 0; row < 100; ++row)
+            full.item(sheet, name, "MTWTFSS");
     }
-    QCOMPARE(bare.sizeBound(), ArchivedWeek::MaxBareLineSize);
+    const QByteArray bytes = ArchiveFile::writeItems(full);
+    QVERIFY2(bytes.size() < DataFolder::MaxFileSize / 10, QByteArray::number(bytes.size()));
+    const ArchiveFile::ItemsResult read = ArchiveFile::readItems(bytes);
+    QCOMPARE(read.problems, noProblems());
+    QCOMPARE(read.items, ArchivedWeek(full).items);
 }
 
-void TestArchiveFile::boundLeavesRoomForBareWeeks()
+// A year's file holds more than a hundred Calculates a day for a year, at their longest.
+void TestArchiveFile::yearFilesHoldAYearOfCalculates()
 {
-    const qint64 room = ArchiveFile::MaxFileSize - ArchiveFile::header().size() - WeekArchive::MaxSizeWithItems;
-    QVERIFY(room / ArchivedWeek::MaxBareLineSize > 280000);
+    ArchivedWeek longest = week("2026-12-13 19:30:05", std::numeric_limits<qint32>::min()).status(Status::NotKept);
+    longest.number = std::numeric_limits<qint32>::max();
+    longest.marks = ArchivedWeek::Marks{700, 700, 700};
+    longest.itemsUnread = true;
+    const QByteArray bytes = ArchiveFile::writeYear({longest});
+    const qint64 row = bytes.size() - bytes.indexOf("\r\n") - 2;
+    QVERIFY2(DataFolder::MaxFileSize / row > 100 * 366, QByteArray::number(row));
+    QCOMPARE(ArchiveFile::readYear(bytes, 2026).weeks, QList<ArchivedWeek>{longest});
 }
 
 void TestArchiveFile::neverWritesAboveTheBound()
@@ -509,6 +525,162 @@ void TestArchiveFile::fiftyYears()
     // About 6 MB: a tenth of the bound.
     QVERIFY2(bytes->size() < ArchiveFile::MaxFileSize / 10, QByteArray::number(bytes->size()));
     QCOMPARE(ArchiveFile::read(*bytes).weeks, weeks);
+}
+
+namespace {
+
+const QByteArray YearHeader = "week,date,time,score,status,Healthy Food points,Healthy Food marks,Indulgences points,"
+                              "Indulgences marks,Exercises points,Exercises marks\r\n";
+const QByteArray ItemsHeader = "sheet,item,MON,TUE,WED,THU,FRI,SAT,SUN\r\n";
+
+ArchivedWeek withoutItems(ArchivedWeek week)
+{
+    week.items = {};
+    return week;
+}
+
+// A week as a year's file gives it: its number and marks, its items left in their own file.
+ArchivedWeek fromYear(ArchivedWeek week, int number, std::optional<ArchivedWeek::Marks> marks)
+{
+    week.number = number;
+    week.marks = marks;
+    week.itemsUnread = !marks || *marks != ArchivedWeek::Marks{};
+    return week;
+}
+
+} // namespace
+
+void TestArchiveFile::writesTheYearsAndTheWeeks()
+{
+    QList<ArchivedWeek> weeks = twoWeeks();
+    weeks[0].number = 105;
+    weeks[1].number = 106;
+    QCOMPARE(ArchiveFile::writeYear(weeks), YearHeader
+                 + "105,2026-12-13,19:30:05,90,kept,90,3,0,0,350,7\r\n"
+                   "106,2026-12-20,18:02:41,-20,not kept,,,,,,\r\n");
+    QCOMPARE(ArchiveFile::writeItems(weeks[0]), ItemsHeader
+                 + "Healthy Food,Apples,,Y,,,,,\r\n"
+                   "Healthy Food,Salmon,Y,,,,,,Y\r\n"
+                   "Exercises,Walking,Y,Y,Y,Y,Y,Y,Y\r\n");
+    QCOMPARE(ArchiveFile::writeItems(weeks[1]), ItemsHeader);
+    // Read back, the rows are the weeks with their marks, the items in their own file.
+    const ArchiveFile::ReadResult read = ArchiveFile::readYear(ArchiveFile::writeYear(weeks), 2026);
+    QCOMPARE(read.problems, noProblems());
+    QCOMPARE(read.weeks, (QList<ArchivedWeek>{fromYear(withoutItems(twoWeeks()[0]), 105, {{3, 0, 7}}),
+                                              fromYear(twoWeeks()[1], 106, std::nullopt)}));
+    const ArchiveFile::ItemsResult items = ArchiveFile::readItems(ArchiveFile::writeItems(weeks[0]));
+    QCOMPARE(items.problems, noProblems());
+    QCOMPARE(items.items, weeks[0].items);
+}
+
+// The export a spreadsheet charts: one row a week, the undated totals first.
+void TestArchiveFile::writesOneRowAWeek()
+{
+    QCOMPARE(ArchiveFile::writeWeekly({"000450", "x"}, twoWeeks()), YearHeader
+                 + "1,,,450,kept,,,,,,\r\n"
+                   "2,,,x,kept,,,,,,\r\n"
+                   "3,2026-12-13,19:30:05,90,kept,90,3,0,0,350,7\r\n"
+                   "4,2026-12-20,18:02:41,-20,not kept,,,,,,\r\n");
+}
+
+void TestArchiveFile::yearsReadAsFarAsSound_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<ArchivedWeek>>("weeks");
+    QTest::addColumn<QList<Problem>>("problems");
+    const QByteArray first = "105,2026-12-13,19:30:05,90,kept,90,3,0,0,350,7\r\n";
+    const QByteArray second = "106,2026-12-20,18:02:41,-20,not kept,,,-20,1,,\r\n";
+    const ArchivedWeek apples = fromYear(week("2026-12-13 19:30:05", 90), 105, {{3, 0, 7}});
+    const ArchivedWeek bare = fromYear(week("2026-12-20 18:02:41", -20), 106, {{0, 1, 0}});
+    const QList<ArchivedWeek> both{apples, bare};
+    const auto skipped = [](int line, const char *why) { return Problem{line, QString::fromUtf8(why), true}; };
+    QTest::newRow("sound") << YearHeader + first + second << both << noProblems();
+    QTest::newRow("newest first") << YearHeader + second + first << both << noProblems();
+    QTest::newRow("no header") << first + second << both
+                               << QList<Problem>{{1, "the header row is missing; the columns were taken in the usual order", false}};
+    QTest::newRow("a row of another year") << YearHeader + first + "107,2027-01-03,10:00:00,30,kept,30,1,0,0,0,0\r\n"
+                                           << QList<ArchivedWeek>{apples}
+                                           << QList<Problem>{skipped(3, "its date 2027-01-03 is not in 2026")};
+    QTest::newRow("marks not a number") << YearHeader + first + "107,2026-12-27,10:00:00,30,kept,30,one,0,0,0,0\r\n"
+                                        << QList<ArchivedWeek>{apples}
+                                        << QList<Problem>{skipped(3, "Healthy Food marks holds \"one\", not a whole number")};
+    QTest::newRow("one week's two rows that disagree")
+        << YearHeader + first + "105,2026-12-13,19:30:05,95,kept,90,3,0,0,350,7\r\n" + first
+        << QList<ArchivedWeek>{apples}
+        << QList<Problem>{skipped(3, "its date, time, score or status differ from week 105's other lines")};
+    // Points are what the marks earned: they are not read.
+    QTest::newRow("points edited") << YearHeader + "105,2026-12-13,19:30:05,90,kept,0,3,9,0,,7\r\n"
+                                   << QList<ArchivedWeek>{apples} << noProblems();
+    QTest::newRow("columns in another order, without marks")
+        << QByteArray("Status,Score,Week,Date,Time\r\nkept,90,105,2026-12-13,19:30:05\r\n")
+        << QList<ArchivedWeek>{fromYear(week("2026-12-13 19:30:05", 90), 105, std::nullopt)} << noProblems();
+    QTest::newRow("an item column is not one of a year's")
+        << QByteArray("week,date,time,score,status,item\r\n105,2026-12-13,19:30:05,90,kept,Apples\r\n")
+        << QList<ArchivedWeek>{fromYear(week("2026-12-13 19:30:05", 90), 105, std::nullopt)}
+        << QList<Problem>{{1, "the column \"item\" is not one of Vivelta's and was not read", false}};
+    QTest::newRow("a quote left open") << YearHeader + first + "106,\"2026-12-20,18:02:41,-20,not kept\r\n"
+                                       << QList<ArchivedWeek>{apples} << QList<Problem>{skipped(3, "a quote is left open")};
+}
+
+void TestArchiveFile::yearsReadAsFarAsSound()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<ArchivedWeek>, weeks);
+    QFETCH(QList<Problem>, problems);
+    const ArchiveFile::ReadResult read = ArchiveFile::readYear(bytes, 2026);
+    QCOMPARE(read.weeks, weeks);
+    QCOMPARE(read.problems, problems);
+    QCOMPARE(read.problemCount, int(problems.size()));
+}
+
+void TestArchiveFile::weeksItemsReadAsFarAsSound_data()
+{
+    using Items = std::array<QList<ArchivedWeek::Item>, 3>;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Items>("items");
+    QTest::addColumn<QList<Problem>>("problems");
+    const auto skipped = [](int line, const char *why) { return Problem{line, QString::fromUtf8(why), true}; };
+    const Items two{QList<ArchivedWeek::Item>{{"Apples", 0b10}, {"Salmon", 0b1000001}}, {}, {{"Walking", 1}}};
+    const QByteArray apples = "Healthy Food,Apples,,Y,,,,,\r\n";
+    const QByteArray salmon = "Healthy Food,Salmon,Y,,,,,,Y\r\n";
+    const QByteArray walking = "Exercises,Walking,Y,,,,,,\r\n";
+    QTest::newRow("sound") << ItemsHeader + apples + salmon + walking << two << noProblems();
+    QTest::newRow("sorted by sheet") << ItemsHeader + walking + apples + salmon << two << noProblems();
+    QTest::newRow("no header") << apples + salmon + walking << two
+                               << QList<Problem>{{1, "the header row is missing; the columns were taken in the usual order", false}};
+    QTest::newRow("a fruit called Item") << "Healthy Food,Item,,Y,,,,,\r\n" + salmon + walking
+                                         << Items{QList<ArchivedWeek::Item>{{"Item", 0b10}, {"Salmon", 0b1000001}}, {}, {{"Walking", 1}}}
+                                         << QList<Problem>{{1, "the header row is missing; the columns were taken in the usual order", false}};
+    QTest::newRow("damaged lines") << ItemsHeader + apples + ",Pears,Y,,,,,,\r\nFood,Pears,Y\r\nHealthy Food,Pears,x\r\n"
+                                          "Healthy Food,Pears\r\n" + salmon + walking
+                                   << two
+                                   << QList<Problem>{skipped(3, "it names no sheet for its item"),
+                                                     skipped(4, "no sheet is called \"Food\""),
+                                                     skipped(5, "MON holds \"x\", not Y or nothing"),
+                                                     skipped(6, "its item has no day marked")};
+}
+
+void TestArchiveFile::weeksItemsReadAsFarAsSound()
+{
+    using Items = std::array<QList<ArchivedWeek::Item>, 3>;
+    QFETCH(QByteArray, bytes);
+    QFETCH(Items, items);
+    QFETCH(QList<Problem>, problems);
+    const ArchiveFile::ItemsResult read = ArchiveFile::readItems(bytes);
+    QCOMPARE(read.items, items);
+    QCOMPARE(read.problems, problems);
+}
+
+// weeks.csv's weeks count from 1; those a year's file holds as well are that file's.
+void TestArchiveFile::yearsAndSingleFileMerge()
+{
+    const QList<ArchivedWeek> single = twoWeeks();
+    const ArchivedWeek moved = fromYear(withoutItems(twoWeeks()[0]), 1, {{3, 0, 7}});
+    const ArchivedWeek later = fromYear(week("2026-12-27 20:00:00", 30), 3, {{1, 0, 0}});
+    const QList<ArchivedWeek> merged = ArchiveFile::merge(single, {later, moved});
+    ArchivedWeek second = single[1];
+    second.number = 2;
+    QCOMPARE(merged, (QList<ArchivedWeek>{moved, second, later}));
 }
 
 QTEST_GUILESS_MAIN(TestArchiveFile)

@@ -5,6 +5,7 @@
 #include "storage/SaveJournal.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -141,6 +142,8 @@ private slots:
     void rollBackTouchesOnlyTheRecordedFiles_data();
     void rollBackTouchesOnlyTheRecordedFiles();
     void journalOfAnEarlierVersionIsFinished();
+    void archiveFilesAndARemovalAtEveryStep();
+    void archivePathsNeverLeadOutside();
 };
 
 void TestSaveJournal::commitReplacesEveryFile_data()
@@ -441,6 +444,17 @@ void TestSaveJournal::plantedJournalChangesNothingOutside_data()
         << first << QList<QByteArray>{"@d/tot.cfg .tot.cfg.vivelta-AAAAAA tot.cfg ..%2F.x.vivelta-AAAAAA"};
     QTest::newRow("a name that is no data file's")
         << first << QList<QByteArray>{"@d/.a.vivelta-AAAAAA .a.vivelta-AAAAAA notes.txt -"};
+    const QByteArray third = "vivelta journal 3";
+    QTest::newRow("a path of the archive that leaves it")
+        << third << QList<QByteArray>{"0 0 weeks%2F.x.vivelta-AAAAAA weeks%2F..%2F..%2Fvictim.txt - 0 0"};
+    QTest::newRow("a temporary in another folder than its file")
+        << third << QList<QByteArray>{"0 0 .2026.csv.vivelta-AAAAAA weeks%2F2026.csv - 0 0"};
+    QTest::newRow("a removal outside") << third << QList<QByteArray>{"@victim.txt - ..%2Fvictim.txt - 0 0"};
+    QTest::newRow("a removal in the form before removals")
+        << QByteArray("vivelta journal 2") << QList<QByteArray>{"@d/tot.cfg - tot.cfg - 0 0"};
+    QTest::newRow("an archive path in the form before them")
+        << QByteArray("vivelta journal 2")
+        << QList<QByteArray>{"0 0 weeks%2F.2026.csv.vivelta-AAAAAA weeks%2F2026.csv - 0 0"};
 }
 
 // Anyone who may write the folder may plant a journal, its sum included: the start must neither
@@ -518,6 +532,98 @@ void TestSaveJournal::journalOfAnEarlierVersionIsFinished()
     QCOMPARE(startIn(dir.path()), Recovery::Completed);
     QCOMPARE(outcomeIn(dir.path(), true), Outcome::AllNew);
     QCOMPARE(entries(dir.path()), dataNames(true));
+}
+
+namespace {
+
+// A save that moves weeks.csv into the archive's folder: cfig.vtz and a year's file replaced, a
+// week's file made, weeks.csv removed.
+struct ArchiveSave
+{
+    const QStringList replaced{QStringLiteral("cfig.vtz"), QStringLiteral("weeks/2026.csv")};
+    const QString made = QStringLiteral("weeks/2026/1.csv");
+    const QString removed = QStringLiteral("weeks.csv");
+
+    static QString temporaryIn(const QString &path, int n)
+    {
+        const qsizetype slash = path.lastIndexOf(u'/');
+        return path.left(slash + 1) + u'.' + path.mid(slash + 1) + QStringLiteral(".vivelta-A0000") + QString::number(n);
+    }
+    void plant(const QString &dir) const
+    {
+        QDir(dir).mkpath(QStringLiteral("weeks/2026"));
+        for (const QString &file : replaced)
+            writeFile(dir + u'/' + file, oldBytes(file));
+        writeFile(dir + u'/' + removed, oldBytes(removed));
+        const QStringList news = replaced + QStringList{made};
+        for (qsizetype i = 0; i < news.size(); ++i)
+            writeFile(dir + u'/' + temporaryIn(news[i], int(i)), newBytes(news[i]));
+    }
+    QList<SaveJournal::Rename> renames() const
+    {
+        QList<SaveJournal::Rename> all;
+        const QStringList news = replaced + QStringList{made};
+        for (qsizetype i = 0; i < news.size(); ++i)
+            all.append({temporaryIn(news[i], int(i)), news[i]});
+        all.append({QString(), removed});
+        return all;
+    }
+    Outcome outcome(const QString &dir) const
+    {
+        const bool old = std::all_of(replaced.begin(), replaced.end(), [&](const QString &f) { return fileBytes(dir + u'/' + f) == oldBytes(f); })
+            && !QFile::exists(dir + u'/' + made) && fileBytes(dir + u'/' + removed) == oldBytes(removed);
+        const bool now = std::all_of(replaced.begin(), replaced.end(), [&](const QString &f) { return fileBytes(dir + u'/' + f) == newBytes(f); })
+            && fileBytes(dir + u'/' + made) == newBytes(made) && !QFile::exists(dir + u'/' + removed);
+        return old ? Outcome::AllOld : now ? Outcome::AllNew : Outcome::Mixed;
+    }
+};
+
+} // namespace
+
+// The archive's files go with the others, in their folders, and a removal with them: a kill at any
+// step, then a start, leaves all old or all new, and nothing of the save's own behind.
+void TestSaveJournal::archiveFilesAndARemovalAtEveryStep()
+{
+    const ArchiveSave save;
+    QList<Outcome> outcomes;
+    for (int killAt = 1;; ++killAt) {
+        QTemporaryDir dir;
+        save.plant(dir.path());
+        const int exitCode = runKilledAt(dir.path(), killAt, [&save](SaveJournal &journal) { journal.commit(save.renames()); });
+        QVERIFY(exitCode == Killed || exitCode == 0);
+        const bool journalWritten = QFile::exists(dir.filePath(SaveJournal::FileName));
+        startIn(dir.path());
+        const Outcome outcome = save.outcome(dir.path());
+        const QString where = QStringLiteral("killed at step %1").arg(killAt);
+        QVERIFY2(outcome != Outcome::Mixed, qPrintable(where));
+        if (journalWritten || exitCode == 0) {
+            QCOMPARE(entries(dir.filePath("weeks")), (QStringList{"2026", "2026.csv"}));
+            QCOMPARE(entries(dir.filePath("weeks/2026")), outcome == Outcome::AllNew ? QStringList{"1.csv"} : QStringList{});
+        }
+        outcomes.append(outcome);
+        if (exitCode == 0)
+            break;
+    }
+    QVERIFY(outcomes.contains(Outcome::AllOld));
+    QCOMPARE(outcomes.last(), Outcome::AllNew);
+}
+
+// The archive's folder a link to elsewhere, and a journal that names its files as the program
+// would: nothing is renamed or removed through the link.
+void TestSaveJournal::archivePathsNeverLeadOutside()
+{
+    Surroundings around;
+    writeFile(around.top.filePath(QStringLiteral("2026.csv")), "outside year");
+    writeFile(around.top.filePath(QStringLiteral(".2026.csv.vivelta-AAAAAA")), "outside temporary");
+    QVERIFY(QFile::link(around.top.path(), around.data(QStringLiteral("weeks"))));
+    writeFile(around.data(SaveJournal::FileName),
+              plantedJournal(around.top.path(), "vivelta journal 3",
+                             {"@.2026.csv.vivelta-AAAAAA weeks%2F.2026.csv.vivelta-AAAAAA weeks%2F2026.csv - 0 0",
+                              "@2026.csv - weeks%2F2026.csv - 0 0"}));
+    const auto before = filesOutside(around.top.path(), around.data());
+    startIn(around.data());
+    QCOMPARE(filesOutside(around.top.path(), around.data()), before);
+    QCOMPARE(fileBytes(around.top.filePath(QStringLiteral("2026.csv"))), QByteArray("outside year"));
 }
 
 QTEST_GUILESS_MAIN(TestSaveJournal)

@@ -13,6 +13,8 @@ namespace {
 
 const QDate Monday(2026, 12, 14);
 const QByteArray Header = "week,date,time,score,status,sheet,item,MON,TUE,WED,THU,FRI,SAT,SUN\r\n";
+const QByteArray YearHeader = "week,date,time,score,status,Healthy Food points,Healthy Food marks,Indulgences points,"
+                              "Indulgences marks,Exercises points,Exercises marks\r\n";
 
 StoredWeek::Read readWeek(const QString &dir, const QDate &since = Monday)
 {
@@ -30,6 +32,8 @@ private slots:
     void readsTheSheetsAndTheLatestCalculation_data();
     void readsTheSheetsAndTheLatestCalculation();
     void calculationAloneLeavesTheSheets();
+    void yearsAreReadFromTheDaysYearOn();
+    void yearThatCannotBeReadIsTold();
     void saveCutShortIsReadAsTheNextStartLeavesIt();
     void whatCannotBeReadIsTold_data();
     void whatCannotBeReadIsTold();
@@ -89,6 +93,42 @@ void TestStoredWeek::calculationAloneLeavesTheSheets()
     QCOMPARE(read.error, QString());
     QVERIFY(read.week);
     QCOMPARE(read.week->calculatedAt, std::optional<QDateTime>(QDateTime(QDate(2026, 12, 15), QTime(10, 0))));
+}
+
+// The archive in its folder, a file a year, beside weeks.csv of an earlier version that a save
+// has not moved yet: a year before the day's is never read, however large it is.
+void TestStoredWeek::yearsAreReadFromTheDaysYearOn()
+{
+    QTemporaryDir dir;
+    DataFolderBuilder().write(dir.path());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("weeks")));
+    writeFile(dir.filePath("weeks/2025.csv"), QByteArray(5 * 1024 * 1024, ','));
+    writeFile(dir.filePath("weeks/2026.csv"), YearHeader
+                  + "7,2026-12-16,08:00:00,30,kept,30,1,0,0,0,0\r\n"
+                    "6,2026-12-10,10:00:00,30,kept,30,1,0,0,0,0\r\n");
+    writeFile(dir.filePath("weeks.csv"), Header + "1,2026-12-15,10:00:00,30,kept,,,,,,,,,\r\n");
+    QCOMPARE(readWeek(dir.path()).week->calculatedAt,
+             std::optional<QDateTime>(QDateTime(QDate(2026, 12, 16), QTime(8, 0))));
+
+    // A clock set back can leave a later year's file: its weeks count as they are dated.
+    writeFile(dir.filePath("weeks/2027.csv"), YearHeader + "8,2027-01-02,12:00:00,30,kept,30,1,0,0,0,0\r\n");
+    const StoredWeek::Read read = readWeek(dir.path());
+    QCOMPARE(read.error, QString());
+    QCOMPARE(read.week->calculatedAt, std::optional<QDateTime>(QDateTime(QDate(2027, 1, 2), QTime(12, 0))));
+    // From the day of an earlier year on, that year's file is read, and too large.
+    QCOMPARE(readWeek(dir.path(), QDate(2025, 12, 29)).error, QStringLiteral("weeks/2025.csv is too large to be read"));
+}
+
+void TestStoredWeek::yearThatCannotBeReadIsTold()
+{
+    QTemporaryDir dir;
+    DataFolderBuilder().write(dir.path());
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("weeks/2026.csv")));
+    QCOMPARE(readWeek(dir.path()).error, QStringLiteral("Cannot open file weeks/2026.csv"));
+    // The archive's folder itself.
+    QVERIFY(QDir(dir.filePath("weeks")).removeRecursively());
+    writeFile(dir.filePath("weeks"), "not a folder");
+    QCOMPARE(readWeek(dir.path()).error, QStringLiteral("Cannot open the folder weeks"));
 }
 
 // A kill cut a save short after its new sheet was written: the next start finishes it, and the

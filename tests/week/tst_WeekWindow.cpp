@@ -4,6 +4,7 @@
 #include "common/ArchiveInMemory.h"
 #include "common/ArchiveWeeks.h"
 #include "common/DataFolderBuilder.h"
+#include "common/FileHelpers.h"
 #include "common/Named.h"
 #include "common/StartedWindow.h"
 #include "model/ArchiveSource.h"
@@ -27,6 +28,8 @@
 #include "week/WeekWindow.h"
 #include "week/YearCalendarView.h"
 #include <QClipboard>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QTimer>
 #include <QComboBox>
 #include <QTabBar>
@@ -76,6 +79,8 @@ private slots:
     void selectAllAndDragsMarkNothing();
     void cellActionTogglesTheMark();
     void cellSaysItemDayAndState();
+    void exportWritesTheKindOfFileChosen_data();
+    void exportWritesTheKindOfFileChosen();
     void undoTakesBackChangesMadeAnywhere_data();
     void undoTakesBackChangesMadeAnywhere();
     void opensOnToday();
@@ -141,6 +146,52 @@ void TestWeekWindow::cleanup()
     m_form.reset();
     Clock::setNowForTesting({});
     QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'|')));
+}
+
+void TestWeekWindow::exportWritesTheKindOfFileChosen_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QByteArray>("header");
+    QTest::newRow("a line an item") << "CSV, a line for each marked item (*.csv)"
+                                    << QByteArray("week,date,time,score,status,sheet,item,MON,TUE,WED,THU,FRI,SAT,SUN\r\n");
+    QTest::newRow("a row a week") << "CSV, one row a week (*.csv)"
+                                  << QByteArray("week,date,time,score,status,Healthy Food points,Healthy Food marks,"
+                                                "Indulgences points,Indulgences marks,Exercises points,Exercises marks\r\n");
+}
+
+// Export offers both layouts as kinds of file in its dialog: the one chosen is the one written.
+void TestWeekWindow::exportWritesTheKindOfFileChosen()
+{
+    QFETCH(QString, filter);
+    QFETCH(QByteArray, header);
+    WeekWindow *week = open();
+    m_form->book().offerEndOfWeek();
+    m_form->book().calculate();
+    QTemporaryDir elsewhere;
+    const QString path = elsewhere.filePath("vivelta-weeks.csv");
+    QTimer answering;
+    bool chosen = false;
+    QString told;
+    connect(&answering, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal); dialog && !chosen) {
+            chosen = true;
+            dialog->selectNameFilter(filter);
+            dialog->selectFile(path);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            answering.stop();
+            told = box->text();
+            QTest::keyClick(box, Qt::Key_Return); // the box that tells where the weeks went
+        }
+    });
+    answering.start(10);
+    named<QPushButton>(week, "weekExport")->click();
+    QTRY_VERIFY(!answering.isActive());
+    QCOMPARE(told, "The weeks were written to " + path + ".");
+    const QByteArray written = fileBytes(path);
+    QVERIFY2(written.startsWith(header), written.constData());
+    QVERIFY(written.contains(",2026-12-16,09:30:00,30,kept,"));
 }
 
 WeekWindow *TestWeekWindow::open()
