@@ -79,7 +79,7 @@ struct ProgressWindow
         window = std::make_unique<WeekWindow>(book, &archive);
         window->resize(WindowSize);
         window->show();
-        window->showProgress();
+        window->showTab(WeekKeys::Key::ProgressTab);
         window->findChild<QComboBox *>(QStringLiteral("progressRange"))->setCurrentIndex(2);
         chart = window->findChild<QWidget *>(QStringLiteral("progressChart"));
         chart->setFocus();

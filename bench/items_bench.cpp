@@ -86,12 +86,12 @@ double lookAt(WeekWindow *window, Show show)
 
 extern "C" Q_NEVER_INLINE double vivelta_items_first_look(WeekWindow *window)
 {
-    return lookAt(window, [](WeekWindow *w) { w->showItems(); });
+    return lookAt(window, [](WeekWindow *w) { w->showTab(WeekKeys::Key::ItemsTab); });
 }
 
 extern "C" Q_NEVER_INLINE double vivelta_year_first_look(WeekWindow *window)
 {
-    return lookAt(window, [](WeekWindow *w) { w->showYear(); });
+    return lookAt(window, [](WeekWindow *w) { w->showTab(WeekKeys::Key::YearTab); });
 }
 
 namespace {

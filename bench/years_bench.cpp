@@ -190,7 +190,7 @@ extern "C" Q_NEVER_INLINE void vivelta_years_undo(WeekBook &book)
 
 extern "C" Q_NEVER_INLINE void vivelta_years_progress(WeekWindow &window)
 {
-    window.showProgress();
+    window.showTab(WeekKeys::Key::ProgressTab);
     QApplication::processEvents();
     window.findChild<QTabWidget *>(QStringLiteral("weekTabs"))->currentWidget()->grab();
 }
@@ -200,7 +200,7 @@ extern "C" Q_NEVER_INLINE double vivelta_years_items(WeekWindow &window)
 {
     QElapsedTimer block;
     block.start();
-    window.showItems();
+    window.showTab(WeekKeys::Key::ItemsTab);
     double longest = block.nsecsElapsed() / 1e6;
     QWidget *tab = window.findChild<QTabWidget *>(QStringLiteral("weekTabs"))->currentWidget();
     for (;;) {

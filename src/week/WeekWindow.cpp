@@ -4,7 +4,6 @@
 #include "model/Clock.h"
 #include "model/ItemCounter.h"
 #include "model/ItemProgressModel.h"
-#include "model/ProgressTableModel.h"
 #include "model/ScoreText.h"
 #include "model/SheetTableModel.h"
 #include "model/SheetWords.h"
@@ -16,7 +15,7 @@
 #include "platform/UserSettings.h"
 #include "week/CautionDelegate.h"
 #include "week/MarkTableView.h"
-#include "week/ProgressChart.h"
+#include "week/ProgressPage.h"
 #include "week/ReadingTableView.h"
 #include "week/ReminderDialog.h"
 #include "week/YearCalendarPage.h"
@@ -24,9 +23,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,7 +33,6 @@
 #include <QShortcutEvent>
 #include <QSettings>
 #include <QSortFilterProxyModel>
-#include <QSplitter>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -80,7 +75,7 @@ WeekWindow::WeekWindow(WeekBook &book, ArchiveSource *archive, QWidget *parent)
     m_tabs->setDocumentMode(true);
     m_announcer = new Announcer(this);
     buildSheets();
-    m_progressTab = buildProgress();
+    m_progressTab = new ProgressPage(m_book, m_archive, m_tabs);
     m_itemsTab = buildItems();
     m_yearPage = new YearCalendarPage(m_tabs);
     connectCounter();
@@ -90,8 +85,6 @@ WeekWindow::WeekWindow(WeekBook &book, ArchiveSource *archive, QWidget *parent)
     // A tab's key brings the keys into the tab, not only the tab to the front.
     m_tabs->tabBar()->installEventFilter(this);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] {
-        if (!m_weeksCounted && m_tabs->currentWidget() == m_progressTab)
-            countWeeks();
         if (!m_itemsCounted && showsItems())
             countItems();
     });
@@ -170,78 +163,6 @@ QWidget *WeekWindow::buildNotice()
     return m_notice;
 }
 
-QWidget *WeekWindow::buildProgress()
-{
-    auto *page = new QWidget(m_tabs);
-    page->setObjectName(QStringLiteral("progressPage"));
-    auto *layout = new QVBoxLayout(page);
-    auto *rangeRow = new QHBoxLayout;
-    m_range = new QComboBox(page);
-    m_range->setObjectName(QStringLiteral("progressRange"));
-    m_range->addItem(tr("The last 12 weeks"), int(ProgressTableModel::Range::Last12Weeks));
-    m_range->addItem(tr("The last year"), int(ProgressTableModel::Range::LastYear));
-    m_range->addItem(tr("Everything"), int(ProgressTableModel::Range::Everything));
-    auto *rangeLabel = new QLabel(WeekKeys::text(WeekKeys::Key::ShowRange), page);
-    rangeLabel->setBuddy(m_range);
-    // Read without the mnemonic's "&".
-    rangeLabel->setAccessibleName(WeekKeys::name(WeekKeys::Key::ShowRange).chopped(1));
-    m_range->setAccessibleName(tr("Weeks shown"));
-    rangeRow->addWidget(rangeLabel);
-    rangeRow->addWidget(m_range);
-    rangeRow->addStretch(1);
-    auto *exportButton = new QPushButton(WeekKeys::text(WeekKeys::Key::Export), page);
-    exportButton->setObjectName(QStringLiteral("weekExport"));
-    exportButton->setToolTip(tr("Write every calculated week to a CSV file, as vivelta --export does"));
-    exportButton->setEnabled(m_archive != nullptr);
-    connect(exportButton, &QPushButton::clicked, this, guarded([this] { exportWeeks(); }));
-    rangeRow->addWidget(exportButton);
-    layout->addLayout(rangeRow);
-
-    m_progress = new ProgressTableModel(this);
-    m_chart = new ProgressChart(page);
-    m_chart->setObjectName(QStringLiteral("progressChart"));
-    m_progressTable = new ReadingTableView(page);
-    m_progressTable->setObjectName(QStringLiteral("progressTable"));
-    m_progressTable->setAccessibleName(tr("Weekly scores"));
-    m_progressTable->setModel(m_progress);
-    m_progressTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    auto *split = new QSplitter(Qt::Vertical, page);
-    split->addWidget(m_chart);
-    split->addWidget(m_progressTable);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-    split->setChildrenCollapsible(false);
-    layout->addWidget(split, 1);
-
-    connect(m_range, &QComboBox::currentIndexChanged, this,
-            [this] { m_progress->setRange(ProgressTableModel::Range(m_range->currentData().toInt())); });
-    connect(m_progress, &QAbstractItemModel::modelReset, this, [this] {
-        const QList<ProgressChart::Bar> bars = m_progress->shownWeeks();
-        m_chart->setBars(bars, m_progress->shownFrom(), m_progress->shownTo());
-        // The latest week in front, in the chart and in the table.
-        m_chart->setCurrentBar(int(bars.size()) - 1);
-        if (!bars.isEmpty()) {
-            m_progressTable->setCurrentIndex(m_progress->index(int(bars.size()) - 1, 0));
-            m_progressTable->scrollToBottom();
-        }
-    });
-    // The chart and the table stay on the same week.
-    connect(m_chart, &ProgressChart::currentBarChanged, this, [this](int bar) {
-        if (bar >= 0 && m_progressTable->currentIndex().row() != bar)
-            m_progressTable->setCurrentIndex(m_progress->index(bar, 0));
-    });
-    connect(m_progressTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    m_chart->setCurrentBar(current.row());
-            });
-    if (!m_archive)
-        m_chart->setAccessibleDescription(tr("The weeks behind you cannot be read"));
-    // The tab's key brings the keys to the chart, not to the choice of weeks above it.
-    page->setFocusProxy(m_chart);
-    return page;
-}
-
 QWidget *WeekWindow::buildItems()
 {
     m_items = new ItemProgressModel(this);
@@ -272,43 +193,26 @@ QWidget *WeekWindow::buildItems()
     return page;
 }
 
-void WeekWindow::showProgress()
+void WeekWindow::showTab(Key tab)
 {
-    m_tabs->setCurrentWidget(m_progressTab);
-    m_progressTab->setFocus();
+    for (int index = 0; index < m_tabs->count(); ++index) {
+        if (m_tabs->tabText(index) == WeekKeys::text(tab))
+            showTab(index, Qt::OtherFocusReason);
+    }
 }
 
-void WeekWindow::showItems()
+void WeekWindow::showTab(int index, Qt::FocusReason reason)
 {
-    m_tabs->setCurrentWidget(m_itemsTab);
-    m_itemsTab->setFocus();
-}
-
-void WeekWindow::showYear()
-{
-    m_tabs->setCurrentWidget(m_yearPage);
-    m_yearPage->setFocus();
+    m_tabs->setCurrentIndex(index);
+    m_tabs->widget(index)->setFocus(reason);
 }
 
 void WeekWindow::weeksChanged()
 {
-    m_weeksCounted = false;
+    m_progressTab->weeksChanged();
     m_itemsCounted = false;
-    if (m_tabs->currentWidget() == m_progressTab)
-        countWeeks();
     if (showsItems())
         countItems();
-}
-
-void WeekWindow::countWeeks()
-{
-    m_weeksCounted = true;
-    const WeekArchive *archive = m_archive ? m_archive->archive() : nullptr;
-    const QList<ArchivedWeek> weeks = archive ? archive->weeks() : QList<ArchivedWeek>();
-    const QStringList totals = m_book.totals()->entries();
-    const int undated = archive ? archive->undatedCount(int(totals.size())) : int(totals.size());
-    const QDate today = Clock::now().date();
-    m_progress->setWeeks(WeekProgress::scores(totals.mid(0, undated), weeks), m_book.runningTotal(), today);
 }
 
 bool WeekWindow::showsItems() const
@@ -344,24 +248,6 @@ void WeekWindow::connectCounter()
         if (std::exchange(m_toldCounting, false))
             m_announcer->announce(tr("The weeks are counted"));
     });
-}
-
-void WeekWindow::exportWeeks()
-{
-    // The choice of filter is the choice of layout: each marked item, or one row a week.
-    const QString items = tr("CSV, a line for each marked item (*.csv)");
-    const QString weekly = tr("CSV, one row a week (*.csv)");
-    QString chosen = items;
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Export the Weeks"), QDir::home().filePath(QStringLiteral("vivelta-weeks.csv")),
-        QStringList{items, weekly, tr("All files (*)")}.join(QStringLiteral(";;")), &chosen);
-    if (path.isEmpty())
-        return;
-    const QString problem = m_archive->exportTo(path, chosen == weekly ? ExportLayout::Weekly : ExportLayout::Items);
-    QMessageBox box(problem.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, tr("Vivelta: Week"),
-                    problem.isEmpty() ? tr("The weeks were written to %1.").arg(path) : problem, QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
 }
 
 QWidget *WeekWindow::buildButtons()
@@ -552,8 +438,7 @@ bool WeekWindow::eventFilter(QObject *watched, QEvent *event)
         const QKeySequence key = static_cast<QShortcutEvent *>(event)->key();
         for (int tab = 0; tab < m_tabs->count(); ++tab) {
             if (QKeySequence::mnemonic(m_tabs->tabText(tab)) == key && m_tabs->isTabEnabled(tab)) {
-                m_tabs->setCurrentIndex(tab);
-                m_tabs->widget(tab)->setFocus(Qt::ShortcutFocusReason);
+                showTab(tab, Qt::ShortcutFocusReason);
                 return true;
             }
         }

@@ -11,8 +11,7 @@ class Announcer;
 class ArchiveSource;
 class ItemCounter;
 class ItemProgressModel;
-class ProgressChart;
-class ProgressTableModel;
+class ProgressPage;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -44,10 +43,8 @@ public:
     void openOn(WeekBook::Sheet sheet);
 
     MarkTableView *table(WeekBook::Sheet sheet) const { return m_tables[int(sheet)]; }
-    // Brings the Progress tab, the Items tab or the Year tab to the front, with the keys in it.
-    void showProgress();
-    void showItems();
-    void showYear();
+    // Brings a tab to the front with the keys in it, as its Alt key does.
+    void showTab(WeekKeys::Key tab);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -56,20 +53,18 @@ protected:
 private:
     void buildSheets();
     QWidget *buildSheetPage(WeekBook::Sheet sheet);
-    QWidget *buildProgress();
     QWidget *buildItems();
     QWidget *buildButtons();
     QWidget *buildNotice();
     void addTab(QWidget *page, WeekKeys::Key key);
+    void showTab(int index, Qt::FocusReason reason);
     QAction *historyAction(WeekKeys::Key key, bool undo);
     // The weeks' figures are counted again when a tab that shows them is in front.
     void weeksChanged();
-    void countWeeks();
     // The items' figures, for the Items and the Year tabs, counted in slices.
     bool showsItems() const;
     void countItems();
     void connectCounter();
-    void exportWeeks();
     void connectBook();
     void calculate();
     void clearMarks();
@@ -84,18 +79,13 @@ private:
     QUndoStack *m_history;
     ArchiveSource *m_archive;
     QTabWidget *m_tabs;
-    QWidget *m_progressTab = nullptr;
+    ProgressPage *m_progressTab = nullptr;
     QWidget *m_itemsTab = nullptr;
-    QComboBox *m_range = nullptr;
-    ProgressChart *m_chart = nullptr;
-    ProgressTableModel *m_progress = nullptr;
-    ReadingTableView *m_progressTable = nullptr;
     ItemProgressModel *m_items = nullptr;
     ReadingTableView *m_itemsTable = nullptr;
     QLabel *m_itemsStatus = nullptr;
     YearCalendarPage *m_yearPage = nullptr;
     ItemCounter *m_counter = nullptr;
-    bool m_weeksCounted = false;
     bool m_itemsCounted = false;
     bool m_toldCounting = false;
     std::array<SheetTableModel *, 3> m_models{};

@@ -124,7 +124,7 @@ void TestWeekAccessibilityEvents::eachWeekIsToldAsTheKeyboardReachesIt()
     WeekWindow *window = openActive();
     QAccessible::installUpdateHandler(catchEvent);
     // The tab's key takes the keys to the chart.
-    window->showProgress();
+    window->showTab(WeekKeys::Key::ProgressTab);
     auto *chart = named<ProgressChart>(window, "progressChart");
     QCOMPARE(QApplication::focusWidget(), chart);
     QTRY_VERIFY(!told(QAccessible::Focus).isEmpty() && told(QAccessible::Focus).last().role == QAccessible::ListItem);

@@ -580,7 +580,7 @@ void TestWeekWindow::progressReadsTheEarlierTotals()
     m_form->book().setRunningTotal(510);
     m_form->setArchiveSource(&archive);
     WeekWindow *window = open();
-    window->showProgress();
+    window->showTab(WeekKeys::Key::ProgressTab);
     named<QComboBox>(window, "progressRange")->setCurrentIndex(2); // everything
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(named<QTableView>(window, "progressTable"));
     QVERIFY(table && table->tableInterface());
@@ -591,7 +591,7 @@ void TestWeekWindow::progressReadsTheEarlierTotals()
     QCOMPARE(table->tableInterface()->cellAt(1, 2)->text(QAccessible::Name), QStringLiteral("000510"));
     QVERIFY(
         table->tableInterface()->cellAt(0, 0)->text(QAccessible::Name).startsWith(QStringLiteral("Undated week 1")));
-    window->showItems();
+    window->showTab(WeekKeys::Key::ItemsTab);
     // Every item the sheets list, Salmon with its marks and the others with none.
     QAbstractItemModel *items = named<QTableView>(window, "itemsTable")->model();
     QStringList rows;
@@ -608,7 +608,7 @@ void TestWeekWindow::chartTellsEachBar()
     m_form->book().totals()->setEntries({QStringLiteral("000090"), QStringLiteral("000060")});
     m_form->setArchiveSource(&archive);
     WeekWindow *window = open();
-    window->showProgress();
+    window->showTab(WeekKeys::Key::ProgressTab);
     auto *chart = named<ProgressChart>(window, "progressChart");
     QCOMPARE(chart->bars().size(), 2);
     QCOMPARE(chart->currentBar(), 1);
@@ -645,7 +645,7 @@ void TestWeekWindow::tableAndChartShowTheSameWeek()
     m_form->setArchiveSource(&archive);
     WeekWindow *window = open();
     window->resize(700, 500);
-    window->showProgress();
+    window->showTab(WeekKeys::Key::ProgressTab);
     named<QComboBox>(window, "progressRange")->setCurrentIndex(2); // everything
     auto *chart = named<ProgressChart>(window, "progressChart");
     auto *table = named<QTableView>(window, "progressTable");
@@ -672,7 +672,7 @@ void TestWeekWindow::progressRowsCopyAsText()
     m_form->book().setRunningTotal(150);
     m_form->setArchiveSource(&archive);
     WeekWindow *window = open();
-    window->showProgress();
+    window->showTab(WeekKeys::Key::ProgressTab);
     QTRY_COMPARE(QApplication::activeWindow(), window);
     auto *table = named<QTableView>(window, "progressTable");
     table->setFocus();
@@ -693,7 +693,7 @@ void TestWeekWindow::itemsCellsSayTheirColumn()
     archive.weeks.setWeeks({week(QDate(2026, 12, 6), 60), week(QDate(2026, 12, 13), 60)});
     m_form->setArchiveSource(&archive);
     WeekWindow *window = open();
-    window->showItems();
+    window->showTab(WeekKeys::Key::ItemsTab);
     QAccessibleInterface *table = QAccessible::queryAccessibleInterface(named<QTableView>(window, "itemsTable"));
     QVERIFY(table && table->tableInterface());
     QCOMPARE(table->tableInterface()->cellAt(1, ItemProgressModel::ItemColumn)->text(QAccessible::Name),
@@ -723,7 +723,7 @@ void TestWeekWindow::countingIsShownAndSaidOnce()
     QVERIFY(counter);
     counter->setSliceBudget(1000);
     auto *announcer = window->findChild<QWidget *>(QStringLiteral("announcer"), Qt::FindDirectChildrenOnly);
-    window->showItems();
+    window->showTab(WeekKeys::Key::ItemsTab);
     QWidget *items = named<QWidget>(window, "itemsPage");
     auto *status = items->findChild<QLabel *>(QStringLiteral("countingStatus"));
     QVERIFY(counter->isCounting());
@@ -731,10 +731,10 @@ void TestWeekWindow::countingIsShownAndSaidOnce()
     QCOMPARE(status->text(), QStringLiteral("Counting the weeks…"));
     QCOMPARE(announcer->accessibleName(), QStringLiteral("Counting the weeks…"));
     // The Year tab, brought to the front meanwhile, shows the same count under way.
-    window->showYear();
+    window->showTab(WeekKeys::Key::YearTab);
     QVERIFY(counter->isCounting());
     QVERIFY(named<QWidget>(window, "yearPage")->findChild<QLabel *>(QStringLiteral("countingStatus"))->isVisible());
-    window->showItems();
+    window->showTab(WeekKeys::Key::ItemsTab);
     // Keys are taken between two slices.
     QTest::keyClick(named<QTableView>(window, "itemsTable"), Qt::Key_Down);
     QVERIFY(counter->isCounting());
@@ -753,7 +753,7 @@ void TestWeekWindow::yearTabShowsTheDays()
     auto *tabs = named<QTabWidget>(window, "weekTabs");
     QCOMPARE(tabs->tabText(tabs->count() - 1), QStringLiteral("&Year"));
     QCOMPARE(tabs->tabBar()->accessibleTabName(tabs->count() - 1), QStringLiteral("Year"));
-    window->showYear();
+    window->showTab(WeekKeys::Key::YearTab);
     auto *subject = named<QComboBox>(window, "yearSubject");
     subject->setCurrentIndex(subject->findText(QStringLiteral("Salmon (Healthy Food)")));
     auto *calendar = named<YearCalendarView>(window, "yearCalendar");
