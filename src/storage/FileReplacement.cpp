@@ -143,7 +143,3 @@ bool FileReplacement::syncFolder(int dirFd)
     return FileOps::sync(dirFd);
 }
 
-bool FileReplacement::isLeftover(const QString &entry)
-{
-    return FileOps::isTemporaryName(entry);
-}

@@ -51,8 +51,6 @@ public:
 
     // The rename is durable only once the folder's entries are on disk.
     static bool syncFolder(int dirFd);
-    // A new file left behind by a replacement that a kill cut short; no other name matches.
-    static bool isLeftover(const QString &entry);
     static Fd openForReading(int dirFd, const QString &entry);
     // The path of the file an open descriptor stands for, links resolved.
     static QString pathOf(int fd);

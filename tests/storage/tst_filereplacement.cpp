@@ -1,4 +1,5 @@
 #include "common/FileHelpers.h"
+#include "storage/FileOps.h"
 #include "storage/FileReplacement.h"
 
 #include <QDir>
@@ -61,7 +62,7 @@ void TestFileReplacement::oldFileStaysUntilPutInPlace()
     QCOMPARE(fileBytes(dir.filePath("mem1.txt")), QByteArray("old"));
     const QStringList during = entries(dir.path());
     QCOMPARE(during.size(), 2);
-    QVERIFY(FileReplacement::isLeftover(during.at(0)));
+    QVERIFY(FileOps::isTemporaryName(during.at(0)));
     file.syncAndPutInPlace();
     QCOMPARE(fileBytes(dir.filePath("mem1.txt")), QByteArray("new"));
     QCOMPARE(entries(dir.path()), QStringList{"mem1.txt"});
@@ -194,7 +195,7 @@ void TestFileReplacement::recognisesOnlyItsOwnLeftovers()
 {
     QFETCH(QString, entry);
     QFETCH(bool, leftover);
-    QCOMPARE(FileReplacement::isLeftover(entry), leftover);
+    QCOMPARE(FileOps::isTemporaryName(entry), leftover);
 }
 
 QTEST_GUILESS_MAIN(TestFileReplacement)
