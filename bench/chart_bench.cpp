@@ -18,7 +18,9 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QScrollBar>
+#include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
@@ -218,7 +220,10 @@ int timeSteps(int pairs, int steps)
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The Week window keeps its place in the user's settings: here in a folder of the run's own.
     QStandardPaths::setTestModeEnabled(true);
+    const QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     QApplication app(argc, argv);
     // The day after the last of 50 years of Sunday Calculates.
     const QDateTime now(longArchive(50).last().date.addDays(1), QTime(9, 0));

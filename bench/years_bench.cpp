@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTest>
 #include <QUndoStack>
@@ -308,7 +309,10 @@ int history(const QString &path, int years)
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The Week window keeps its place in the user's settings: here in a folder of the run's own.
     QStandardPaths::setTestModeEnabled(true);
+    const QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     QApplication app(argc, argv);
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
     const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
