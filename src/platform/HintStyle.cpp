@@ -2,6 +2,7 @@
 
 #include "Colors.h"
 
+#include <QLabel>
 #include <QWidget>
 
 HintStyle::HintStyle(QStyle *base)
@@ -44,4 +45,8 @@ void HintStyle::polish(QWidget *widget)
     // box or menu either.
     if (widget->isWindow() && !followsDesktopTheme(widget))
         widget->setPalette(Colors::palette());
+    // A hint can hold what a data file holds, an item's name among it: it is shown as the
+    // characters it is, never read as markup.
+    if (auto *tip = qobject_cast<QLabel *>(widget); tip && widget->inherits("QTipLabel"))
+        tip->setTextFormat(Qt::PlainText);
 }

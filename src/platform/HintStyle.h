@@ -5,7 +5,8 @@
 // The desktop style with a settable pause before tool tips show. Every window it polishes takes the
 // program's own palette: message boxes, hints and context menus are windows of their own, which
 // inherit nothing from the main window, and would otherwise take the desktop theme's colours. A
-// window that follows the desktop's theme instead, with its boxes, hints and menus, says so.
+// window that follows the desktop's theme instead, with its boxes, hints and menus, says so. Every
+// hint is plain text.
 class HintStyle : public QProxyStyle
 {
     Q_OBJECT

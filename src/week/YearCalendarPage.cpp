@@ -34,6 +34,8 @@ YearCalendarPage::YearCalendarPage(QWidget *parent)
     m_status->hide();
     layout->addWidget(m_status);
     m_summary = new QLabel(this);
+    // It names the item chosen, whose name comes from a data file.
+    m_summary->setTextFormat(Qt::PlainText);
     m_summary->setObjectName(QStringLiteral("yearSummary"));
     layout->addWidget(m_summary);
     m_calendar = new YearCalendarView(m_days, this);

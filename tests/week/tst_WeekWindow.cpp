@@ -28,6 +28,8 @@
 #include "week/WeekWindow.h"
 #include "week/YearCalendarView.h"
 #include <QClipboard>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
@@ -77,6 +79,7 @@ private slots:
     void typingGoesToTheItem();
     void typeAheadKeepsEveryKeyAfterASpace();
     void selectAllAndDragsMarkNothing();
+    void hintsShowNamesAsTheyAre();
     void cellActionTogglesTheMark();
     void cellSaysItemDayAndState();
     void exportWritesTheKindOfFileChosen_data();
@@ -274,6 +277,26 @@ void TestWeekWindow::typeAheadKeepsEveryKeyAfterASpace()
     QCOMPARE(said(1), QStringLiteral("Salmon, Monday, marked"));
     QCOMPARE(said(2), QStringLiteral("Soup, Monday, marked"));
     QCOMPARE(markCount(m_form->book().sheet(Sheet::Health)), 4);
+}
+
+// An item's name comes from a data file: in a hint it is the characters it is, never markup.
+void TestWeekWindow::hintsShowNamesAsTheyAre()
+{
+    MarkTableView *health = table(Sheet::Health);
+    QTRY_COMPARE(QApplication::activeWindow(), open());
+    grid("Health")->sheet().setCell(0, 1, QStringLiteral("<b>Apple</b><img src=\"x.png\">"));
+    const QRect cell = health->visualRect(health->model()->index(0, 1));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), health->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(health->viewport(), &help);
+    QLabel *tip = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->inherits("QTipLabel") && window->isVisible())
+            tip = qobject_cast<QLabel *>(window);
+    }
+    QVERIFY(tip);
+    QCOMPARE(tip->text(), QStringLiteral("<b>Apple</b><img src=\"x.png\">, Tuesday, not marked"));
+    QCOMPARE(tip->textFormat(), Qt::PlainText);
+    QToolTip::hideText();
 }
 
 void TestWeekWindow::selectAllAndDragsMarkNothing()
