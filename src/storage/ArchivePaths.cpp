@@ -7,9 +7,6 @@
 #include <algorithm>
 #include <limits>
 
-#include <cerrno>
-#include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -47,22 +44,14 @@ int yearOf(QStringView text)
 }
 
 // The numbers that the entries of a folder stand for (numberFor gives 0 for any other entry),
-// ascending: the names are read as bytes, without a list of them all.
+// ascending.
 template<typename NumberFor> QList<int> numbersIn(int folderFd, NumberFor numberFor)
 {
     QList<int> numbers;
-    const int copy = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR *dir = copy >= 0 ? ::fdopendir(copy) : nullptr;
-    if (!dir) {
-        if (copy >= 0)
-            ::close(copy);
-        return numbers;
-    }
-    while (const dirent *entry = ::readdir(dir)) {
-        if (const int number = numberFor(entry->d_name))
+    for (const QString &entry : FileOps::entries(folderFd)) {
+        if (const int number = numberFor(entry))
             numbers.append(number);
     }
-    ::closedir(dir);
     std::sort(numbers.begin(), numbers.end());
     return numbers;
 }
@@ -86,7 +75,7 @@ QString weekFile(int year, int number)
 
 QList<int> weeksIn(int folderFd)
 {
-    return numbersIn(folderFd, [](const char *name) { return weekOfFile(QString::fromLatin1(name)); });
+    return numbersIn(folderFd, weekOfFile);
 }
 
 int yearOfFile(const QString &entry)
@@ -106,12 +95,7 @@ int weekOfFile(const QString &entry)
 
 QList<int> yearsIn(int folderFd)
 {
-    return numbersIn(folderFd, [](const char *name) {
-        if (std::strlen(name) != 8 || std::strcmp(name + 4, ".csv") != 0
-            || !std::all_of(name, name + 4, [](char c) { return c >= '0' && c <= '9'; }))
-            return 0;
-        return (name[0] - '0') * 1000 + (name[1] - '0') * 100 + (name[2] - '0') * 10 + (name[3] - '0');
-    });
+    return numbersIn(folderFd, yearOfFile);
 }
 
 bool parse(const QString &path, int &year, int &week)

@@ -25,8 +25,7 @@ int yearOfFolder(const QString &entry);
 // The week an entry of a year's folder stands for, "105.csv"; 0 for any other entry.
 int weekOfFile(const QString &entry);
 
-// The years with a file in the archive's folder open as folderFd, ascending: its names looked at as
-// bytes, since a new week lists them (a hundred entries for fifty years).
+// The years with a file in the archive's folder open as folderFd, ascending.
 QList<int> yearsIn(int folderFd);
 // The weeks with a file in a year's folder open as folderFd, ascending.
 QList<int> weeksIn(int folderFd);
