@@ -2,6 +2,7 @@
 
 #include "model/ItemProgressModel.h"
 #include "week/ProgressChartAccessible.h"
+#include "week/WeekColors.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -10,21 +11,6 @@
 #include <QToolTip>
 
 #include <algorithm>
-
-namespace {
-
-QColor mix(const QColor &a, const QColor &b, double share)
-{
-    const auto channel = [share](int x, int y) { return qRound(x * (1 - share) + y * share); };
-    return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue()));
-}
-
-bool isDark(const QPalette &palette)
-{
-    return palette.color(QPalette::Base).lightness() < 128;
-}
-
-} // namespace
 
 // The chart's colours, from the palette: text and lines in the palette's own text colour, and for
 // the sheets shades that stand out on a light base and on a dark one alike.
@@ -48,15 +34,14 @@ ProgressChart::Shades ProgressChart::shades() const
     Shades c;
     c.text = pal.color(QPalette::Text);
     c.base = pal.color(QPalette::Base);
-    c.grid = mix(c.base, c.text, 0.2);
-    c.gap = mix(c.base, c.text, 0.1);
-    c.current = mix(c.base, pal.color(QPalette::Highlight), 0.3);
-    const bool dark = isDark(pal);
-    c.health = dark ? QColor(0x81, 0xc7, 0x84) : QColor(0x2e, 0x7d, 0x32);
-    c.exercise = dark ? QColor(0x64, 0xb5, 0xf6) : QColor(0x15, 0x65, 0xc0);
-    c.indulgence = dark ? QColor(0xff, 0xb7, 0x4d) : QColor(0xd8, 0x4a, 0x05);
-    c.average = dark ? QColor(0xf4, 0x8f, 0xb1) : QColor(0xad, 0x14, 0x57);
-    c.total = mix(c.base, c.text, 0.15);
+    c.grid = WeekColors::mix(c.base, c.text, 0.2);
+    c.gap = WeekColors::mix(c.base, c.text, 0.1);
+    c.current = WeekColors::mix(c.base, pal.color(QPalette::Highlight), 0.3);
+    c.health = WeekColors::bar(pal, WeekBook::Sheet::Health);
+    c.exercise = WeekColors::bar(pal, WeekBook::Sheet::Exercise);
+    c.indulgence = WeekColors::bar(pal, WeekBook::Sheet::Indulgence);
+    c.average = WeekColors::averageLine(pal);
+    c.total = WeekColors::mix(c.base, c.text, 0.15);
     return c;
 }
 

@@ -1,7 +1,5 @@
 #include "WeekColors.h"
 
-#include <cmath>
-
 namespace WeekColors {
 
 bool isDark(const QPalette &palette)
@@ -43,15 +41,16 @@ QColor mix(const QColor &a, const QColor &b, qreal at)
     return QColor(channel(a.red(), b.red()), channel(a.green(), b.green()), channel(a.blue(), b.blue()));
 }
 
-qreal contrast(const QColor &a, const QColor &b)
+QColor bar(const QPalette &palette, WeekBook::Sheet sheet)
 {
-    const auto luminance = [](const QColor &color) {
-        const auto channel = [](qreal c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
-    };
-    const qreal la = luminance(a);
-    const qreal lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    static const QColor light[] = {QColor(0x2e, 0x7d, 0x32), QColor(0xd8, 0x4a, 0x05), QColor(0x15, 0x65, 0xc0)};
+    static const QColor dark[] = {QColor(0x81, 0xc7, 0x84), QColor(0xff, 0xb7, 0x4d), QColor(0x64, 0xb5, 0xf6)};
+    return (isDark(palette) ? dark : light)[int(sheet)];
+}
+
+QColor averageLine(const QPalette &palette)
+{
+    return isDark(palette) ? QColor(0xf4, 0x8f, 0xb1) : QColor(0xad, 0x14, 0x57);
 }
 
 } // namespace WeekColors

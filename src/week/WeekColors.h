@@ -22,9 +22,11 @@ QColor unmarkedDay(const QPalette &palette);
 QColor uncountedDay(const QPalette &palette);
 // A text that is bad news, such as an indulgence's streak.
 QColor caution(const QPalette &palette);
+// A sheet's part of a bar on the Progress chart, and the chart's average line: the bars stand
+// beside each other and the average over them, so they take shades apart from the marks'.
+QColor bar(const QPalette &palette, WeekBook::Sheet sheet);
+QColor averageLine(const QPalette &palette);
 // From a (at 0) to b (at 1).
 QColor mix(const QColor &a, const QColor &b, qreal at);
-// The contrast ratio of two colours, from 1 to 21, as the web's accessibility guidelines count it.
-qreal contrast(const QColor &a, const QColor &b);
 
 } // namespace WeekColors
