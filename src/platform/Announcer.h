@@ -4,8 +4,9 @@
 
 // Where the program tells a screen reader something that changed away from the keyboard focus (a
 // new week score, the page now in front): each message appears to the reader as a notification,
-// which it speaks. While one of the program's windows is active, only that window's announcer
-// speaks. The announcer itself draws nothing and takes no room, no clicks and no focus.
+// which it speaks. Each window tells what was done in it (a Calculate is told by the window whose
+// Calculate was pressed). The announcer itself draws nothing and takes no room, no clicks and no
+// focus.
 class Announcer : public QWidget
 {
     Q_OBJECT
