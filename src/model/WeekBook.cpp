@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QUndoStack>
 
+#include <algorithm>
+
 WeekBook::WeekBook(QObject *parent)
     : QObject(parent)
     , m_history(new QUndoStack(this))
@@ -372,6 +374,9 @@ bool sameTitle(const QString &a, const QString &b)
 // where each marked row's item is found once among the new titles, its marks go with it.
 void WeekBook::moveMarksWithTitles(Sheet which, const QStringList &savedTitles, const QStringList &titles)
 {
+    // Lists that did not change leave every mark beside its item.
+    if (std::equal(savedTitles.cbegin(), savedTitles.cend(), titles.cbegin(), titles.cend(), sameTitle))
+        return;
     SheetData &data = sheet(which);
     const int lastRow = std::min<int>(SheetShape::LastItemRow, int(titles.size()) - 1);
     QList<int> marked;
